@@ -1,0 +1,98 @@
+// The `tanks` executable: reads the options, makes the engine services, registers the scenes and
+// runs the frame loop in a window or headless.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/headless_loop.h"
+#include "app/options.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_runner.h"
+#include "engine/core/services.h"
+#if TANKS_HAS_RESOURCES
+#include "engine/resources/resources.h"
+#endif
+#if TANKS_HAS_STORE
+#include "engine/store/settings_store.h"
+#endif
+#if TANKS_HAS_AUDIO
+#include "engine/audio/audio.h"
+#endif
+#if TANKS_HAS_INPUT
+#include "engine/input/input.h"
+#endif
+#if TANKS_HAS_WINDOW_LOOP
+#include "app/window_loop.h"
+#endif
+
+int main(int argc, char** argv) {
+  AppOptions options;
+  std::string error;
+  if (!ParseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "tanks: %s\n%s", error.c_str(), UsageText());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+
+  eng::Services services;
+  eng::Random random(options.seedGiven ? options.seed : std::random_device{}());
+  services.Set(&random);
+#if TANKS_HAS_RESOURCES
+  eng::Resources resources(eng::Resources::FindAssetsFolder(options.assets, argv[0]));
+  services.Set(&resources);
+#endif
+#if TANKS_HAS_STORE
+  eng::SettingsStore store(options.dataDir);
+  services.Set(&store);
+#endif
+#if TANKS_HAS_INPUT
+  eng::Input input;
+  input.SetMobile(options.launch.mobile);
+  services.Set(&input);
+#endif
+#if TANKS_HAS_AUDIO
+  eng::Audio audio(/*enabled=*/!options.headless);
+  services.Set(&audio);
+#endif
+
+  eng::SceneRunner runner(services);
+  std::string first = "Empty";
+  runner.RegisterScene("Empty", [](eng::Scene&) {});
+#if TANKS_HAS_GAME
+  game::RegisterScenes(runner, options.launch);
+  first = game::FirstScene(options.launch);
+#endif
+  if (!runner.LoadScene(first)) return 1;
+
+  int status = 0;
+#if TANKS_HAS_WINDOW_LOOP
+  if (!options.headless) {
+    WindowOptions w;
+    w.screenshot = options.screenshot;
+    w.after = options.after;
+    w.software = options.softwareRenderer;
+    w.frames = options.frames;
+    w.seconds = options.seconds;
+    status = RunWindowed(runner, services, w);
+  } else
+#endif
+  {
+    if (!options.headless) eng::log::Info("no window support built in; running headless");
+    HeadlessOptions h;
+    h.frames = options.frames;
+    h.seconds = options.seconds;
+    RunHeadless(runner, h);
+  }
+  runner.OnQuit.Raise();
+#if TANKS_HAS_STORE
+  store.Save();
+#endif
+#if TANKS_HAS_GAME
+  if (status == 0) status = game::ExitStatus();
+#endif
+  return status;
+}

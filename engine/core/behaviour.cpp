@@ -1,0 +1,61 @@
+#include "engine/core/behaviour.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace eng {
+
+Behaviour::~Behaviour() {
+  token_->alive = false;
+}
+
+Scene& Behaviour::GetScene() const {
+  return object_->GetScene();
+}
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!object_ || destroyed_ || !object_->live_ || !object_->activeInHierarchy_) return;
+  if (enabled)
+    object_->GetScene().ActivateBehaviour(*this);
+  else
+    object_->GetScene().DeactivateBehaviour(*this);
+}
+
+bool Behaviour::IsActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy_ && object_->live_;
+}
+
+TaskHandle Behaviour::StartTask(Task task) {
+  if (!task.Valid()) return {};
+  if (destroyed_ || !object_->activeInHierarchy_) {
+    log::Error("a stepped task cannot start on the inactive object \"" + object_->Name() + "\"");
+    return {};
+  }
+  std::erase_if(tasks_, [](const Task& t) { return t.Done(); });
+  auto& promise = task.handle_.promise();
+  promise.scheduler = &GetScene().Tasks();
+  TaskHandle handle(promise.state);
+  task.handle_.resume();
+  if (!task.Done()) tasks_.push_back(std::move(task));
+  return handle;
+}
+
+void Behaviour::StopAllTasks() {
+  if (tasks_.empty()) return;
+  auto& scheduler = GetScene().Tasks();
+  for (auto& t : tasks_) {
+    if (auto s = t.State()) *s->cancelled = true;
+    scheduler.Bury(std::move(t));
+  }
+  tasks_.clear();
+}
+
+std::size_t Behaviour::RunningTaskCount() const {
+  std::size_t n = 0;
+  for (auto& t : tasks_) n += t.Done() ? 0 : 1;
+  return n;
+}
+
+}  // namespace eng

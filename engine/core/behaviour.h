@@ -1,0 +1,81 @@
+#pragma once
+// A behaviour is a piece of logic attached to a scene object and called by the engine.
+//
+// Lifecycle contract (all on the main thread):
+// - OnCreate: once, the first time the object is active in the hierarchy after the behaviour is
+//   added. A copy of a template or a scene being built gets it only after the whole recipe ran.
+// - OnEnable / OnDisable: whenever "enabled and object active in hierarchy" turns true / false.
+// - OnFirstFrame: once, in step 3 of the first frame the behaviour is enabled and active, just
+//   before its first OnFrame. Behaviours added during a frame's pass start on the next frame.
+// - OnFrame (step 3) and OnAfterFrame (step 5): every frame while enabled and active.
+// - OnDestroy: once, when the behaviour or its object is destroyed, if OnCreate ran.
+// - Contact calls: after the physics step that produced them (step 2), while enabled and active.
+// Deactivating or destroying the object cancels the stepped tasks of its behaviours.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/contact.h"
+#include "engine/core/ref.h"
+#include "engine/core/task.h"
+
+namespace eng {
+
+class Scene;
+class SceneObject;
+
+class Behaviour {
+ public:
+  Behaviour() = default;
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
+  virtual ~Behaviour();
+
+  SceneObject& Object() const { return *object_; }
+  Scene& GetScene() const;
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool IsDestroyed() const { return !token_->alive; }
+
+  // Starts a stepped task owned by this behaviour: it runs at once to its first suspension.
+  TaskHandle StartTask(Task task);
+  void StopAllTasks();
+  std::size_t RunningTaskCount() const;
+
+  template <class T>
+  T* Get() const;
+  template <class T>
+  Ref<T> RefTo(T* self) const {
+    return Ref<T>(self, token_);
+  }
+
+  // Engine calls; see the lifecycle contract above.
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnFrame() {}
+  virtual void OnAfterFrame() {}
+  virtual void OnDestroy() {}
+  virtual void OnContactBegin(const Contact&) {}
+  virtual void OnTriggerBegin(const Contact&) {}
+  virtual void OnTriggerStay(const Contact&) {}
+  virtual void OnTriggerEnd(const Contact&) {}
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  SceneObject* object_ = nullptr;
+  std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
+  std::vector<Task> tasks_;
+  bool enabled_ = true;
+  bool created_ = false;       // OnCreate ran
+  bool enableCalled_ = false;  // last call was OnEnable
+  bool started_ = false;       // OnFirstFrame ran
+  bool destroyed_ = false;
+  std::uint64_t serial_ = 0;  // order of addition: decides which frame it starts in
+};
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#pragma once
+// Weak references to scene objects and behaviours. The scene owns them; anyone else holds a Ref,
+// which turns null the moment the target is destroyed (also by destroy-at-once).
+#include <memory>
+
+namespace eng {
+
+// Shared by a target and its Refs; the target resets it when it goes.
+struct LifeToken {
+  bool alive = true;
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target, std::shared_ptr<LifeToken> token) : target_(target), token_(std::move(token)) {}
+  template <class U>
+  Ref(const Ref<U>& other) : target_(other.target_), token_(other.token_) {}
+
+  T* Get() const { return target_ && token_ && token_->alive ? target_ : nullptr; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& o) const { return Get() == o.Get(); }
+  bool operator==(const T* p) const { return Get() == p; }
+
+ private:
+  template <class U>
+  friend class Ref;
+  T* target_ = nullptr;
+  std::shared_ptr<LifeToken> token_;
+};
+
+}  // namespace eng

@@ -1,0 +1,343 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+Scene::Scene(std::string name, Time& time, Services& services, SceneRunner* runner)
+    : name_(std::move(name)), time_(time), services_(services), runner_(runner), tasks_(time) {}
+
+Scene::~Scene() {
+  Close();
+  systems_.clear();
+}
+
+// --- objects -----------------------------------------------------------------------------------
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+  auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), nextOrder_++));
+  SceneObject& o = *owned;
+  objects_.push_back(std::move(owned));
+  orders_.push_back(o.order_);
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+  }
+  o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+  // Inside a build (scene builder, template recipe) objects wait to come to life; a child of an
+  // object that is not live yet comes to life with it.
+  const bool parentLive = !parent || parent->live_;
+  if (buildDepth_ > 0 || !parentLive) {
+    if (parentLive) built_.push_back(&o);
+  } else {
+    o.live_ = true;
+  }
+  return o;
+}
+
+SceneObject& Scene::Instantiate(const ObjectTemplate& t, Vec3 position, float rotation,
+                                SceneObject* parent) {
+  ++buildDepth_;
+  std::vector<SceneObject*> outer;
+  outer.swap(built_);
+  SceneObject& o = CreateObject(t.name, parent);
+  o.templateName_ = t.name;
+  o.SetPosition(position);
+  o.SetRotation(rotation);
+  if (t.build) t.build(o);
+  std::vector<SceneObject*> made;
+  made.swap(built_);
+  built_.swap(outer);
+  --buildDepth_;
+  if (buildDepth_ > 0) {
+    built_.insert(built_.end(), made.begin(), made.end());  // the outer build brings them up
+  } else {
+    for (auto* m : made)
+      if (!m->IsDestroyed()) BringToLife(*m);
+  }
+  return o;
+}
+
+SceneObject* Scene::Instantiate(std::string_view templateName, Vec3 position, float rotation,
+                                SceneObject* parent) {
+  const ObjectTemplate* t = templates_.Find(templateName);
+  if (!t) {
+    log::Error("no object template named \"" + std::string(templateName) + "\"");
+    return nullptr;
+  }
+  return &Instantiate(*t, position, rotation, parent);
+}
+
+void Scene::BeginBuild() {
+  ++buildDepth_;
+}
+
+void Scene::EndBuild() {
+  if (buildDepth_ == 0) return;
+  if (--buildDepth_ > 0) return;
+  std::vector<SceneObject*> made;
+  made.swap(built_);
+  for (auto* m : made)
+    if (!m->IsDestroyed()) BringToLife(*m);
+}
+
+void Scene::BringToLife(SceneObject& root) {
+  if (root.live_) return;
+  root.live_ = true;
+  root.activeInHierarchy_ =
+      root.activeSelf_ && (root.parent_ ? root.parent_->activeInHierarchy_ : true);
+  if (root.activeInHierarchy_) RunLifecycle(root);
+  for (std::size_t i = 0; i < root.children_.size(); ++i) BringToLife(*root.children_[i]);
+}
+
+void Scene::RunLifecycle(SceneObject& o) {
+  for (std::size_t i = 0; i < o.behaviours_.size() && o.activeInHierarchy_; ++i)
+    ActivateBehaviour(*o.behaviours_[i]);
+}
+
+void Scene::ActivateBehaviour(Behaviour& b) {
+  if (b.destroyed_) return;
+  if (!b.created_) {
+    b.created_ = true;
+    b.OnCreate();
+  }
+  if (b.enabled_ && !b.enableCalled_ && !b.destroyed_ && b.object_->activeInHierarchy_) {
+    b.enableCalled_ = true;
+    b.OnEnable();
+  }
+}
+
+void Scene::DeactivateBehaviour(Behaviour& b) {
+  if (!b.enableCalled_) return;
+  b.enableCalled_ = false;
+  b.OnDisable();
+}
+
+void Scene::DestroyBehaviourCalls(Behaviour& b) {
+  if (b.destroyed_) return;
+  DeactivateBehaviour(b);
+  b.destroyed_ = true;
+  if (b.created_) b.OnDestroy();
+  b.token_->alive = false;
+}
+
+void Scene::Destroy(SceneObject& object) {
+  if (object.IsDestroyed() || object.destroying_) return;
+  std::vector<SceneObject*> subtree{&object};
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    subtree[i]->destroying_ = true;
+    for (auto* c : subtree[i]->children_) subtree.push_back(c);
+  }
+  pendingDestroy_.push_back(&object);
+}
+
+void Scene::Destroy(Behaviour& behaviour) {
+  if (behaviour.destroyed_) return;
+  pendingBehaviourDestroy_.push_back(&behaviour);
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+  if (object.IsDestroyed()) return;
+  // Disable calls for the whole subtree first, then destroy calls, as a unit.
+  std::vector<SceneObject*> subtree{&object};
+  for (std::size_t i = 0; i < subtree.size(); ++i)
+    for (auto* c : subtree[i]->children_) subtree.push_back(c);
+  for (auto* o : subtree) {
+    o->destroying_ = true;
+    if (o->live_ && o->activeInHierarchy_)
+      for (std::size_t i = 0; i < o->behaviours_.size(); ++i)
+        DeactivateBehaviour(*o->behaviours_[i]);
+    for (auto& b : o->behaviours_) b->StopAllTasks();
+  }
+  for (auto* o : subtree)
+    for (std::size_t i = 0; i < o->behaviours_.size(); ++i)
+      DestroyBehaviourCalls(*o->behaviours_[i]);
+  if (object.parent_) std::erase(object.parent_->children_, &object);
+  object.parent_ = nullptr;
+  for (auto* o : subtree) MarkDestroyed(*o);
+}
+
+void Scene::MarkDestroyed(SceneObject& o) {
+  o.token_->alive = false;
+  o.activeInHierarchy_ = false;
+  auto it = std::lower_bound(orders_.begin(), orders_.end(), o.order_);
+  if (it == orders_.end() || *it != o.order_) return;
+  auto& slot = objects_[static_cast<std::size_t>(it - orders_.begin())];
+  if (slot.get() == &o) dead_.push_back(std::move(slot));
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (Findable(o.get(), false) && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (Findable(o.get(), false) && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+SceneObject* Scene::FindByName(std::string_view name) const {
+  for (auto& o : objects_)
+    if (Findable(o.get(), false) && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::Objects() const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (o && !o->IsDestroyed()) out.push_back(o.get());
+  return out;
+}
+
+std::size_t Scene::ObjectCount() const {
+  return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                                [](auto& o) { return o && !o->IsDestroyed(); }));
+}
+
+// --- the frame ---------------------------------------------------------------------------------
+
+void Scene::Frame(float realSeconds, bool render) {
+  Time& t = time_;
+  t.unscaledDeltaTime = std::clamp(realSeconds, 0.0f, t.maxDeltaTime);
+  t.deltaTime = t.unscaledDeltaTime * t.timeScale;
+  t.unscaledTime += t.unscaledDeltaTime;
+  t.time += t.deltaTime;
+  ++t.frameCount;
+
+  // 1. platform events and input
+  for (auto& s : systems_) s->OnFrameBegin();
+
+  // 2. fixed physics steps, each followed by its contact calls (delivered by the system)
+  accumulator_ += t.deltaTime;
+  int steps = 0;
+  while (accumulator_ >= t.fixedDeltaTime && steps < t.maxStepsPerFrame) {
+    for (auto& s : systems_) s->FixedStep(t.fixedDeltaTime);
+    t.fixedTime += t.fixedDeltaTime;
+    accumulator_ -= t.fixedDeltaTime;
+    ++steps;
+    OnFixedStep.Raise();
+  }
+  if (steps == t.maxStepsPerFrame && accumulator_ > t.fixedDeltaTime)
+    accumulator_ = t.fixedDeltaTime;  // drop what a stall left behind rather than spiral
+  t.fixedAlpha = t.fixedDeltaTime > 0 ? static_cast<float>(accumulator_ / t.fixedDeltaTime) : 0;
+
+  // 3. first-frame calls, then every-frame calls
+  RunFirstFrameAndFrame();
+  // 4. stepped tasks
+  tasks_.ResumeFrameWaits();
+  // 5. after-every-frame calls
+  RunAfterFrame();
+  for (auto& s : systems_) s->OnFrameEnd();
+  // 6. render
+  if (render)
+    for (auto& s : systems_) s->Render();
+  // 7. end-of-frame tasks
+  tasks_.ResumeEndOfFrame();
+  // 8. removal
+  Sweep();
+}
+
+void Scene::RunFirstFrameAndFrame() {
+  const std::uint64_t cutoff = nextBehaviourSerial_;
+  const std::size_t count = objects_.size();
+  auto eligible = [&](SceneObject* o, Behaviour& b) {
+    return b.serial_ < cutoff && b.enabled_ && !b.destroyed_ && o->activeInHierarchy_ && o->live_ &&
+           !o->destroying_;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o || !o->activeInHierarchy_) continue;
+    for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
+      Behaviour& b = *o->behaviours_[j];
+      if (!b.started_ && eligible(o, b)) {
+        b.started_ = true;
+        b.OnFirstFrame();
+      }
+      if (!objects_[i]) break;  // destroyed at once by its own call
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o || !o->activeInHierarchy_) continue;
+    for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
+      Behaviour& b = *o->behaviours_[j];
+      if (b.started_ && eligible(o, b)) b.OnFrame();
+      if (!objects_[i]) break;
+    }
+  }
+}
+
+void Scene::RunAfterFrame() {
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o || !o->activeInHierarchy_ || o->destroying_) continue;
+    for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
+      Behaviour& b = *o->behaviours_[j];
+      if (b.started_ && b.enabled_ && !b.destroyed_ && o->activeInHierarchy_) b.OnAfterFrame();
+      if (!objects_[i]) break;
+    }
+  }
+}
+
+void Scene::Sweep() {
+  // Destroy calls may destroy more: repeat until nothing is pending.
+  while (!pendingDestroy_.empty() || !pendingBehaviourDestroy_.empty()) {
+    std::vector<SceneObject*> objs;
+    objs.swap(pendingDestroy_);
+    for (auto* o : objs)
+      if (!o->IsDestroyed()) DestroyNow(*o);
+    std::vector<Behaviour*> behs;
+    behs.swap(pendingBehaviourDestroy_);
+    for (auto* b : behs) {
+      if (b->destroyed_) continue;
+      SceneObject* o = b->object_;
+      if (o->IsDestroyed()) continue;
+      b->StopAllTasks();
+      DestroyBehaviourCalls(*b);
+      auto it = std::find_if(o->behaviours_.begin(), o->behaviours_.end(),
+                             [&](auto& p) { return p.get() == b; });
+      if (it != o->behaviours_.end()) {
+        deadBehaviours_.push_back(std::move(*it));
+        o->behaviours_.erase(it);
+      }
+    }
+  }
+  tasks_.FreeCancelled();
+  deadBehaviours_.clear();
+  dead_.clear();
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < objects_.size(); ++r) {
+    if (!objects_[r]) continue;
+    objects_[w] = std::move(objects_[r]);
+    orders_[w] = orders_[r];
+    ++w;
+  }
+  objects_.resize(w);
+  orders_.resize(w);
+}
+
+void Scene::Close() {
+  if (closing_) return;
+  closing_ = true;
+  for (auto& s : systems_) s->OnSceneClosing();
+  // Destroy calls may make objects: index, do not iterate.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    SceneObject* o = objects_[i].get();
+    if (o && !o->IsDestroyed() && !o->parent_) DestroyNow(*o);
+  }
+  pendingDestroy_.clear();
+  pendingBehaviourDestroy_.clear();
+  tasks_.FreeCancelled();
+  deadBehaviours_.clear();
+  dead_.clear();
+  objects_.clear();
+  orders_.clear();
+}
+
+}  // namespace eng

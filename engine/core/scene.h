@@ -1,0 +1,167 @@
+#pragma once
+// A scene: the owner of its objects, templates, stepped tasks and engine systems, and the one
+// place where the frame order is written (Frame).
+//
+// Frame order:
+//  1. platform events and input for this frame (systems' OnFrameBegin);
+//  2. the fixed physics steps due, each delivering its contact calls after the step;
+//  3. OnFirstFrame of behaviours that have not had it, then OnFrame of every active behaviour,
+//     in scene order;
+//  4. stepped tasks waiting for the next frame, a time or a condition resume;
+//  5. OnAfterFrame calls (then systems' OnFrameEnd);
+//  6. render (skipped headless);
+//  7. tasks waiting for the end of the frame resume;
+//  8. objects destroyed during the frame are removed.
+// Objects created during a pass join the passes of the next frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/event.h"
+#include "engine/core/object_template.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/scene_system.h"
+#include "engine/core/services.h"
+#include "engine/core/task_scheduler.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+class SceneRunner;
+
+class Scene {
+ public:
+  Scene(std::string name, Time& time, Services& services, SceneRunner* runner = nullptr);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  const std::string& Name() const { return name_; }
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  Services& GetServices() { return services_; }
+  template <class T>
+  T* Service() const {
+    return services_.Get<T>();
+  }
+  // The runner that loads scenes by name; null for a scene made by hand (tests).
+  SceneRunner* Runner() const { return runner_; }
+  TemplateSet& Templates() { return templates_; }
+  TaskScheduler& Tasks() { return tasks_; }
+
+  // --- objects -----------------------------------------------------------------------------
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Copies a template: the recipe runs, then the copy comes to life (OnCreate, OnEnable).
+  SceneObject& Instantiate(const ObjectTemplate& t, Vec3 position = {}, float rotation = 0,
+                           SceneObject* parent = nullptr);
+  // Null, with an error line, when no template has that name.
+  SceneObject* Instantiate(std::string_view templateName, Vec3 position = {}, float rotation = 0,
+                           SceneObject* parent = nullptr);
+  // Removed at the end of the frame (step 8), children too; from now on finds skip it, and its
+  // disable and destroy calls run at the removal.
+  void Destroy(SceneObject& object);
+  // Removed now: gone from every find and every Ref at once.
+  void DestroyNow(SceneObject& object);
+  // Destroys only one behaviour, at the end of the frame.
+  void Destroy(Behaviour& behaviour);
+
+  // While a build is open, new objects wait to come to life until it closes (scene builders).
+  void BeginBuild();
+  void EndBuild();
+
+  // Finds behaviours of a kind on active objects (or all objects), in scene order.
+  template <class T>
+  T* Find(bool includeInactive = false) const {
+    for (auto& o : objects_) {
+      if (!Findable(o.get(), includeInactive)) continue;
+      if (auto* t = o->Get<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindAll(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+      if (!Findable(o.get(), includeInactive)) continue;
+      for (auto& b : o->Behaviours())
+        if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+    }
+    return out;
+  }
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  SceneObject* FindByName(std::string_view name) const;
+  // Live objects in scene order (destroyed ones are skipped; inactive ones included).
+  std::vector<SceneObject*> Objects() const;
+  std::size_t ObjectCount() const;
+
+  // --- systems -----------------------------------------------------------------------------
+  template <class T, class... Args>
+  T& AddSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* System() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // --- the frame ---------------------------------------------------------------------------
+  // Runs one frame of `realSeconds` (clamped to Time::maxDeltaTime). `render` is false headless.
+  void Frame(float realSeconds, bool render);
+  // Destroys every object (disable and destroy calls) and frees tasks; the destructor calls it.
+  void Close();
+
+  // Raised after each fixed physics step's contact calls; tests and systems may listen.
+  Event<> OnFixedStep;
+  // Raised when an object's layer changes (the physics bridge refilters its colliders).
+  Event<SceneObject&> OnLayerChanged;
+
+ private:
+  friend class SceneObject;
+  friend class Behaviour;
+  static bool Findable(const SceneObject* o, bool includeInactive) {
+    return o && !o->IsDestroyed() && !o->IsDestroying() &&
+           (includeInactive || o->ActiveInHierarchy());
+  }
+  void BringToLife(SceneObject& root);
+  void RunLifecycle(SceneObject& o);
+  void ActivateBehaviour(Behaviour& b);
+  void DeactivateBehaviour(Behaviour& b);
+  void DestroyBehaviourCalls(Behaviour& b);
+  void MarkDestroyed(SceneObject& o);
+  void Sweep();
+  void RunFirstFrameAndFrame();
+  void RunAfterFrame();
+
+  std::string name_;
+  Time& time_;
+  Services& services_;
+  SceneRunner* runner_;
+  TemplateSet templates_;
+  TaskScheduler tasks_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+  // Scene order (creation order, so sorted by SceneObject::order_); holes left by destroyed
+  // objects are compacted at the sweep, never during a pass.
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<std::uint64_t> orders_;  // creation order of each slot, kept for holes too
+  std::vector<std::unique_ptr<SceneObject>> dead_;  // freed at the sweep
+  std::vector<std::unique_ptr<Behaviour>> deadBehaviours_;
+  std::vector<Behaviour*> pendingBehaviourDestroy_;
+  std::vector<SceneObject*> pendingDestroy_;
+  std::uint64_t nextOrder_ = 0;
+  std::uint64_t nextBehaviourSerial_ = 0;
+  double accumulator_ = 0;
+  int buildDepth_ = 0;
+  std::vector<SceneObject*> built_;  // roots made while a build was open
+  bool closing_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,150 @@
+#pragma once
+// A scene object: a named, tagged node of the scene's hierarchy carrying behaviours.
+// The scene creates, owns and frees it; everyone else holds a Ref. Position is in world units,
+// rotation in degrees counter-clockwise about the depth axis (0 = the object's up along +y).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/math/vec.h"
+
+namespace eng {
+
+class Behaviour;
+class Scene;
+
+class SceneObject {
+ public:
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject();
+
+  Scene& GetScene() const { return *scene_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  // The template this object was copied from, or empty.
+  const std::string& TemplateName() const { return templateName_; }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer);
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool IsDestroyed() const { return !token_->alive; }
+  // Marked by plain destroy; the object is removed at the end of the frame.
+  bool IsDestroying() const { return destroying_; }
+
+  SceneObject* Parent() const { return parent_; }
+  const std::vector<SceneObject*>& Children() const { return children_; }
+  // Keeps the world position and rotation when `keepWorld`.
+  void SetParent(SceneObject* parent, bool keepWorld = true);
+  SceneObject* FindChild(std::string_view name) const;
+
+  // World transform.
+  Vec3 Position() const;
+  void SetPosition(Vec3 p);
+  void SetPosition(Vec2 p) { SetPosition(Vec3(p, Position().z)); }
+  float Rotation() const;
+  void SetRotation(float degrees);
+  // Transform relative to the parent (equal to the world one without a parent).
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p);
+  float LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees);
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 LossyScale() const;
+  // The object's up direction (+y rotated) and right direction in world space.
+  Vec2 Up() const;
+  Vec2 Right() const;
+  // Bumped whenever the transform is set, so physics can tell a teleport from its own moves.
+  std::uint64_t TransformVersion() const { return transformVersion_; }
+
+  // Adds a behaviour; if the object is live and not being built, OnCreate / OnEnable run now.
+  template <class T, class... Args>
+  T& Add(Args&&... args) {
+    auto b = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *b;
+    AddBehaviour(std::move(b));
+    return ref;
+  }
+  template <class T>
+  T* Get() const {
+    for (auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetAll() const {
+    std::vector<T*> out;
+    for (auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+    return out;
+  }
+  // This object first, then children depth-first; inactive ones too when asked.
+  template <class T>
+  T* GetInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = Get<T>()) return t;
+    for (auto* c : children_)
+      if (auto* t = c->GetInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+    for (auto* c : children_) c->GetAllInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  T* GetInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (auto* t = o->Get<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+  void RemoveBehaviour(Behaviour& b);
+
+  Ref<SceneObject> GetRef() { return Ref<SceneObject>(this, token_); }
+
+ private:
+  friend class Scene;
+  friend class Behaviour;
+  SceneObject(Scene& scene, std::string name, std::uint64_t order);
+  void AddBehaviour(std::unique_ptr<Behaviour> b);
+  void RefreshActive(bool parentActive);
+  void Touch() { ++transformVersion_; }
+
+  Scene* scene_;
+  std::string name_;
+  std::string templateName_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // true once the scene brings it to life
+  bool live_ = false;               // lifecycle calls are running for it
+  bool destroying_ = false;
+  std::uint64_t order_;  // creation order: scene order
+  std::uint64_t transformVersion_ = 0;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  Vec3 localPosition_;
+  float localRotation_ = 0;
+  Vec3 localScale_{1, 1, 1};
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
+};
+
+template <class T>
+T* Behaviour::Get() const {
+  return object_->Get<T>();
+}
+
+}  // namespace eng

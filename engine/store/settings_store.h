@@ -1,0 +1,43 @@
+#pragma once
+// The persistent settings store: 32-bit ints, 32-bit floats and strings by key, kept in one file
+// ("settings.json" in the user's data folder). Save writes atomically (temporary file, flush,
+// rename), so a crash leaves the old file or the new one. A damaged file is moved aside
+// ("settings.json.damaged") with a log line and the store starts empty.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace eng {
+
+class SettingsStore {
+ public:
+  // `folder` holds the file; empty means the platform's data folder (SDL_GetPrefPath).
+  explicit SettingsStore(std::string folder = "");
+  static std::string DefaultFolder();
+
+  bool HasKey(const std::string& key) const;
+  int GetInt(const std::string& key, int fallback = 0) const;
+  float GetFloat(const std::string& key, float fallback = 0) const;
+  std::string GetString(const std::string& key, const std::string& fallback = "") const;
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // Writes the file if anything changed; false (with a log line) when it could not.
+  bool Save();
+  // Reads the file again, dropping unsaved changes.
+  void Load();
+  const std::string& FilePath() const { return path_; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  std::string folder_;
+  std::string path_;
+  std::map<std::string, Value> values_;
+  bool dirty_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#pragma once
+// How the app starts the game: it registers the scenes and asks which one to open first.
+#include <string>
+
+#include "engine/core/scene_runner.h"
+
+namespace game {
+
+struct LaunchOptions {
+  int level = 0;           // --level N: open story level N directly
+  std::string levelFile;   // --level-file PATH: open a level document (text or bytes)
+  bool autopilot = false;  // --autopilot: the player's tank plays itself
+  bool mobile = false;     // --mobile: touch controls shown, mouse acts as a finger
+  bool host = false;       // --host
+  std::string join;        // --join ADDR:PORT
+  std::string nickname;    // --nickname
+  std::string mode;        // --mode deathmatch|cooperative
+  std::string map;         // --map NAME
+  bool demo = false;       // --demo: the engine's demo scene
+};
+
+// Registers "MainMenu", "LevelLoader" and any other scenes with the runner.
+void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options);
+// The scene to load first.
+std::string FirstScene(const LaunchOptions& options);
+// Process exit status for scripts: 0 running/quit normally, 10 level won, 11 level lost.
+int ExitStatus();
+
+}  // namespace game
