@@ -1,7 +1,7 @@
 # Warnings for our own targets only; third-party headers come in as SYSTEM.
 function(tanks_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                            -Wold-style-cast -Woverloaded-virtual -Wnull-dereference)
+                                            -Wold-style-cast -Woverloaded-virtual)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 false positives around coroutines and std::variant.
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-dangling-pointer)

@@ -128,6 +128,7 @@ void Scene::Destroy(SceneObject& object) {
   std::vector<SceneObject*> subtree{&object};
   for (std::size_t i = 0; i < subtree.size(); ++i) {
     subtree[i]->destroying_ = true;
+    for (auto& b : subtree[i]->behaviours_) b->StopAllTasks();  // dead from now on
     for (auto* c : subtree[i]->children_) subtree.push_back(c);
   }
   pendingDestroy_.push_back(&object);

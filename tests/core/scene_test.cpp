@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_runner.h"
+#include "tests/core/core_fixture.h"
+
+namespace {
+struct Marker : eng::Behaviour {
+  int id = 0;
+};
+
+// Records the steps of the frame in which its hooks run.
+struct StepSystem : eng::SceneSystem {
+  std::vector<std::string>* j;
+  void OnFrameBegin() override { j->push_back("1.input"); }
+  void FixedStep(float) override { j->push_back("2.physics"); }
+  void OnFrameEnd() override { j->push_back("5.end"); }
+  void Render() override { j->push_back("6.render"); }
+};
+}  // namespace
+
+TEST(Scene, FrameOrder) {
+  std::vector<std::string> j;
+  CoreFixture f;
+  f.scene.AddSystem<StepSystem>().j = &j;
+  struct TaskUser : Recorder {
+    using Recorder::Recorder;
+    void OnFirstFrame() override {
+      Recorder::OnFirstFrame();
+      StartTask(Run());
+    }
+    eng::Task Run() {
+      for (;;) {
+        co_await eng::NextFrame{};
+        Note("4.task");
+        co_await eng::EndOfFrame{};
+        Note("7.endtask");
+      }
+    }
+  };
+  auto& o = f.scene.CreateObject("o");
+  o.Add<TaskUser>(j, "3");
+  j.clear();
+  f.Frames(2, 0.02f);  // one physics step per frame
+  EXPECT_EQ(
+      j, (std::vector<std::string>{"1.input", "2.physics", "3.first", "3.frame", "3.after", "5.end",
+                                   "6.render", "1.input", "2.physics", "3.frame", "3.4.task",
+                                   "3.after", "5.end", "6.render", "3.7.endtask"}));
+  // Behaviour notes carry the "3." prefix of the recorder's name.
+}
+
+TEST(Scene, PhysicsStepsFollowScaledTime) {
+  CoreFixture f;
+  int steps = 0;
+  struct Counter : eng::SceneSystem {
+    int* n;
+    void FixedStep(float) override { ++*n; }
+  };
+  f.scene.AddSystem<Counter>().n = &steps;
+  f.Frames(50, 0.02f);
+  EXPECT_EQ(steps, 50);
+  f.time.timeScale = 0;
+  f.Frames(50, 0.02f);
+  EXPECT_EQ(steps, 50) << "time scale 0 freezes physics";
+  f.time.timeScale = 1;
+  f.scene.Frame(5.0f, false);
+  EXPECT_LE(steps, 50 + f.time.maxStepsPerFrame) << "a stall never runs unbounded steps";
+}
+
+TEST(Scene, FindByKindInSceneOrderAndByTag) {
+  CoreFixture f;
+  for (int i = 0; i < 4; ++i) {
+    auto& o = f.scene.CreateObject("m" + std::to_string(i));
+    o.Add<Marker>().id = i;
+    o.SetTag(i % 2 ? "Enemy" : "Player");
+  }
+  f.scene.FindByName("m2")->SetActive(false);
+  auto all = f.scene.FindAll<Marker>();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0]->id, 0);
+  EXPECT_EQ(all[1]->id, 1);
+  EXPECT_EQ(all[2]->id, 3);
+  EXPECT_EQ(f.scene.FindAll<Marker>(true).size(), 4u);
+  EXPECT_EQ(f.scene.FindAllWithTag("Enemy").size(), 2u);
+  EXPECT_EQ(f.scene.FindWithTag("Player")->Name(), "m0");
+  f.scene.DestroyNow(*f.scene.FindByName("m0"));
+  EXPECT_EQ(f.scene.Find<Marker>()->id, 1);
+}
+
+TEST(Scene, HierarchyTransforms) {
+  CoreFixture f;
+  auto& parent = f.scene.CreateObject("p");
+  parent.SetPosition(eng::Vec3{10, 0, 0});
+  parent.SetRotation(90);
+  auto& child = f.scene.CreateObject("c", &parent);
+  child.SetLocalPosition({1, 0, 0});
+  EXPECT_NEAR(child.Position().x, 10, 1e-5);
+  EXPECT_NEAR(child.Position().y, 1, 1e-5);
+  EXPECT_NEAR(child.Rotation(), 90, 1e-5);
+  child.SetParent(nullptr);
+  EXPECT_NEAR(child.Position().y, 1, 1e-5) << "keeps the world pose";
+  EXPECT_NEAR(child.Up().x, -1, 1e-5) << "up turns counter-clockwise";
+}
+
+TEST(SceneRunner, LoadsRegisteredScenesAtTheEndOfTheFrame) {
+  std::vector<std::string> j;
+  eng::Services services;
+  eng::SceneRunner runner(services);
+  runner.RegisterScene("A", [&](eng::Scene& s) { s.CreateObject("a").Add<Recorder>(j, "a"); });
+  runner.RegisterScene("B", [&](eng::Scene& s) { s.CreateObject("b").Add<Recorder>(j, "b"); });
+  EXPECT_FALSE(runner.LoadScene("Nope"));
+  ASSERT_TRUE(runner.LoadScene("A"));
+  runner.Frame(0.016f, false);
+  struct Loader : eng::Behaviour {
+    void OnFrame() override { GetScene().Runner()->LoadScene("B"); }
+  };
+  runner.Current()->CreateObject("loader").Add<Loader>();
+  j.clear();
+  runner.Frame(0.016f, false);
+  EXPECT_EQ(runner.Current()->Name(), "B");
+  EXPECT_EQ(j, (std::vector<std::string>{"a.frame", "a.after", "a.disable", "a.destroy", "b.create",
+                                         "b.enable"}));
+}
