@@ -28,3 +28,18 @@ function(tanks_test target)
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TANKS_ASSETS=${PROJECT_SOURCE_DIR}/assets"
                LABELS "${T_LABELS}")
 endfunction()
+
+# Adds a libFuzzer target (only in the fuzz build: TANKS_FUZZ with clang). Every fuzz target
+# joins `fuzz_all`; scripts/fuzz.sh runs each one over its corpus folder beside its sources.
+function(tanks_fuzz target)
+  cmake_parse_arguments(F "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${F_SOURCES})
+  target_link_libraries(${target} PRIVATE ${F_DEPS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  if(NOT TARGET fuzz_all)
+    add_custom_target(fuzz_all)
+  endif()
+  add_dependencies(fuzz_all ${target})
+endfunction()

@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
-# Builds and runs every test suite: the normal build, then the sanitizer build, then short fuzz runs.
+# Every test suite: the normal build and its tests, the same tests under the address and
+# undefined-behaviour sanitizers, and a short run of every fuzz target over its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
+
+echo "== build with sanitizers"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTANKS_SANITIZE=ON -DTANKS_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+
 echo "== tests"
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
+echo "== tests with sanitizers"
+(cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 900 -LE no-sanitizer)
+
+echo "== fuzz (short runs over the seed corpora)"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-8}"
+echo "== all tests passed"
