@@ -1,0 +1,54 @@
+#include "game/support/object_pooling.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace game {
+
+void ObjectPooling::Initialize(eng::Scene& scene, int count, const eng::ObjectTemplate& sample,
+                               eng::SceneObject* parent) {
+  scene_ = &scene;
+  sample_ = &sample;
+  hasParent_ = parent != nullptr;
+  parent_ = parent ? parent->GetRef() : eng::Ref<eng::SceneObject>();
+  objects_.clear();
+  for (int i = 0; i < count; ++i) AddObject();
+}
+
+void ObjectPooling::AddObject() {
+  // A copy is made from the template itself rather than from the pool's first (possibly busy)
+  // copy, so a pool configured with no copies still grows and a clone never starts mid-effect.
+  eng::SceneObject* parent = hasParent_ ? parent_.Get() : nullptr;
+  if (hasParent_ && !parent) return;  // the pool's scene is gone
+  eng::SceneObject& copy = scene_->Instantiate(*sample_, {}, 0, parent);
+  copy.SetName(sample_->name);
+  auto* marker = copy.Get<PoolObject>();
+  if (!marker) {
+    eng::log::Error("the pooled template \"" + sample_->name + "\" has no PoolObject");
+    marker = &copy.Add<PoolObject>();
+  }
+  objects_.push_back(marker->RefTo(marker));
+  copy.SetActive(false);
+}
+
+PoolObject* ObjectPooling::GetObject() {
+  for (auto& ref : objects_) {
+    PoolObject* p = ref.Get();
+    if (p && !p->Object().ActiveInHierarchy()) {
+      lastObject_ = ref;
+      return p;
+    }
+  }
+  if (!scene_) return nullptr;
+  AddObject();
+  if (objects_.empty() || !objects_.back()) return nullptr;
+  lastObject_ = objects_.back();
+  return lastObject_.Get();
+}
+
+void ObjectPooling::ReturnAllToPool() {
+  for (auto& ref : objects_)
+    if (PoolObject* p = ref.Get()) p->ReturnToPool();
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// One pool: every copy ever made of one object template, in creation order. Copies are never
+// removed; a request that finds no free copy grows the pool by one.
+#include <vector>
+
+#include "engine/core/object_template.h"
+#include "engine/core/ref.h"
+#include "game/support/pool_object.h"
+
+namespace eng {
+class Scene;
+class SceneObject;
+}  // namespace eng
+
+namespace game {
+
+class ObjectPooling {
+ public:
+  // Makes `count` inactive copies of `sample` under `parent`.
+  void Initialize(eng::Scene& scene, int count, const eng::ObjectTemplate& sample,
+                  eng::SceneObject* parent);
+  // Makes one inactive copy, named exactly as the template.
+  void AddObject();
+  // Hands out the first free copy (not activated: the manager does that), growing if needed.
+  PoolObject* GetObject();
+  // Deactivates every copy still alive.
+  void ReturnAllToPool();
+
+  PoolObject* lastObject() const { return lastObject_.Get(); }
+  const std::vector<eng::Ref<PoolObject>>& objects() const { return objects_; }
+
+ private:
+  eng::Scene* scene_ = nullptr;
+  const eng::ObjectTemplate* sample_ = nullptr;
+  eng::Ref<eng::SceneObject> parent_;
+  bool hasParent_ = false;
+  eng::Ref<PoolObject> lastObject_;
+  std::vector<eng::Ref<PoolObject>> objects_;
+};
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+// Marks a poolable object template. A pooled copy is free while its scene object is inactive and
+// in use while it is active; giving it back is only deactivating it.
+#include "engine/core/behaviour.h"
+
+namespace game {
+
+class PoolObject : public eng::Behaviour {
+ public:
+  // Deactivates its own object; position, parent and all other state stay as they are.
+  void ReturnToPool();
+};
+
+}  // namespace game
