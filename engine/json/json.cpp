@@ -153,7 +153,15 @@ void Read(const Json& obj, const char* name, int& out) {
 
 void Read(const Json& obj, const char* name, float& out) {
   const Json* m = Member(obj, name);
-  if (m && m->is_number()) out = m->get<float>();
+  if (!m || !m->is_number()) return;
+  // Beyond float range is inf, not the undefined narrowing of a plain cast.
+  double d = m->get<double>();
+  constexpr double kMaxFloat = std::numeric_limits<float>::max();
+  if (std::fabs(d) > kMaxFloat) {
+    out = d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+  } else {
+    out = static_cast<float>(d);
+  }
 }
 
 void Read(const Json& obj, const char* name, bool& out) {

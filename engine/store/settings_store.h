@@ -3,6 +3,13 @@
 // ("settings.json" in the user's data folder). Save writes atomically (temporary file, flush,
 // rename), so a crash leaves the old file or the new one. A damaged file is moved aside
 // ("settings.json.damaged") with a log line and the store starts empty.
+//
+// The file is one JSON object; each value keeps its type in a one-member object:
+//   {"CoinCount": {"i": 5}, "Nickname": {"s": "Player"}, "Volume": {"f": 0.5}}
+// Floats that JSON cannot hold are written as {"f": "nan"}, {"f": "inf"} or {"f": "-inf"}.
+//
+// Lifecycle: the constructor creates the folder if needed and loads the file; nothing reaches the
+// disk until Save (the app saves at quit). Main thread only.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,6 +24,7 @@ class SettingsStore {
   static std::string DefaultFolder();
 
   bool HasKey(const std::string& key) const;
+  // Each getter returns `fallback` when the key is missing or holds another type.
   int GetInt(const std::string& key, int fallback = 0) const;
   float GetFloat(const std::string& key, float fallback = 0) const;
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
@@ -31,9 +39,14 @@ class SettingsStore {
   // Reads the file again, dropping unsaved changes.
   void Load();
   const std::string& FilePath() const { return path_; }
+  // True while there are changes that Save has not written.
+  bool HasUnsavedChanges() const { return dirty_; }
 
  private:
   using Value = std::variant<int, float, std::string>;
+  void Set(const std::string& key, Value value);
+  void SetAside(const std::string& reason);
+
   std::string folder_;
   std::string path_;
   std::map<std::string, Value> values_;
