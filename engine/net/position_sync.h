@@ -1,0 +1,72 @@
+#pragma once
+// Position sync: the owning peer of a spawned object sends its position, rotation and velocity
+// at the session's sync rate on the unreliable channel; the host relays client-owned objects to
+// the other clients; every other copy interpolates between the samples it received, drawn
+// `interpolationDelay` seconds in the past of the network clock, and extrapolates briefly along
+// the velocity when samples stop.
+//
+// Lifecycle: put it on the scene object of a NetworkedObject. It acts only while enabled and
+// the object is spawned in a running session; the game enables it only in network games. The
+// z coordinate is not synced (the copy keeps its own).
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/math/vec.h"
+#include "engine/net/wire.h"
+
+namespace eng {
+
+class NetworkedObject;
+
+class PositionSync : public Behaviour {
+ public:
+  float interpolationDelay = 0.1f;  // seconds behind the newest samples
+  float maxExtrapolation = 0.25f;   // seconds past the newest sample
+  float snapDistance = 5.0f;        // a jump longer than this is a teleport: no blending
+  // Owner side: the velocity to send (the game gives the physics body's); by default it is
+  // measured from the motion between samples.
+  std::function<Vec2()> velocitySource;
+  // Remote side: receives the interpolated velocity each frame (the game sets the body's).
+  std::function<void(Vec2)> velocitySink;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnFrame() override;
+
+  // Session side.
+  struct Sample {
+    double time = 0;  // network time
+    Vec2 position;
+    float rotation = 0;
+    Vec2 velocity;
+  };
+  // The owner's current state (velocity measured when no source is set).
+  Sample Measure(double networkTime);
+  void Push(const Sample& s);
+  // Forgets the samples (a new spawn, a pool reuse).
+  void Reset();
+  std::size_t SampleCount() const { return count_; }
+  // Host relay: the newest sample from the owning client not yet passed on.
+  bool relayPending = false;
+  Sample relay;
+  // Owner side: what went out last, to repeat an object at rest only now and then.
+  bool hasSent = false;
+  wire::SyncEntry lastSent;
+  double lastSentTime = 0;
+
+ private:
+  bool Acting() const;
+  Ref<NetworkedObject> netObject_;
+  static constexpr std::size_t kBuffer = 16;
+  std::array<Sample, kBuffer> samples_{};  // ring, oldest first from head_
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+  bool measured_ = false;
+  Vec2 lastPosition_;
+  double lastTime_ = 0;
+};
+
+}  // namespace eng
