@@ -111,8 +111,10 @@ class NetTest : public ::testing::Test {
     Pump(3);
   }
   void Pump(int frames = 1) {
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
+      if (fakeNow >= 0) fakeNow += 1.0 / 60.0;
       for (Peer* p : {&host, &a, &b}) p->Frame();
+    }
   }
   bool PumpUntil(const std::function<bool()>& done, int maxFrames = 3000) {
     for (int i = 0; i < maxFrames; ++i) {
@@ -134,7 +136,17 @@ class NetTest : public ::testing::Test {
     return o ? o->Object().Get<Probe>() : nullptr;
   }
 
-  Peer host, a, b;
+  // A clock shared by the three peers: the real one until a test sets fakeNow (before
+  // starting), then one that moves 1/60 s per pumped frame.
+  NetworkSession::Clock TestClock() {
+    return [this] {
+      if (fakeNow >= 0) return fakeNow;
+      using namespace std::chrono;
+      return duration<double>(steady_clock::now().time_since_epoch()).count();
+    };
+  }
+  double fakeNow = -1;
+  Peer host{TestClock()}, a{TestClock()}, b{TestClock()};
 };
 
 }  // namespace eng::test
