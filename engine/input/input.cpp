@@ -198,6 +198,10 @@ bool Input::GetKeyDown(SDL_Scancode key) const {
   return key > SDL_SCANCODE_UNKNOWN && key < SDL_NUM_SCANCODES && downNow_[key];
 }
 
+void Input::ConsumeKeyDown(SDL_Scancode key) {
+  if (key > SDL_SCANCODE_UNKNOWN && key < SDL_NUM_SCANCODES) downNow_[key] = false;
+}
+
 void Input::StartTextInput() {
   if (textInput_) return;
   textInput_ = true;

@@ -79,6 +79,8 @@ class Input {
   // --- keyboard ----------------------------------------------------------------------------
   bool GetKey(SDL_Scancode key) const;
   bool GetKeyDown(SDL_Scancode key) const;
+  // Takes this frame's press of `key` away from everyone else (a text field used it).
+  void ConsumeKeyDown(SDL_Scancode key);
   // Key presses of this frame with repeats, and the text typed (UTF-8).
   const std::vector<KeyPress>& KeyPresses() const { return keyPresses_; }
   const std::string& TextTyped() const { return textTyped_; }

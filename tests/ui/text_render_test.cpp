@@ -1,0 +1,142 @@
+// Text rendering with SDL_ttf (no window needed): Cyrillic glyphs, bold runs, wrapping.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/ui/font_cache.h"
+#include "engine/ui/text_render.h"
+
+namespace eng::ui {
+namespace {
+
+// Pixels with any coverage, and the column span they occupy.
+struct Ink {
+  int pixels = 0;
+  int minX = 1 << 30, maxX = -1;
+};
+
+Ink MeasureInk(SDL_Surface* s) {
+  Ink ink;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+      if (a > 0) {
+        ++ink.pixels;
+        ink.minX = std::min(ink.minX, x);
+        ink.maxX = std::max(ink.maxX, x);
+      }
+    }
+  }
+  SDL_UnlockSurface(s);
+  return ink;
+}
+
+class TextRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (fonts.FontPath(false).empty() || fonts.FontPath(true).empty())
+      GTEST_SKIP() << "DejaVu fonts are not installed";
+  }
+  FontCache fonts;
+};
+
+TEST_F(TextRender, CyrillicGlyphsAreDrawn) {
+  TextStyle style;
+  style.pixelSize = 32;
+  SDL_Surface* s = RenderTextSurface(fonts, "Танки", style);
+  ASSERT_NE(s, nullptr);
+  EXPECT_GT(s->w, 60);
+  Ink ink = MeasureInk(s);
+  // Five filled glyphs, not five empty boxes: well over a few hundred covered pixels.
+  EXPECT_GT(ink.pixels, 300);
+  SDL_FreeSurface(s);
+}
+
+TEST_F(TextRender, TextIsWhiteSoItCanBeTinted) {
+  SDL_Surface* s = RenderTextSurface(fonts, "Ж", TextStyle{});
+  ASSERT_NE(s, nullptr);
+  SDL_LockSurface(s);
+  auto* px = static_cast<Uint32*>(s->pixels);
+  for (int i = 0; i < s->w * s->h; ++i) {
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(px[i], s->format, &r, &g, &b, &a);
+    ASSERT_GE(r, 250);  // blending rounds a little at glyph edges
+    ASSERT_GE(b, 250);
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+}
+
+TEST_F(TextRender, BoldRunIsHeavierThanRegular) {
+  TextStyle style;
+  style.pixelSize = 40;
+  SDL_Surface* regular = RenderTextSurface(fonts, "Tanks Танки", style);
+  SDL_Surface* bold = RenderTextSurface(fonts, "<b>Tanks Танки</b>", style);
+  ASSERT_TRUE(regular && bold);
+  EXPECT_GT(MeasureInk(bold).pixels, MeasureInk(regular).pixels * 11 / 10);
+  // Plain text mode shows the tags.
+  style.richText = false;
+  SDL_Surface* literal = RenderTextSurface(fonts, "<b>Tanks Танки</b>", style);
+  EXPECT_GT(literal->w, regular->w);
+  SDL_FreeSurface(regular);
+  SDL_FreeSurface(bold);
+  SDL_FreeSurface(literal);
+}
+
+TEST_F(TextRender, LineBreaksAndWrapping) {
+  TextStyle style;
+  style.pixelSize = 24;
+  Vec2 one = MeasureText(fonts, "Place", style);
+  Vec2 three = MeasureText(fonts, "<b>Place</b>\n1\n2", style);
+  EXPECT_GT(three.y, one.y * 2.5f);
+  Vec2 wide = MeasureText(fonts, "one two three four five six", style);
+  style.wrapWidth = static_cast<int>(wide.x / 2);
+  Vec2 wrapped = MeasureText(fonts, "one two three four five six", style);
+  EXPECT_LE(wrapped.x, wide.x / 2);
+  EXPECT_GT(wrapped.y, one.y * 1.5f);
+}
+
+TEST_F(TextRender, CentredLinesAreCentred) {
+  TextStyle style;
+  style.pixelSize = 24;
+  style.align = HAlign::Center;
+  SDL_Surface* s = RenderTextSurface(fonts, "WWWWWWWW\ni", style);
+  ASSERT_NE(s, nullptr);
+  // The short second line's ink sits in the middle third of the block.
+  SDL_Surface* line2 =
+      SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h / 2, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect src{0, s->h / 2, s->w, s->h / 2};
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(s, &src, line2, nullptr);
+  Ink ink = MeasureInk(line2);
+  EXPECT_GT(ink.minX, s->w / 3);
+  EXPECT_LT(ink.maxX, s->w * 2 / 3);
+  SDL_FreeSurface(line2);
+  SDL_FreeSurface(s);
+}
+
+TEST_F(TextRender, EmptyTextGivesNothing) {
+  EXPECT_EQ(RenderTextSurface(fonts, "", TextStyle{}), nullptr);
+  EXPECT_EQ(RenderTextSurface(fonts, "<b></b>", TextStyle{}), nullptr);
+  EXPECT_EQ(MeasureText(fonts, "", TextStyle{}), Vec2{});
+}
+
+TEST_F(TextRender, MalformedUtf8DoesNotBreakRendering) {
+  SDL_Surface* s = RenderTextSurface(fonts, "ok\xC3\x28\xFF end", TextStyle{});
+  ASSERT_NE(s, nullptr);
+  SDL_FreeSurface(s);
+}
+
+TEST_F(TextRender, HugeTextIsCutToTheSurfaceLimit) {
+  std::string longLine(20000, 'W');
+  TextStyle style;
+  style.pixelSize = 30;
+  Vec2 size = MeasureText(fonts, longLine, style);
+  EXPECT_LE(size.x, static_cast<float>(kMaxTextSurface));
+}
+
+}  // namespace
+}  // namespace eng::ui
