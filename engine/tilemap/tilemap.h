@@ -3,6 +3,12 @@
 // covers the world square from origin + (x, y) * cellSize to origin + (x + 1, y + 1) * cellSize.
 // Solid tiles collide as merged rectangles on one static body of the scene's physics world,
 // rebuilt at most once per physics step after the map changed.
+//
+// Lifecycle: a behaviour; as a collider its walls exist while it is enabled and its object is
+// active, on the object's layer. Edits only bump Version(); the walls catch up at the next
+// physics step or ray cast (PhysicsWorld::OnSync), so stamping hundreds of tiles costs one
+// rebuild. Walls are placed by `origin` and `cellSize` alone, whatever the object's transform.
+// A contact with a wall names the tile map as the other collider and its object as `other`.
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -10,6 +16,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/math/vec.h"
+#include "engine/physics/collider.h"
 
 namespace eng {
 
@@ -24,11 +31,14 @@ struct TileInfo {
   int spriteId = -1;  // drawn by the renderer when >= 0
 };
 
-class Tilemap : public Behaviour {
+class Tilemap : public Collider {
  public:
+  Tilemap();
+
   float cellSize = 1.0f;
   Vec2 origin{0, 0};
-  // Registers what tile id `id` looks like and whether it collides.
+  // Registers what tile id `id` looks like and whether it collides. Ids never defined are drawn
+  // plain and do not collide.
   void DefineTile(int id, TileInfo info);
   const TileInfo* Info(int id) const;
 
@@ -44,27 +54,54 @@ class Tilemap : public Behaviour {
   // Lower-left corner of a cell in world space.
   Vec2 CellToWorld(Cell c) const;
   Vec2 CellCenter(Cell c) const;
-  // The cell that contains a world point.
+  // The cell that contains a world point (a point on a cell edge belongs to the cell above or
+  // to the right).
   Cell WorldToCell(Vec2 p) const;
 
   // Bumped on every change; the physics bridge rebuilds the wall body when it moves.
   std::uint64_t Version() const { return version_; }
-  // The solid cells as merged rectangles (x, y, width, height in cells).
+  // The solid cells as merged rectangles (x, y, width, height in cells): each row's solid cells
+  // form maximal runs, and a run joins the rectangle right below it when both span the same
+  // columns. The rectangles cover exactly the solid cells and never overlap.
   struct Rect {
     int x, y, w, h;
+    bool operator==(const Rect&) const = default;
   };
   std::vector<Rect> SolidRects() const;
+  bool IsSolid(int id) const;
+  // How often the wall shapes were built (tests and benchmarks check the batching).
+  std::uint64_t WallBuilds() const { return wallBuilds_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ protected:
+  void BuildShapes(std::vector<ColliderShape>& out, Vec2 scale) const override;
 
  private:
   static std::int64_t Pack(Cell c) {
-    return (static_cast<std::int64_t>(c.x) << 32) ^ static_cast<std::uint32_t>(c.y);
+    return static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.x)) << 32) |
+        static_cast<std::uint32_t>(c.y));
   }
   static Cell Unpack(std::int64_t k) {
-    return {static_cast<int>(k >> 32), static_cast<int>(static_cast<std::uint32_t>(k))};
+    return {static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(k) >> 32)),
+            static_cast<int>(static_cast<std::uint32_t>(k))};
   }
+  void SyncWalls();
+  void Unsubscribe();
+
   std::unordered_map<std::int64_t, int> tiles_;
   std::unordered_map<int, TileInfo> infos_;
   std::uint64_t version_ = 0;
+  // What the wall shapes were last built from.
+  mutable std::uint64_t builtVersion_ = 0;
+  mutable float builtCellSize_ = 1.0f;
+  mutable Vec2 builtOrigin_;
+  mutable std::uint64_t wallBuilds_ = 0;
+  PhysicsWorld* subscribed_ = nullptr;
+  std::uint64_t subscription_ = 0;
 };
 
 }  // namespace eng

@@ -1,0 +1,245 @@
+#include "engine/physics/physics_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/math/angles.h"
+#include "engine/physics/body.h"
+#include "engine/physics/contact_queue.h"
+
+namespace eng {
+
+PhysicsWorld::PhysicsWorld(Scene& scene, PhysicsSettings settings)
+    : scene_(scene),
+      settings_(std::move(settings)),
+      world_(std::make_unique<b2World>(b2Vec2(0, 0))),
+      contacts_(std::make_unique<ContactQueue>()),
+      filter_(std::make_unique<LayerFilter>(settings_.layers)) {
+  world_->SetContactListener(contacts_.get());
+  world_->SetContactFilter(filter_.get());
+  settings_.velocityIterations = std::max(1, settings_.velocityIterations);
+  settings_.positionIterations = std::max(1, settings_.positionIterations);
+  layerSub_ =
+      scene_.OnLayerChanged.Subscribe([this](SceneObject& o) { OnObjectLayerChanged(o); }, this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  scene_.OnLayerChanged.Unsubscribe(layerSub_);
+  contacts_->SetOpen(false);
+  world_->SetContactListener(nullptr);
+  world_->SetContactFilter(nullptr);
+}
+
+PhysicsWorld* PhysicsWorld::Of(const Scene& scene) {
+  return scene.System<PhysicsWorld>();
+}
+
+// --- the step ------------------------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(float dt) {
+  if (!(dt > 0) || closing_) return;
+  lastDt_ = dt;
+  inStep_ = true;  // ends caused from here on wait for this step's delivery
+  SyncColliders();
+  SyncBodies(dt);
+  OnSync.Raise();
+  world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
+  ++steps_;
+  WriteBack();
+  contacts_->Deliver();
+  inStep_ = false;
+}
+
+void PhysicsWorld::Sync() {
+  if (closing_) return;
+  Batch batch(this);
+  SyncColliders();
+  SyncBodies(0);
+  OnSync.Raise();
+}
+
+void PhysicsWorld::FlushEnds() {
+  if (inStep_ || flushing_ || closing_) return;
+  flushing_ = true;
+  contacts_->DeliverEnds();
+  flushing_ = false;
+}
+
+void PhysicsWorld::SyncColliders() {
+  // Backwards: Detach swaps the last collider into the freed slot, which was already visited.
+  for (std::size_t i = colliders_.size(); i-- > 0;) {
+    if (i >= colliders_.size()) continue;  // a wall rebuild's callbacks removed some
+    Collider* c = colliders_[i];
+    SceneObject& o = c->Object();
+    if (o.IsDestroying()) {
+      c->Detach();  // gone at the end of the frame: nothing should meet it meanwhile
+      continue;
+    }
+    if (o.LocalScale() != c->builtScale_) {
+      c->Refresh();
+      continue;
+    }
+    const bool ownPose = c->ownBody_ || (c->body_ && &c->body_->Object() != &o);
+    if (ownPose && !c->worldSpaceShapes_ && o.TransformVersion() != c->seenVersion_) {
+      if (c->ownBody_)
+        c->PlaceOwnBody();
+      else
+        c->Refresh();
+    }
+  }
+}
+
+void PhysicsWorld::SyncBodies(float dt) {
+  for (std::size_t i = bodies_.size(); i-- > 0;) {
+    if (i >= bodies_.size()) continue;
+    Body* b = bodies_[i];
+    SceneObject& o = b->Object();
+    if (o.IsDestroying()) {
+      b->body_->SetEnabled(false);
+      RemoveBody(*b);
+      continue;
+    }
+    if (o.TransformVersion() != b->seenVersion_) b->Teleport();
+    if (dt > 0 && b->hasTurnTarget_) {
+      b->hasTurnTarget_ = false;
+      b2Body* n = b->body_;
+      const float current = n->GetAngle() * kRadToDeg;
+      const float delta = AngleDelta(current, b->turnTarget_);
+      if (std::fabs(delta) < 80 && b->type_ != Body::Type::Static) {
+        // Turn by velocity so contacts push back; Box2D damps before it integrates.
+        float w = delta * kDegToRad / dt;
+        if (b->type_ == Body::Type::Dynamic) w *= 1 + dt * b->angularDamping_;
+        b->savedAngular_ = n->GetAngularVelocity();
+        b->restoreAngular_ = true;
+        n->SetAngularVelocity(w);
+      } else {
+        // Box2D caps a step's turn at 90 degrees: a large turn is a teleport of the rotation.
+        n->SetTransform(n->GetPosition(), (current + delta) * kDegToRad);
+        n->SetAwake(true);
+      }
+    }
+  }
+}
+
+void PhysicsWorld::WriteBack() {
+  for (Body* b : bodies_) {
+    if (b->type_ == Body::Type::Static) continue;
+    b2Body* n = b->body_;
+    if (b->restoreAngular_) {
+      b->restoreAngular_ = false;
+      n->SetAngularVelocity(b->savedAngular_);
+    }
+    const bool awake = n->IsAwake();
+    // A body that fell asleep in this step still moved in it.
+    if (!awake && !b->awakeLast_) continue;
+    b->awakeLast_ = awake;
+    SceneObject& o = b->Object();
+    const b2Vec2& p = n->GetPosition();
+    o.SetPosition(Vec3(p.x, p.y, o.Position().z));
+    o.SetRotation(n->GetAngle() * kRadToDeg);
+    b->seenVersion_ = o.TransformVersion();
+  }
+}
+
+void PhysicsWorld::OnSceneClosing() {
+  // Teardown destroys every body: the end contacts that fires reach nobody.
+  closing_ = true;
+  contacts_->SetOpen(false);
+}
+
+// --- bookkeeping -----------------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(Body& b) {
+  if (b.index_ >= 0) return;
+  b.index_ = static_cast<int>(bodies_.size());
+  bodies_.push_back(&b);
+}
+
+void PhysicsWorld::RemoveBody(Body& b) {
+  if (b.index_ < 0) return;
+  auto i = static_cast<std::size_t>(b.index_);
+  bodies_[i] = bodies_.back();
+  bodies_[i]->index_ = b.index_;
+  bodies_.pop_back();
+  b.index_ = -1;
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  if (c.index_ >= 0) return;
+  c.index_ = static_cast<int>(colliders_.size());
+  colliders_.push_back(&c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  if (c.index_ < 0) return;
+  auto i = static_cast<std::size_t>(c.index_);
+  colliders_[i] = colliders_.back();
+  colliders_[i]->index_ = c.index_;
+  colliders_.pop_back();
+  c.index_ = -1;
+}
+
+void PhysicsWorld::Forget(Collider& c) {
+  contacts_->Forget(c);
+  RemoveCollider(c);
+}
+
+b2Body* PhysicsWorld::CreateStaticBody(Vec2 position, float degrees) {
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  def.position.Set(position.x, position.y);
+  def.angle = degrees * kDegToRad;
+  return world_->CreateBody(&def);
+}
+
+void PhysicsWorld::DestroyBody(b2Body* body) {
+  if (body) world_->DestroyBody(body);
+}
+
+// --- layers ----------------------------------------------------------------------------------
+
+bool PhysicsWorld::DefineLayer(int layer, std::string name) {
+  return settings_.layers.Define(layer, std::move(name));
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  settings_.layers.SetCollision(a, b, collide);
+  RefilterAll();
+}
+
+bool PhysicsWorld::SetLayer(SceneObject& object, std::string_view layerName) {
+  int layer = settings_.layers.NameToLayer(layerName);
+  if (layer < 0) {
+    log::Error("no physics layer named \"" + std::string(layerName) + "\" for \"" + object.Name() +
+               "\"");
+    return false;
+  }
+  object.SetLayer(layer);
+  return true;
+}
+
+void PhysicsWorld::RefilterAll() {
+  for (Collider* c : colliders_) c->ApplyFilter();
+}
+
+void PhysicsWorld::OnObjectLayerChanged(SceneObject& object) {
+  for (std::size_t i = 0; i < object.Behaviours().size(); ++i) {
+    auto* c = dynamic_cast<Collider*>(object.Behaviours()[i].get());
+    if (c && c->IsAttached()) c->ApplyFilter();
+  }
+}
+
+bool SetLayerByName(SceneObject& object, std::string_view layerName) {
+  PhysicsWorld* world = PhysicsWorld::Of(object.GetScene());
+  if (!world) {
+    log::Error("no physics world to name layer \"" + std::string(layerName) + "\"");
+    return false;
+  }
+  return world->SetLayer(object, layerName);
+}
+
+}  // namespace eng

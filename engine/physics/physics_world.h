@@ -1,0 +1,162 @@
+#pragma once
+// PhysicsWorld: the scene system that runs one Box2D world for its scene (top-down: no gravity).
+//
+// Add it once per scene: scene.AddSystem<PhysicsWorld>(scene). Bodies and colliders find it
+// through their scene, so it must be added before they are created.
+//
+// Each FixedStep(dt):
+//  1. sync: objects moved by game code since the last step are teleported, colliders follow
+//     layer and scale changes, tile maps rebuild their walls (OnSync), turn targets are set;
+//  2. b2World::Step(dt) with the configured iterations. Box2D only queues contacts here;
+//  3. body poses are written back into their objects (not counted as teleports);
+//  4. contact calls, in this order: solid contact begins (both sides), trigger begins, trigger
+//     stays (every pair still overlapping after this step, the begin step included), trigger ends.
+// Outside the step, disabling or destroying a collider or body (or its object) ends its trigger
+// overlaps at once: the other side hears OnTriggerEnd as soon as that call has finished, while
+// the object is still there to look at; the side going away hears nothing.
+// A call reaches a behaviour only if it, its object and its collider are still active, enabled
+// and not being destroyed at that moment, so an earlier callback can cancel later ones.
+// Sensors only meet dynamic bodies (a Box2D rule): a trigger and a static or kinematic body with
+// no dynamic side never overlap.
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/scene_system.h"
+#include "engine/math/vec.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+
+class b2World;
+class b2Body;
+
+namespace eng {
+
+class Body;
+class ContactQueue;
+class LayerFilter;
+class Scene;
+class SceneObject;
+
+struct PhysicsSettings {
+  int velocityIterations = 8;
+  int positionIterations = 3;
+  LayerTable layers;
+};
+
+// The first collider met by a ray.
+struct RayHit {
+  Collider* collider = nullptr;
+  SceneObject* object = nullptr;  // the collider's body's object (its own object without a Body)
+  float distance = 0;
+  Vec2 point;
+  Vec2 normal;  // the hit surface's outward normal
+};
+
+class PhysicsWorld : public SceneSystem {
+ public:
+  // A ray cast of unlimited length reaches this far.
+  static constexpr float kRayUnlimited = std::numeric_limits<float>::infinity();
+  static constexpr float kRayReach = 4096;
+
+  explicit PhysicsWorld(Scene& scene, PhysicsSettings settings = {});
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  ~PhysicsWorld() override;
+
+  // The world of a scene, or null.
+  static PhysicsWorld* Of(const Scene& scene);
+
+  void FixedStep(float dt) override;
+  void OnSceneClosing() override;
+
+  // --- layers --------------------------------------------------------------------------------
+  const LayerTable& Layers() const { return settings_.layers; }
+  bool DefineLayer(int layer, std::string name);
+  void SetLayerCollision(int a, int b, bool collide);
+  int NameToLayer(std::string_view name) const { return settings_.layers.NameToLayer(name); }
+  // Moves an object to the named layer; false, with an error line, for an unknown name.
+  bool SetLayer(SceneObject& object, std::string_view layerName);
+
+  // --- queries -------------------------------------------------------------------------------
+  // The nearest collider along `direction` from `origin` within `distance`, on the layers of
+  // `layerMask`, never on the ignore-ray layer; triggers only when `hitTriggers`. A collider the
+  // ray starts inside is not hit. Pending teleports and wall rebuilds are applied first.
+  std::optional<RayHit> Raycast(Vec2 origin, Vec2 direction, float distance = kRayUnlimited,
+                                std::uint32_t layerMask = LayerTable::kAll,
+                                bool hitTriggers = false);
+  // Every collider overlapping the circle, with the same filters as Raycast (the ignore-ray
+  // layer included); `out` is cleared first.
+  void OverlapCircle(Vec2 center, float radius, std::vector<Collider*>& out,
+                     std::uint32_t layerMask = LayerTable::kAll, bool hitTriggers = false);
+
+  // Applies what game code changed since the last step (teleports, layers, scales, walls).
+  void Sync();
+  // Raised by Sync: tile maps rebuild their wall shapes here when they changed.
+  Event<> OnSync;
+
+  std::uint64_t StepCount() const { return steps_; }
+  b2World& Native() { return *world_; }
+  Scene& GetScene() const { return scene_; }
+
+ private:
+  friend class Body;
+  friend class Collider;
+  void AddBody(Body& b);
+  void RemoveBody(Body& b);
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void Forget(Collider& c);
+  b2Body* CreateStaticBody(Vec2 position, float degrees);
+  void DestroyBody(b2Body* body);
+  void SyncBodies(float dt);
+  void SyncColliders();
+  void WriteBack();
+  void RefilterAll();
+  void OnObjectLayerChanged(SceneObject& object);
+  bool Queryable(const Collider& c, std::uint32_t mask, bool hitTriggers) const;
+
+  Scene& scene_;
+  PhysicsSettings settings_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<ContactQueue> contacts_;
+  std::unique_ptr<LayerFilter> filter_;
+  std::vector<Body*> bodies_;         // enabled bodies
+  std::vector<Collider*> colliders_;  // attached colliders
+  std::vector<ColliderShape> scratchShapes_;
+  std::vector<Collider*> scratchColliders_;
+  SubscriptionId layerSub_ = 0;
+  std::uint64_t steps_ = 0;
+  float lastDt_ = 0.02f;
+  bool closing_ = false;
+  bool inStep_ = false;
+  bool flushing_ = false;
+  int busy_ = 0;
+
+  // Held by every operation that may end contacts outside the step: when the outermost one
+  // finishes, the trigger ends it caused are delivered.
+  class Batch {
+   public:
+    explicit Batch(PhysicsWorld* w) : w_(w) {
+      if (w_) ++w_->busy_;
+    }
+    ~Batch() {
+      if (w_ && --w_->busy_ == 0) w_->FlushEnds();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PhysicsWorld* w_;
+  };
+  void FlushEnds();
+};
+
+// Moves an object to the named layer of its scene's physics world (see PhysicsWorld::SetLayer).
+bool SetLayerByName(SceneObject& object, std::string_view layerName);
+
+}  // namespace eng
