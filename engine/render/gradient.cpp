@@ -1,0 +1,91 @@
+#include "engine/render/gradient.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+float Clamp01(float t) {
+  return std::clamp(t, 0.0f, 1.0f);
+}
+
+// Finds the pair of keys around `t` and how far between them `t` lies.
+template <class Key>
+void Bracket(const std::vector<Key>& keys, float t, const Key*& a, const Key*& b, float& f) {
+  a = &keys.front();
+  b = &keys.front();
+  f = 0;
+  if (t <= keys.front().time) return;
+  if (t >= keys.back().time) {
+    a = b = &keys.back();
+    return;
+  }
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (t <= keys[i].time) {
+      a = &keys[i - 1];
+      b = &keys[i];
+      float span = b->time - a->time;
+      f = span > 1e-6f ? (t - a->time) / span : 1.0f;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+Gradient Gradient::Solid(Color c) {
+  return Gradient({{c, 0}}, {{c.a, 0}});
+}
+
+Gradient Gradient::Blend(Color from, Color to) {
+  return Gradient({{from, 0}, {to, 1}}, {{from.a, 0}, {to.a, 1}});
+}
+
+void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys,
+                       std::vector<GradientAlphaKey> alphaKeys) {
+  for (auto& k : colorKeys) k.time = Clamp01(k.time);
+  for (auto& k : alphaKeys) k.time = Clamp01(k.time);
+  std::stable_sort(colorKeys.begin(), colorKeys.end(),
+                   [](const auto& x, const auto& y) { return x.time < y.time; });
+  std::stable_sort(alphaKeys.begin(), alphaKeys.end(),
+                   [](const auto& x, const auto& y) { return x.time < y.time; });
+  colorKeys_ = std::move(colorKeys);
+  alphaKeys_ = std::move(alphaKeys);
+}
+
+Color Gradient::Evaluate(float t) const {
+  t = Clamp01(t);
+  Color out = Color::White();
+  if (!colorKeys_.empty()) {
+    const GradientColorKey *a, *b;
+    float f;
+    Bracket(colorKeys_, t, a, b, f);
+    Color c = Lerp(a->color, b->color, f);
+    out.r = c.r;
+    out.g = c.g;
+    out.b = c.b;
+  }
+  if (!alphaKeys_.empty()) {
+    const GradientAlphaKey *a, *b;
+    float f;
+    Bracket(alphaKeys_, t, a, b, f);
+    out.a = a->alpha + (b->alpha - a->alpha) * f;
+  }
+  return out;
+}
+
+bool Gradient::operator==(const Gradient& o) const {
+  auto sameColor = [](const GradientColorKey& x, const GradientColorKey& y) {
+    return x.color == y.color && x.time == y.time;
+  };
+  auto sameAlpha = [](const GradientAlphaKey& x, const GradientAlphaKey& y) {
+    return x.alpha == y.alpha && x.time == y.time;
+  };
+  return std::equal(colorKeys_.begin(), colorKeys_.end(), o.colorKeys_.begin(), o.colorKeys_.end(),
+                    sameColor) &&
+         std::equal(alphaKeys_.begin(), alphaKeys_.end(), o.alphaKeys_.begin(), o.alphaKeys_.end(),
+                    sameAlpha);
+}
+
+}  // namespace eng

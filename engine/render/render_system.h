@@ -1,0 +1,46 @@
+#pragma once
+// The world renderer of one scene: in the frame's render step it clears the window to the active
+// camera's background and draws every enabled renderable on an active object, in sorting order
+// (see renderable.h), through the camera's view. The app's window loop adds one to every scene;
+// headless scenes have none. It draws nothing without a camera.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/scene_system.h"
+#include "engine/math/vec.h"
+#include "engine/render/draw_context.h"
+
+namespace eng {
+
+class Scene;
+class Window;
+class Renderable;
+
+class RenderSystem : public SceneSystem {
+ public:
+  RenderSystem(Scene& scene, Window& window) : scene_(scene), window_(window) {}
+
+  void Render() override;
+  // The window's drawable size in pixels.
+  Vec2 ScreenSize() const;
+  Window& GetWindow() const { return window_; }
+
+  // Of the last frame drawn, for tests and the frame statistics.
+  int DrawnCount() const { return drawn_; }
+  int DrawCalls() const { return ctx_.drawCalls; }
+
+ private:
+  struct Item {
+    int order;
+    float z;
+    std::uint32_t seq;
+    Renderable* renderable;
+  };
+  Scene& scene_;
+  Window& window_;
+  DrawContext ctx_;
+  std::vector<Item> items_;
+  int drawn_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+// The base of every behaviour the world renderer draws (sprites, particles, trails, tile maps,
+// floors). Each frame the scene's render system collects the enabled renderables on active
+// objects, orders them and calls Draw with the active camera's view.
+//
+// Order: lower `sortingOrder` first (so higher is on top); within one order, objects farther
+// away (larger z) first; then scene order. Headless nothing is drawn, but particles and trails
+// still simulate so that their lifetimes behave the same.
+#include "engine/core/behaviour.h"
+
+namespace eng {
+
+class DrawContext;
+
+class Renderable : public Behaviour {
+ public:
+  int sortingOrder = 0;
+
+  // Draws in the view of `ctx` (only called while a window exists).
+  virtual void Draw(DrawContext& ctx) = 0;
+};
+
+// Sorting orders the game's pieces use, lowest drawn first.
+namespace sorting {
+inline constexpr int kFloor = -100;
+inline constexpr int kGroundDecals = -50;  // lava, track marks, checkpoints
+inline constexpr int kWalls = 0;           // the tile map
+inline constexpr int kProps = 10;          // barrels, gates, spikes, pickups
+inline constexpr int kActors = 20;         // tanks
+inline constexpr int kProjectiles = 30;    // bullets and their trails
+inline constexpr int kEffects = 40;        // explosions, hit sparks, smoke
+}  // namespace sorting
+
+}  // namespace eng
