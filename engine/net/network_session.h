@@ -138,6 +138,8 @@ class NetworkSession {
   // ENet-level traffic of this peer (benchmarks).
   std::uint64_t BytesSent() const { return transport_.BytesSent(); }
   std::uint64_t BytesReceived() const { return transport_.BytesReceived(); }
+  std::uint64_t DatagramsSent() const { return transport_.DatagramsSent(); }
+  std::uint64_t DatagramsReceived() const { return transport_.DatagramsReceived(); }
 
   // --- used by the networked parts (not game code) ---------------------------------------
   using ReplyFn = std::function<void(bool success, const std::optional<NetValue>& value)>;

@@ -60,7 +60,7 @@ bool Transport::Listen(const std::string& address, std::uint16_t port, std::size
   }
   SetLimits(host_);
   timeouts_ = timeouts;
-  sent_ = received_ = 0;
+  sent_ = received_ = datagramsSent_ = datagramsReceived_ = 0;
   return true;
 }
 
@@ -81,7 +81,7 @@ bool Transport::Connect(const std::string& address, std::uint16_t port, std::uin
   }
   SetLimits(host_);
   timeouts_ = timeouts;
-  sent_ = received_ = 0;
+  sent_ = received_ = datagramsSent_ = datagramsReceived_ = 0;
   ENetPeer* peer = enet_host_connect(host_, &addr, wire::kChannelCount, connectData);
   if (!peer) {
     log::Error("Network: cannot start connecting to " + address);
@@ -195,6 +195,20 @@ void Transport::Collect() const {
   received_ += host_->totalReceivedData;
   host_->totalSentData = 0;
   host_->totalReceivedData = 0;
+  datagramsSent_ += host_->totalSentPackets;
+  datagramsReceived_ += host_->totalReceivedPackets;
+  host_->totalSentPackets = 0;
+  host_->totalReceivedPackets = 0;
+}
+
+std::uint64_t Transport::DatagramsSent() const {
+  Collect();
+  return datagramsSent_;
+}
+
+std::uint64_t Transport::DatagramsReceived() const {
+  Collect();
+  return datagramsReceived_;
 }
 
 std::uint64_t Transport::BytesSent() const {

@@ -72,6 +72,9 @@ class Transport {
   // ENet-level bytes (headers included, UDP/IP not) since the transport opened.
   std::uint64_t BytesSent() const;
   std::uint64_t BytesReceived() const;
+  // UDP datagrams sent and received (each costs 28 more bytes of IPv4 and UDP headers).
+  std::uint64_t DatagramsSent() const;
+  std::uint64_t DatagramsReceived() const;
   // Mean round trip of a peer in milliseconds, as ENet measures it.
   std::uint32_t RoundTripMs(PeerRef peer) const;
 
@@ -81,6 +84,8 @@ class Transport {
   TransportTimeouts timeouts_;
   mutable std::uint64_t sent_ = 0;
   mutable std::uint64_t received_ = 0;
+  mutable std::uint64_t datagramsSent_ = 0;
+  mutable std::uint64_t datagramsReceived_ = 0;
 };
 
 }  // namespace eng
