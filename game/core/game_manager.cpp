@@ -1,0 +1,123 @@
+#include "game/core/game_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_runner.h"
+#include "game/core/game_data.h"
+#include "game/core/game_outcome.h"
+#include "game/core/ui_controller.h"
+#include "game/level/level_manager.h"
+#include "game/support/pool_manager.h"
+
+namespace game {
+
+void GameManager::OnCreate() {
+  if (auto* runner = GetScene().Runner())
+    quitSubscription_ = runner->OnQuit.Subscribe([this] { Disconnect(); }, this);
+}
+
+void GameManager::OnDestroy() {
+  if (auto* runner = GetScene().Runner()) runner->OnQuit.Unsubscribe(quitSubscription_);
+  if (level) level->OnLevelLoaded.Unsubscribe(levelSubscription_);
+  // Leaving the scene leaves the match.
+  Disconnect();
+}
+
+void GameManager::OnFirstFrame() {
+  ui = GetScene().Find<UIController>();
+  level = GetScene().Find<LevelManager>();
+  if (!level) {
+    eng::log::Error("GameManager: the level scene has no LevelManager");
+  } else {
+    levelSubscription_ = level->OnLevelLoaded.Subscribe([this] { OnLevelLoadedHandler(); }, this);
+    if (GameData::gamemode == GameData::GameMode::SINGLE) {
+      if (!startLevelFile.empty())
+        level->LoadFile(startLevelFile);
+      else
+        level->Load(GameData::currentLevel);
+    } else {
+      level->ClearLevel();
+    }
+  }
+  // The lobby announcer is found here once the match flow brings it.
+  if (!GameData::isMultiplayer) return;
+  MP_SetUp();
+}
+
+void GameManager::OnLevelLoadedHandler() {
+  isGameEnd = false;
+  isPaused = false;
+  GetScene().GetTime().timeScale = 1;
+  GameData::currentScore = 0;
+  GameData::isNewRecord = false;
+  GameOutcome::Set(GameOutcome::None);
+  GameData::LoadProgress();
+}
+
+void GameManager::OnFrame() {
+  // Real time: the counter runs on while paused or frozen.
+  GameData::gameTime += GetScene().GetTime().unscaledDeltaTime;
+  if (GameData::isMultiplayer) MP_Frame();
+}
+
+void GameManager::TogglePause() {
+  UIController::MenuTypes menu;
+  if (isPaused) {
+    GetScene().GetTime().timeScale = 1;
+    menu = UIController::MenuTypes::MAIN;
+  } else {
+    menu = UIController::MenuTypes::PAUSE;
+    // A multiplayer game keeps running behind its pause menu.
+    if (!GameData::isMultiplayer) GetScene().GetTime().timeScale = 0;
+  }
+  if (ui) ui->SetMenu(menu);
+  isPaused = !isPaused;
+}
+
+eng::SceneObject* GameManager::TakeExplosion() {
+  if (!level || !level->explosionTemplate) return nullptr;
+  // The explosion pool is named after the explosion template.
+  return PoolManager::GetObject(level->explosionTemplate->name, {0, 0, 0}, 0);
+}
+
+void GameManager::MakeExplosion(eng::Vec2 position, eng::SceneObject* ignoreObject) {
+  if (GameData::isMultiplayer && !MP_IsHost()) {
+    MP_SendExplosionRequest(position, ignoreObject);
+    return;
+  }
+  eng::SceneObject* explosion = TakeExplosion();
+  if (!explosion) {
+    eng::log::Error("GameManager: no explosion pool to make an explosion from");
+    return;
+  }
+  // The explosion behaviour takes `ignoreObject` here once it exists.
+  (void)ignoreObject;
+  explosion->SetPosition(eng::Vec3(position, -0.75f));
+  if (GameData::isMultiplayer) MP_SpawnExplosion(*explosion);
+}
+
+void GameManager::Disconnect() {
+  if (!GameData::isMultiplayer) return;
+  MP_StopNetwork();
+}
+
+void GameManager::StartGame() {}
+void GameManager::EndGame() {}
+void GameManager::MP_StartLobby() {
+  mp_isGameStarted_ = false;
+}
+
+void GameManager::MP_SetUp() {
+  // Without the match flow a multiplayer start cannot succeed: back to the menu, as any failed
+  // start does.
+  eng::log::Error("GameManager: multiplayer games are not available in this build");
+  if (auto* runner = GetScene().Runner()) runner->LoadScene("MainMenu");
+}
+
+void GameManager::MP_SendExplosionRequest(eng::Vec2 /*position*/, eng::SceneObject* /*ignore*/) {}
+
+bool GameManager::MP_IsHost() const {
+  return GameData::isHost;
+}
+
+}  // namespace game

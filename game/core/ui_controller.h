@@ -1,0 +1,46 @@
+#pragma once
+// UIController: the level scene's interface controller. For now it keeps the menu being shown
+// and the control state that the touch schemes write and the player's driver reads; the panels,
+// texts, hints, key inventory and buttons build on this class.
+#include <cstdint>
+
+#include "engine/core/behaviour.h"
+
+namespace game {
+
+class UIController : public eng::Behaviour {
+ public:
+  enum class MenuTypes : std::int32_t {
+    NONE = 0,
+    MAIN = 1,
+    PAUSE = 2,
+    RETRY = 3,
+    COMPLETE = 4,
+    END = 5,
+    LOADING = 6,
+    CONNECTING = 7,
+    LOBBY_HOST = 8,
+    LOBBY_CLIENT = 9,
+  };
+
+  // Control state.
+  float horizontalAxis = 0;
+  float verticalAxis = 0;
+  float angle = 0;
+  bool isPauseDown = false;
+  bool zoomButton = false;
+  bool fireButton = false;
+
+  // Switches the interface to a menu; drops the drive and fire input (the heading stays).
+  void SetMenu(MenuTypes menu);
+  MenuTypes CurrentMenu() const { return currentMenu_; }
+  // Refills the score texts.
+  void UpdateInterface() { ++interfaceUpdates_; }
+  int InterfaceUpdateCount() const { return interfaceUpdates_; }
+
+ private:
+  MenuTypes currentMenu_ = MenuTypes::NONE;
+  int interfaceUpdates_ = 0;
+};
+
+}  // namespace game
