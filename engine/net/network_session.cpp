@@ -98,6 +98,14 @@ void NetworkSession::Stop() {
   if (was == NetRole::Client && wasWelcomed) OnClientDisconnected.Raise(id);
 }
 
+void NetworkSession::Shutdown() {
+  transport_.Close(wire::kReasonStopped);
+  role_ = NetRole::None;
+  FailPending();
+  ClearObjects(false);
+  ResetState();
+}
+
 void NetworkSession::ResetState() {
   localId_ = 0;
   currentSender_ = 0;

@@ -73,6 +73,9 @@ class NetworkSession {
   void StopHost();
   void StopClient();
   void Stop();
+  // Like Stop, for a scene that is closing: no callbacks, no destroy handlers (the scene is
+  // destroying every object anyway).
+  void Shutdown();
 
   NetRole Role() const { return role_; }
   bool IsHost() const { return role_ == NetRole::Host; }
@@ -190,7 +193,8 @@ class NetworkSession {
   void Forget(NetworkedObject& object);
   void RemoveCopy(NetworkedObject& object);
   void DestroyOwnedBy(std::uint64_t clientId);
-  void ClearObjects(bool destroyCopies);
+  // Client copies go through RemoveCopy when `removeCopies`, else they are only forgotten.
+  void ClearObjects(bool removeCopies);
   void HandleSpawn(const wire::Spawn& m);
   void HandleUnspawn(const wire::Unspawn& m);
   void HandleVars(std::uint64_t from, const wire::Vars& m);

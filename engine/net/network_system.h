@@ -18,7 +18,7 @@ class NetworkSystem : public SceneSystem {
   NetworkSession& Session() { return session_; }
   void OnFrameBegin() override { session_.Receive(); }
   void OnFrameEnd() override { session_.Send(); }
-  void OnSceneClosing() override { session_.Stop(); }
+  void OnSceneClosing() override { session_.Shutdown(); }
 
   // The session of a scene, or null when the scene has no network system.
   static NetworkSession* SessionOf(const Scene& scene) {

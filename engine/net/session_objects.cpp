@@ -186,9 +186,9 @@ void NetworkSession::DestroyOwnedBy(std::uint64_t clientId) {
   }
 }
 
-void NetworkSession::ClearObjects(bool destroyCopies) {
+void NetworkSession::ClearObjects(bool removeCopies) {
   for (NetworkedObject* o : SpawnedObjects()) {
-    if (destroyCopies)
+    if (removeCopies)
       RemoveCopy(*o);
     else
       Forget(*o);
@@ -264,7 +264,7 @@ void NetworkSession::HandleSpawn(const wire::Spawn& m) {
     scene_.EndBuild();
     return;
   }
-  if (!pooled) no->SetNetworkTemplateName(m.templateName);
+  no->SetNetworkTemplateName(m.templateName);
   no->id_ = m.id;
   no->owner_ = m.owner;
   no->playerObject_ = m.playerObject;

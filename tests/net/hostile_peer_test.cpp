@@ -152,6 +152,23 @@ TEST_F(HostilePeerTest, GarbageIsDroppedAndOtherClientsAreStillServed) {
   EXPECT_EQ(result.Value(), 3);
 }
 
+TEST_F(HostilePeerTest, VanishedPeerIsDroppedAfterTheTimeout) {
+  // The game's timeouts drop a silent peer in a few seconds; shorter ones keep the test quick.
+  host.net->Stop();
+  host.net->Config().timeouts = {4, 100, 300, 50};
+  StartHost(false);
+  std::vector<std::uint64_t> gone;
+  host.net->OnClientDisconnected.Subscribe([&](std::uint64_t id) { gone.push_back(id); });
+  auto raw = std::make_unique<RawPeer>(host.net->ListenPort(), wire::kProtocolVersion);
+  ASSERT_TRUE(PumpUntil([&] {
+    raw->Service();
+    return host.net->ConnectedClients().size() == 2;
+  }));
+  // The peer stops answering: it never services its socket again.
+  ASSERT_TRUE(PumpUntil([&] { return !gone.empty(); }, 20000));
+  EXPECT_EQ(host.net->ConnectedClients(), std::vector<std::uint64_t>{0});
+}
+
 TEST_F(HostilePeerTest, PeerWithAnotherProtocolVersionIsRefused) {
   LogCapture capture;
   RawPeer raw(host.net->ListenPort(), wire::kProtocolVersion + 1);
