@@ -26,6 +26,7 @@ void TrailRenderer::OnCreate() {
 void TrailRenderer::Clear() {
   newest_ = -1;
   count_ = 0;
+  haveLast_ = false;
 }
 
 const TrailRenderer::Point& TrailRenderer::At(int i) const {
@@ -49,8 +50,12 @@ void TrailRenderer::Simulate(float dt) {
   // The oldest points fall off the end.
   while (count_ > 0 && clock_ - At(count_ - 1).born > time) --count_;
   if (!emitting) return;
+  // Distance counts from the last point recorded, even when it has expired since: an object
+  // standing still leaves its trail to fade out.
   Vec2 here = Object().Position().xy();
-  if (count_ > 0 && Distance(here, At(0).position) < minVertexDistance) return;
+  if (haveLast_ && Distance(here, last_) < minVertexDistance) return;
+  last_ = here;
+  haveLast_ = true;
   newest_ = (newest_ + 1) % static_cast<int>(ring_.size());
   ring_[static_cast<std::size_t>(newest_)] = {here, clock_};
   count_ = std::min(count_ + 1, static_cast<int>(ring_.size()));

@@ -57,6 +57,8 @@ class TrailRenderer : public Renderable {
   int newest_ = -1;
   int count_ = 0;
   float clock_ = 0;
+  Vec2 last_;
+  bool haveLast_ = false;
   std::vector<Vec2> scratch_;
   std::vector<float> scratchAge_;
 };

@@ -1,0 +1,54 @@
+#include "engine/render/gradient.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using eng::Color;
+using eng::Gradient;
+
+void ExpectColor(Color got, Color want) {
+  EXPECT_NEAR(got.r, want.r, 1e-5f);
+  EXPECT_NEAR(got.g, want.g, 1e-5f);
+  EXPECT_NEAR(got.b, want.b, 1e-5f);
+  EXPECT_NEAR(got.a, want.a, 1e-5f);
+}
+
+TEST(Gradient, BlendsBetweenKeys) {
+  // Keys given out of order are sorted.
+  Gradient g({{{0, 0, 1, 1}, 1}, {{1, 0, 0, 1}, 0}, {{0, 1, 0, 1}, 0.5f}}, {{0, 1}, {1, 0}});
+  struct Case {
+    float t;
+    Color want;
+  };
+  const Case cases[] = {
+      {-1, {1, 0, 0, 1}},  // clamped below
+      {0, {1, 0, 0, 1}},   //
+      {0.25f, {0.5f, 0.5f, 0, 0.75f}},
+      {0.5f, {0, 1, 0, 0.5f}},
+      {0.75f, {0, 0.5f, 0.5f, 0.25f}},
+      {1, {0, 0, 1, 0}},
+      {2, {0, 0, 1, 0}},  // clamped above
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    ExpectColor(g.Evaluate(c.t), c.want);
+  }
+}
+
+TEST(Gradient, KeysHoldOutsideTheirSpan) {
+  Gradient g({{{0.2f, 0.4f, 0.6f, 1}, 0.3f}}, {{0.5f, 0.7f}});
+  ExpectColor(g.Evaluate(0), {0.2f, 0.4f, 0.6f, 0.5f});
+  ExpectColor(g.Evaluate(1), {0.2f, 0.4f, 0.6f, 0.5f});
+}
+
+TEST(Gradient, WithoutKeysIsOpaqueWhite) {
+  ExpectColor(Gradient().Evaluate(0.4f), Color::White());
+}
+
+TEST(Gradient, SolidAndBlend) {
+  ExpectColor(Gradient::Solid({0.1f, 0.2f, 0.3f, 0.4f}).Evaluate(0.9f), {0.1f, 0.2f, 0.3f, 0.4f});
+  ExpectColor(Gradient::Blend({0, 0, 0, 1}, {1, 1, 1, 0}).Evaluate(0.5f), {0.5f, 0.5f, 0.5f, 0.5f});
+}
+
+}  // namespace
