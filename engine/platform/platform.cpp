@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_runner.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 
@@ -48,6 +49,13 @@ void Platform::KeepScreenOn(bool on) {
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
+}
+
+void Platform::UseCurrentSceneCanvas(SceneRunner& runner) {
+  canvas_ = [&runner]() -> ui::Canvas* {
+    Scene* scene = runner.Current();
+    return scene ? &ui::Canvas::ForScene(*scene) : nullptr;
+  };
 }
 
 bool Platform::ShowDialog(const DialogRequest& request) {

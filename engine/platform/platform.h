@@ -15,6 +15,7 @@
 namespace eng {
 
 class Input;
+class SceneRunner;
 
 namespace ui {
 class Canvas;
@@ -38,6 +39,8 @@ class Platform {
 
   // Where dialogs go: the app points this at the current scene's canvas.
   void SetCanvasProvider(std::function<ui::Canvas*()> provider) { canvas_ = std::move(provider); }
+  // Dialogs go to the canvas of the runner's current scene (made there if it has none).
+  void UseCurrentSceneCanvas(SceneRunner& runner);
   // False, with an error line, when there is no canvas to show it on.
   bool ShowDialog(const DialogRequest& request);
 

@@ -29,6 +29,11 @@ Canvas::Canvas(Services& services, const Time* time, CanvasOptions options)
   RefreshScreen();
 }
 
+Canvas& Canvas::ForScene(Scene& scene) {
+  if (Canvas* c = scene.System<Canvas>()) return *c;
+  return scene.AddSystem<Canvas>(scene);
+}
+
 Canvas::~Canvas() {
   // Elements free their text textures, which need the renderer: it outlives every scene.
   root_.reset();
@@ -186,6 +191,7 @@ void Canvas::ProcessInput(Input& input) {
 }
 
 void Canvas::OnFrameBegin() {
+  if (!input_) input_ = services_->Get<Input>();  // registered after the scene was built
   RefreshScreen();
   if (input_) ProcessInput(*input_);
   // Pressed elements that were hidden let go without a click.

@@ -41,6 +41,8 @@ class Canvas : public SceneSystem {
   explicit Canvas(Scene& scene, CanvasOptions options = {});
   // Services may be empty (tests); `time` may be null.
   Canvas(Services& services, const Time* time, CanvasOptions options = {});
+  // The scene's canvas, made (with default options) if it has none yet.
+  static Canvas& ForScene(Scene& scene);
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
   ~Canvas() override;

@@ -2,11 +2,50 @@
 
 #include <algorithm>
 
+#include <cmath>
+
+#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_context.h"
 #include "engine/ui/text.h"
 
 namespace eng::ui {
+
+namespace {
+
+// An option of the open list: a click chooses it, a drag scrolls the list instead.
+class OptionItem : public Button {
+ public:
+  OptionItem(std::string name, Color c, Ref<Dropdown> owner)
+      : Button(std::move(name), c), owner_(owner) {}
+  void OnPointerDown(const PointerEvent& e) override {
+    Button::OnPointerDown(e);
+    last_ = e.position;
+    travel_ = 0;
+  }
+  void OnPointerDrag(const PointerEvent& e) override {
+    float dy = e.position.y - last_.y;
+    last_ = e.position;
+    travel_ += std::abs(dy);
+    if (Dropdown* d = owner_.Get()) d->DragList(dy);
+  }
+  void OnPointerUp(const PointerEvent& e, bool over) override {
+    Button::OnPointerUp(e, over && travel_ < 12);
+  }
+
+ protected:
+  OptionItem(const OptionItem&) = default;
+  std::unique_ptr<Element> CloneSelf() const override {
+    return std::unique_ptr<Element>(new OptionItem(*this));
+  }
+
+ private:
+  Ref<Dropdown> owner_;
+  Vec2 last_;
+  float travel_ = 0;
+};
+
+}  // namespace
 
 Dropdown::Dropdown(std::string name) : Button(std::move(name)) {
   rect.sizeDelta = {420, 72};
@@ -102,8 +141,16 @@ void Dropdown::Open() {
   });
 
   float itemH = own.height;
-  float listH = itemH * static_cast<float>(options_.size()) + 8;
   float below = own.y - screen.y, above = screen.y + screen.height - (own.y + own.height);
+  float room = std::max(below, above) - 8;
+  int count = static_cast<int>(options_.size());
+  // A long list shows what fits and scrolls; it may also cover the drop-down itself then.
+  if (itemH * static_cast<float>(count) > room) room = std::max(room, screen.height - 8);
+  visible_ = std::clamp(static_cast<int>(room / itemH), 1, count);
+  first_ = std::clamp(value_ - visible_ / 2, 0, count - visible_);
+  itemPixels_ = itemH * scale;
+  dragRest_ = 0;
+  float listH = itemH * static_cast<float>(visible_) + 8;
   float y = (below >= listH || below >= above) ? own.y - listH : own.y + own.height;
   y = std::clamp(y, screen.y, std::max(screen.y, screen.y + screen.height - listH));
 
@@ -114,8 +161,8 @@ void Dropdown::Open() {
   list.SetLayoutGroup(LayoutGroup{LayoutGroup::Axis::Vertical, 0, 4, true});
   for (std::size_t i = 0; i < options_.size(); ++i) {
     int index = static_cast<int>(i);
-    auto& item = list.Add<Button>("Option " + std::to_string(i),
-                                  index == value_ ? chosenItemColor : itemColor);
+    auto& item = list.Add<OptionItem>("Option " + std::to_string(i),
+                                      index == value_ ? chosenItemColor : itemColor, self);
     item.rect.sizeDelta = {own.width, itemH};
     item.cornerRadius = 6;
     Text& label = item.Label();
@@ -131,8 +178,35 @@ void Dropdown::Open() {
       self->SetValue(index);
     });
   }
+  items_ = list.GetRef();
+  ShowWindow();
   list_ = blocker.GetRef();
   canvas->AddTicker(*this);
+}
+
+void Dropdown::ShowWindow() {
+  Element* list = items_.Get();
+  if (!list) return;
+  for (std::size_t i = 0; i < list->ChildCount(); ++i) {
+    int index = static_cast<int>(i);
+    list->Child(i)->SetActive(index >= first_ && index < first_ + visible_);
+  }
+}
+
+void Dropdown::Scroll(int options) {
+  if (!IsOpen()) return;
+  int count = static_cast<int>(options_.size());
+  first_ = std::clamp(first_ + options, 0, std::max(0, count - visible_));
+  ShowWindow();
+}
+
+void Dropdown::DragList(float pixels) {
+  // Dragging up brings later options into view.
+  dragRest_ += pixels;
+  int steps = static_cast<int>(dragRest_ / itemPixels_);
+  if (steps == 0) return;
+  dragRest_ -= static_cast<float>(steps) * itemPixels_;
+  Scroll(steps);
 }
 
 void Dropdown::Close() {
@@ -141,7 +215,16 @@ void Dropdown::Close() {
 }
 
 void Dropdown::OnCanvasFrame() {
-  if (IsOpen() && !ActiveInHierarchy()) Close();
+  if (!IsOpen()) return;
+  if (!ActiveInHierarchy()) {
+    Close();
+    return;
+  }
+  Canvas* canvas = GetCanvas();
+  if (Input* input = canvas ? canvas->GetInput() : nullptr) {
+    float wheel = input->MouseWheel();
+    if (wheel != 0) Scroll(wheel > 0 ? -1 : 1);  // wheel away from the user: earlier options
+  }
 }
 
 void Dropdown::Draw(DrawContext& ctx) {

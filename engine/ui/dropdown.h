@@ -2,7 +2,8 @@
 // A drop-down: a button showing the chosen option; a click opens the option list above all
 // other elements (in the canvas's popup layer). Choosing an option closes the list and raises
 // OnValueChanged with its index if it differs; a press outside the list only closes it.
-// The list closes by itself when the drop-down is hidden or destroyed.
+// The list closes by itself when the drop-down is hidden or destroyed. A list longer than the
+// screen shows a window of its options that scrolls with the mouse wheel or a finger drag.
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ class Dropdown : public Button {
   bool IsOpen() const { return static_cast<bool>(list_); }
   void Open();
   void Close();
+  // Options the open list shows at once, and the first of them.
+  int VisibleCount() const { return visible_; }
+  int FirstVisible() const { return first_; }
+  // Moves the open list's window by whole options (positive: later options).
+  void Scroll(int options);
+  // A finger or mouse drag over the list, in screen pixels (up is positive).
+  void DragList(float pixels);
 
   void OnPointerUp(const PointerEvent& e, bool over) override;
   void OnCanvasFrame() override;
@@ -51,7 +59,13 @@ class Dropdown : public Button {
   void RefreshCaption();
   std::vector<std::string> options_;
   int value_ = 0;
+  void ShowWindow();
   Ref<Element> list_;  // the blocker that holds the open list, under the popup layer
+  Ref<Element> items_;
+  int first_ = 0;
+  int visible_ = 0;
+  float itemPixels_ = 1;
+  float dragRest_ = 0;
 };
 
 }  // namespace eng::ui

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_runner.h"
 #include "engine/core/services.h"
 #include "engine/input/input.h"
 #include "engine/platform/modal_dialog.h"
@@ -137,6 +138,20 @@ TEST_F(ModalDialogTest, PlatformShowsOnTheCanvasItIsGiven) {
   platform.SetCanvasProvider([this] { return canvas.get(); });
   EXPECT_TRUE(platform.ShowDialog(RateUs()));
   EXPECT_EQ(OpenModalDialogCount(*canvas), 1);
+}
+
+TEST_F(ModalDialogTest, CurrentSceneCanvasIsUsedAndMadeWhenMissing) {
+  SceneRunner runner(services);
+  runner.RegisterScene("MainMenu", [](Scene&) {});
+  Platform platform(&input);
+  platform.UseCurrentSceneCanvas(runner);
+  LogCapture log;
+  EXPECT_FALSE(platform.ShowDialog(RateUs()));  // no scene yet
+  ASSERT_TRUE(runner.LoadScene("MainMenu"));
+  EXPECT_TRUE(platform.ShowDialog(RateUs()));
+  auto* sceneCanvas = runner.Current()->System<ui::Canvas>();
+  ASSERT_NE(sceneCanvas, nullptr);
+  EXPECT_EQ(OpenModalDialogCount(*sceneCanvas), 1);
 }
 
 TEST_F(ModalDialogTest, LongMessageGrowsTheBox) {

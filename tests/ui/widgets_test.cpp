@@ -120,6 +120,47 @@ TEST_F(Widgets, DropdownListClosesWhenHidden) {
   EXPECT_EQ(canvas->PopupLayer().ChildCount(), 0u);
 }
 
+TEST_F(Widgets, LongDropdownListStaysOnScreen) {
+  auto& d = Place(canvas->Root().Add<Dropdown>("maps"), {100, 500, 400, 80});
+  for (int i = 0; i < 40; ++i) d.AddOption("map " + std::to_string(i));
+  d.Open();
+  ASSERT_TRUE(d.IsOpen());
+  Element* list = canvas->PopupLayer().Find("Options");
+  ASSERT_NE(list, nullptr);
+  Rect r = list->ScreenRect();
+  EXPECT_GE(r.y, 0);
+  EXPECT_LE(r.y + r.height, 1080);
+  EXPECT_LT(d.VisibleCount(), 40);
+  EXPECT_EQ(d.FirstVisible(), 0);
+  // The wheel scrolls the window; its first option is at the top of the list.
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = -1;
+  input.HandleEvent(wheel);
+  Frame();
+  EXPECT_EQ(d.FirstVisible(), 1);
+  Element* top = list->Find("Option 1");
+  ASSERT_TRUE(top && top->ActiveSelf());
+  EXPECT_FALSE(list->Find("Option 0")->ActiveSelf());
+  Vec2 p = top->ScreenRect().Center();
+  EXPECT_GT(p.y, r.y + r.height - 80);
+  // A drag over the options scrolls and chooses nothing.
+  input.MouseButtonEvent(MouseButton::Left, true, p);
+  Frame();
+  input.MouseMove({p.x, p.y + 200});
+  Frame();
+  input.MouseButtonEvent(MouseButton::Left, false, {p.x, p.y + 200});
+  Frame();
+  EXPECT_EQ(d.FirstVisible(), 3);
+  EXPECT_TRUE(d.IsOpen());
+  EXPECT_EQ(d.Value(), 0);
+  // A plain click on a visible option chooses it.
+  Vec2 q = list->Find("Option 5")->ScreenRect().Center();
+  Click(q);
+  EXPECT_EQ(d.Value(), 5);
+  EXPECT_FALSE(d.IsOpen());
+}
+
 TEST_F(Widgets, DropdownValueIsClampedToTheOptions) {
   auto& d = canvas->Root().Add<Dropdown>();
   d.AddOptions({"1 min", "2 min", "3 min"});
