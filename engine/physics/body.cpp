@@ -109,6 +109,20 @@ void Body::Teleport() {
   body_->SetTransform(b2Vec2(p.x, p.y), o.Rotation() * kDegToRad);
   body_->SetAwake(true);
   seenVersion_ = o.TransformVersion();
+  previousPosition_ = p.xy();
+  previousRotation_ = o.Rotation();
+}
+
+Vec2 Body::InterpolatedPosition(float alpha) const {
+  const Vec2 now = Position();
+  if (!body_ || !body_->IsEnabled()) return now;
+  return previousPosition_ + (now - previousPosition_) * alpha;
+}
+
+float Body::InterpolatedRotation(float alpha) const {
+  const float now = Rotation();
+  if (!body_ || !body_->IsEnabled()) return now;
+  return previousRotation_ + (now - previousRotation_) * alpha;
 }
 
 void Body::ApplyMass() {

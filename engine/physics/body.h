@@ -69,6 +69,11 @@ class Body : public Behaviour {
   bool IsAwake() const;
   void WakeUp();
 
+  // The pose to draw between physics steps: `alpha` (Time::fixedAlpha) of the way from the pose
+  // before the last step to the pose after it. A teleport is never drawn as motion.
+  Vec2 InterpolatedPosition(float alpha) const;
+  float InterpolatedRotation(float alpha) const;
+
   // The Box2D body, or null before it is made (tests, benchmarks, debug drawing).
   b2Body* Native() const { return body_; }
 
@@ -104,7 +109,9 @@ class Body : public Behaviour {
   float savedAngular_ = 0;  // radians per second, restored after a MoveRotation step
   bool restoreAngular_ = false;
   std::uint64_t seenVersion_ = 0;  // object transform version the body matches
-  int index_ = -1;                 // slot in the world's list of enabled bodies
+  Vec2 previousPosition_;          // the pose before the last step, for drawing
+  float previousRotation_ = 0;
+  int index_ = -1;  // slot in the world's list of enabled bodies
 };
 
 }  // namespace eng

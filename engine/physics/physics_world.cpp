@@ -134,12 +134,19 @@ void PhysicsWorld::WriteBack() {
       n->SetAngularVelocity(b->savedAngular_);
     }
     const bool awake = n->IsAwake();
-    // A body that fell asleep in this step still moved in it.
-    if (!awake && !b->awakeLast_) continue;
-    b->awakeLast_ = awake;
     SceneObject& o = b->Object();
+    // A body that fell asleep in this step still moved in it.
+    if (!awake && !b->awakeLast_) {
+      b->previousPosition_ = o.Position().xy();
+      b->previousRotation_ = o.Rotation();
+      continue;
+    }
+    b->awakeLast_ = awake;
+    const Vec3 before = o.Position();
+    b->previousPosition_ = before.xy();
+    b->previousRotation_ = o.Rotation();
     const b2Vec2& p = n->GetPosition();
-    o.SetPosition(Vec3(p.x, p.y, o.Position().z));
+    o.SetPosition(Vec3(p.x, p.y, before.z));
     o.SetRotation(n->GetAngle() * kRadToDeg);
     b->seenVersion_ = o.TransformVersion();
   }

@@ -153,3 +153,18 @@ TEST(Body, KinematicBodyPushesButIsNotPushed) {
   EXPECT_NEAR(pusher.Position().x, 0.5f, 1e-3f);
   EXPECT_GT(ball.Position().x, pusher.Position().x + 0.9f);
 }
+
+TEST(Body, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
+  PhysicsFixture f;
+  SceneObject& ball = f.Ball("ball", {0, 0}, 0.5f, {5, 0});
+  Body& body = *ball.Get<Body>();
+  body.SetAngularVelocity(100);
+  f.Steps(3);
+  const float x = ball.Position().x;
+  EXPECT_NEAR(body.InterpolatedPosition(1).x, x, 1e-5f);
+  EXPECT_NEAR(body.InterpolatedPosition(0).x, x - 0.1f, 1e-4f);
+  EXPECT_NEAR(body.InterpolatedPosition(0.5f).x, x - 0.05f, 1e-4f);
+  EXPECT_NEAR(body.InterpolatedRotation(0), ball.Rotation() - 2, 1e-3f);
+  body.SetPosition({20, 0});  // a teleport is not drawn as motion
+  EXPECT_NEAR(body.InterpolatedPosition(0.5f).x, 20, 1e-5f);
+}
