@@ -97,7 +97,7 @@ void BM_HostCallRoundTrip_Ours(benchmark::State& state) {
   }
   state.counters["goal_ratio"] = 2.0;
 }
-BENCHMARK(BM_HostCallRoundTrip_Ours)->Name("HostCallRoundTrip/ours")->UseRealTime();
+BENCHMARK(BM_HostCallRoundTrip_Ours)->Name("HostCallRoundTrip/ours");
 
 void BM_HostCallRoundTrip_Reference(benchmark::State& state) {
   enet_initialize();
@@ -146,7 +146,7 @@ void BM_HostCallRoundTrip_Reference(benchmark::State& state) {
   enet_host_destroy(client);
   enet_host_destroy(server);
 }
-BENCHMARK(BM_HostCallRoundTrip_Reference)->Name("HostCallRoundTrip/reference")->UseRealTime();
+BENCHMARK(BM_HostCallRoundTrip_Reference)->Name("HostCallRoundTrip/reference");
 
 // Moves an owned object on a circle of its own.
 void Move(SceneObject& o, int index, double t) {
@@ -212,8 +212,7 @@ void BM_SyncBandwidth(benchmark::State& state) {
 BENCHMARK(BM_SyncBandwidth)
     ->Name("SyncBytesPerClient30Hz")
     ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -117,6 +117,9 @@ class NetworkSession {
   bool SpawnAsPlayerObject(NetworkedObject& object, std::uint64_t owner);
   bool Unspawn(NetworkedObject& object);
   NetworkedObject* FindObject(std::uint64_t id) const;
+  // The live object whose id has these low 32 bits (its slot), for payloads that carry only
+  // 32 bits of an id; at most one live object has a given slot.
+  NetworkedObject* FindObjectByLow32(std::uint32_t low) const;
   NetworkedObject* PlayerObject(std::uint64_t clientId) const;
   // Spawned objects in spawn order.
   std::vector<NetworkedObject*> SpawnedObjects() const;

@@ -206,6 +206,12 @@ NetworkedObject* NetworkSession::FindObject(std::uint64_t id) const {
   return it == objects_.end() ? nullptr : it->second.Get();
 }
 
+NetworkedObject* NetworkSession::FindObjectByLow32(std::uint32_t low) const {
+  for (const auto& [id, ref] : objects_)
+    if (static_cast<std::uint32_t>(id) == low) return ref.Get();
+  return nullptr;
+}
+
 NetworkedObject* NetworkSession::PlayerObject(std::uint64_t clientId) const {
   auto it = playerObjects_.find(clientId);
   return it == playerObjects_.end() ? nullptr : it->second.Get();

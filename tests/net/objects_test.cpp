@@ -137,9 +137,25 @@ TEST_F(NetTest, IdsOfAFreedSlotCarryANewGeneration) {
   EXPECT_EQ(host.net->FindObject(oldId), nullptr);
   ASSERT_TRUE(PumpUntil([&] { return a.net->FindObject(second.NetworkId()) != nullptr; }));
   EXPECT_EQ(a.net->FindObject(oldId), nullptr);
-  // A late call naming the dead object does not reach the new one.
-  NetworkedObject* copy = a.net->FindObject(second.NetworkId());
-  EXPECT_NE(copy->NetworkId(), oldId);
+  // Payloads with 32 bits of an id find the live object of that slot.
+  EXPECT_EQ(host.net->FindObjectByLow32(static_cast<std::uint32_t>(oldId)), &second);
+  EXPECT_EQ(host.net->FindObjectByLow32(12345), nullptr);
+}
+
+TEST_F(NetTest, LateCallNamingADeadObjectDoesNotReachItsSuccessor) {
+  StartHost(false);
+  Join(a);
+  NetworkedObject& first = HostTank(1);
+  ASSERT_TRUE(PumpUntil([&] { return a.net->FindObject(first.NetworkId()) != nullptr; }));
+  Probe* oldCopy = a.net->FindObject(first.NetworkId())->Object().Get<Probe>();
+  const std::uint64_t oldId = first.NetworkId();
+  auto late = oldCopy->AddOnServer(1, 1);  // in flight while the host reuses the slot
+  host.net->Unspawn(first);
+  NetworkedObject& second = HostTank(1);
+  ASSERT_EQ(static_cast<std::uint32_t>(second.NetworkId()), static_cast<std::uint32_t>(oldId));
+  ASSERT_TRUE(PumpUntil([&] { return late.Done(); }));
+  EXPECT_FALSE(late.Success());
+  EXPECT_TRUE(second.Object().Get<Probe>()->calls.empty());
 }
 
 TEST_F(NetTest, ClientsCannotSpawnOrUnspawn) {
