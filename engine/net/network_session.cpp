@@ -2,9 +2,9 @@
 //
 // Handshake: a client connects with the protocol version as ENet's connect data; the host
 // refuses another version, otherwise it gives the next client id and sends, in this order on the
-// reliable channel, Welcome, the client list (to everyone), every spawn so far, and the new
-// player object's spawn (to everyone); then it raises OnClientConnected. The client counts as
-// connected when Welcome arrives.
+// reliable channel, Welcome, the client list (to everyone), every spawn so far, the new player
+// object's spawn (to everyone) and Joined; then it raises OnClientConnected. The client takes
+// messages from Welcome on, and counts as connected (and raises its callback) at Joined.
 //
 // Clock: the host's network time is its own clock since StartHost. A client pings the host
 // (a few times at once, then every clockPingInterval) and keeps, of its last samples, the offset
@@ -88,14 +88,14 @@ void NetworkSession::Stop() {
     return;
   }
   const NetRole was = role_;
-  const bool wasWelcomed = welcomed_;
+  const bool wasJoined = joined_;
   const std::uint64_t id = localId_;
   transport_.Close(wire::kReasonStopped);
   role_ = NetRole::None;
   FailPending();
   ClearObjects(was == NetRole::Client);
   ResetState();
-  if (was == NetRole::Client && wasWelcomed) OnClientDisconnected.Raise(id);
+  if (was == NetRole::Client && wasJoined) OnClientDisconnected.Raise(id);
 }
 
 void NetworkSession::Shutdown() {
@@ -114,6 +114,7 @@ void NetworkSession::ResetState() {
   nextClientId_ = 1;
   server_ = nullptr;
   welcomed_ = false;
+  joined_ = false;
   clockOffset_ = 0;
   clockSamples_.clear();
   lastPing_ = -1e9;
@@ -185,7 +186,7 @@ void NetworkSession::Receive() {
 void NetworkSession::Send() {
   if (!IsActive()) return;
   FlushVars();
-  if (IsClient() && welcomed_) SendClockPing();
+  if (IsClient() && joined_) SendClockPing();
   SendSync();
   transport_.Flush();
 }
@@ -237,6 +238,7 @@ void NetworkSession::HostAccept(PeerRef peer, std::uint32_t version) {
     SendReliable(peer, wire::Encode(BuildSpawn(*it->second)));
   }
   if (!playerTemplate_.empty()) SpawnPlayerFor(id);
+  SendReliable(peer, wire::Encode(wire::Joined{}));
   OnClientConnected.Raise(id);
 }
 
@@ -257,7 +259,7 @@ void NetworkSession::ClientLost(std::uint32_t reason) {
     log::Error("Network: the host refused this game's protocol version");
   else if (reason == wire::kReasonKicked)
     log::Info("Network: the host closed this client's connection");
-  else if (!welcomed_)
+  else if (!joined_)
     log::Error("Network: could not connect to " + config_.connectAddress + ":" +
                std::to_string(config_.connectPort));
   else
@@ -301,6 +303,9 @@ void NetworkSession::Handle(std::uint64_t from, wire::Message& m) {
           localId_ = msg.clientId;
           currentSender_ = localId_;
           clockOffset_ = msg.hostTime - Now();
+        } else if constexpr (std::is_same_v<T, wire::Joined>) {
+          if (host || joined_) return refuse("an unexpected join");
+          joined_ = true;
           log::Info("Network: connected as client " + std::to_string(localId_));
           OnClientConnected.Raise(localId_);
         } else if constexpr (std::is_same_v<T, wire::Clients>) {

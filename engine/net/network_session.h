@@ -81,8 +81,8 @@ class NetworkSession {
   bool IsHost() const { return role_ == NetRole::Host; }
   bool IsClient() const { return role_ == NetRole::Client; }
   bool IsActive() const { return role_ != NetRole::None; }
-  // Host, or a client whose connection the host has accepted.
-  bool IsConnected() const { return IsHost() || (IsClient() && welcomed_); }
+  // Host, or a client that the host has accepted and sent everything spawned so far.
+  bool IsConnected() const { return IsHost() || (IsClient() && joined_); }
   // The port the host listens on (the real one when port 0 was asked for).
   std::uint16_t ListenPort() const { return transport_.BoundPort(); }
 
@@ -93,7 +93,8 @@ class NetworkSession {
   const std::vector<std::uint64_t>& ConnectedClients() const { return clients_; }
   bool IsClientConnected(std::uint64_t id) const;
   // Host: for each remote client when its connection is accepted, and for 0 inside StartHost.
-  // Client: for its own id when the host has accepted it.
+  // Client: for its own id once the host has accepted it and every object spawned so far (its
+  // own player object included) has been made here.
   Event<std::uint64_t> OnClientConnected;
   // Host: when a remote client has gone. Client: for its own id when its connection ends.
   Event<std::uint64_t> OnClientDisconnected;
@@ -230,7 +231,8 @@ class NetworkSession {
   std::size_t freeHead_ = 0;
   // client
   PeerRef server_ = nullptr;
-  bool welcomed_ = false;
+  bool welcomed_ = false;  // has its client id: takes messages
+  bool joined_ = false;    // has every spawn so far: connected
   std::unordered_map<std::uint32_t, ReplyFn> pending_;
   std::uint32_t nextRequest_ = 1;
   double clockOffset_ = 0;  // network time - local clock

@@ -487,7 +487,7 @@ bool NetworkSession::SendNamedMessage(std::uint64_t clientId, std::string_view n
     // The host's own client hears nothing: the match flow does its own part locally.
     if (clientId == localId_) return false;
     if (Remote* r = FindRemote(clientId)) to = r->peer;
-  } else if (IsClient() && welcomed_ && clientId == kServerClientId) {
+  } else if (IsClient() && joined_ && clientId == kServerClientId) {
     to = server_;
   }
   if (!to) {

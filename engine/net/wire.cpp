@@ -221,6 +221,10 @@ std::vector<std::uint8_t> Encode(const TimePong& m) {
   return w.Take();
 }
 
+std::vector<std::uint8_t> Encode(const Joined&) {
+  return Start(Kind::Joined).Take();
+}
+
 namespace {
 
 bool DecodeBody(ByteReader& r, Kind kind, Message& out, std::string& error) {
@@ -362,6 +366,9 @@ bool DecodeBody(ByteReader& r, Kind kind, Message& out, std::string& error) {
       out = m;
       return true;
     }
+    case Kind::Joined:
+      out = Joined{};
+      return true;
     default:
       error = "unknown message kind";
       return false;

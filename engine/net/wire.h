@@ -52,12 +52,14 @@ enum class Kind : std::uint8_t {
   Sync,         // channel 1, either way: positions of owned objects
   TimePing,     // channel 1, client → host
   TimePong,     // channel 1, host → client
+  Joined,       // host → new client: everything spawned so far has been sent
 };
 
 struct Welcome {
   std::uint64_t clientId = 0;
   double hostTime = 0;  // first estimate of the clock; pings refine it
 };
+struct Joined {};
 struct Clients {
   std::vector<std::uint64_t> ids;
 };
@@ -123,7 +125,7 @@ struct TimePong {
 };
 
 using Message = std::variant<Welcome, Clients, Spawn, Unspawn, Vars, HostCall, CallReply, PeersCall,
-                             Named, Sync, TimePing, TimePong>;
+                             Named, Sync, TimePing, TimePong, Joined>;
 
 std::vector<std::uint8_t> Encode(const Welcome& m);
 std::vector<std::uint8_t> Encode(const Clients& m);
@@ -137,6 +139,7 @@ std::vector<std::uint8_t> Encode(const Named& m);
 std::vector<std::uint8_t> Encode(const Sync& m);
 std::vector<std::uint8_t> Encode(const TimePing& m);
 std::vector<std::uint8_t> Encode(const TimePong& m);
+std::vector<std::uint8_t> Encode(const Joined& m);
 
 // Size of one quantised sync entry for this id (packets are filled up to kMaxSyncPacket).
 std::size_t SyncEntrySize(std::uint64_t id);

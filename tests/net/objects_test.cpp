@@ -25,6 +25,22 @@ TEST_F(NetTest, PlayerObjectsForEveryClientOnEveryPeer) {
   EXPECT_EQ(host.net->PlayerObject(1)->NetworkId(), a.net->PlayerObject(1)->NetworkId());
 }
 
+TEST_F(NetTest, ClientConnectedCallbackSeesEverySpawnSoFar) {
+  StartHost();
+  NetworkedObject& early = HostTank();
+  std::size_t objectsSeen = 0;
+  bool ownPlayer = false;
+  a.net->OnClientConnected.Subscribe([&](std::uint64_t id) {
+    objectsSeen = a.net->SpawnedObjects().size();
+    ownPlayer = a.net->PlayerObject(id) && a.net->PlayerObject(id)->IsLocalPlayer();
+  });
+  Join(a);
+  EXPECT_EQ(objectsSeen, 3u);  // the host's player, the tank, its own player
+  EXPECT_TRUE(ownPlayer);
+  EXPECT_NE(a.net->FindObject(early.NetworkId()), nullptr);
+  EXPECT_EQ(a.net->ConnectedClients(), (std::vector<std::uint64_t>{0, 1}));
+}
+
 TEST_F(NetTest, SpawnsBeforeAndAfterAJoinReachEveryClientInOrder) {
   StartHost(false);
   NetworkedObject& early = HostTank(0, {1, 2, 0});

@@ -37,6 +37,7 @@ std::vector<std::vector<std::uint8_t>> SampleMessages() {
       Encode(Sync{1234, {{1, 0, {1.5f, -2}, 45, {3, 0}}, {300, 20, {-100, 5}, 359, {0, -1}}}}),
       Encode(TimePing{1.5}),
       Encode(TimePong{1.5, 2.5}),
+      Encode(Joined{}),
   };
 }
 
