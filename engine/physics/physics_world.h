@@ -16,6 +16,10 @@
 // the object is still there to look at; the side going away hears nothing.
 // A call reaches a behaviour only if it, its object and its collider are still active, enabled
 // and not being destroyed at that moment, so an earlier callback can cancel later ones.
+// The Contact a behaviour hears: `other` is the other collider's body's object (its own object
+// when it has no Body), `normal` the first contact point's normal pointing from the other
+// collider towards the receiver's, `relativeVelocity` the other's velocity minus the receiver's
+// when the contact began; triggers carry no point or normal.
 // Sensors only meet dynamic bodies (a Box2D rule): a trigger and a static or kinematic body with
 // no dynamic side never overlap.
 #include <cstdint>

@@ -150,3 +150,24 @@ TEST(Trigger, StaticTriggerAndKinematicBodyNeverMeet) {
   f.Steps(40);
   EXPECT_EQ(log.Calls(), 0u);
 }
+
+TEST(Trigger, AnEndCallbackThatEndsMoreOverlapsIsHeardInTheSamePass) {
+  PhysicsFixture f;
+  SceneObject& z1 = f.TriggerBox("z1", {0, 0}, {2, 2});
+  SceneObject& z2 = f.TriggerBox("z2", {0.5f, 0}, {2, 2});
+  auto& z2Log = z2.Add<ContactLog>();
+  SceneObject& mover = f.Ball("mover", {0.2f, 0}, 0.25f);
+  auto& log = mover.Add<ContactLog>();
+  f.Steps(2);
+  ASSERT_EQ(log.triggerBegins.size(), 2u);
+  log.onEnd = [&](const Contact& c) {
+    if (c.other == &z1) z2.SetActive(false);  // leaving one zone switches the other off
+  };
+  z1.SetActive(false);
+  ASSERT_EQ(log.ends.size(), 2u);
+  EXPECT_EQ(log.ends[0].other, &z1);
+  EXPECT_EQ(log.ends[1].other, &z2);
+  EXPECT_TRUE(z2Log.ends.empty());
+  f.Steps(3);
+  EXPECT_EQ(log.ends.size(), 2u);
+}
