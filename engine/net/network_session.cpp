@@ -41,8 +41,9 @@ NetworkSession::NetworkSession(Scene& scene, Clock clock)
   startTime_ = Now();
 }
 
+// Quietly: the scene and the game's handlers may already be going.
 NetworkSession::~NetworkSession() {
-  Stop();
+  Shutdown();
 }
 
 bool NetworkSession::StartHost() {
