@@ -1,10 +1,22 @@
 #include "game/actors/gate.h"
 
+#include "engine/core/scene_object.h"
+#if TANKS_HAS_TILEMAP_RENDERER
+#include "engine/render/sprite_renderer.h"
+#endif
+
 namespace game {
 
 void Gate::SetGateType(KeyType type) {
   wallType = type;
-  color = GetColorByType(type);
+  Recolor();
+}
+
+void Gate::Recolor() {
+  color = GetColorByType(wallType);
+#if TANKS_HAS_TILEMAP_RENDERER
+  if (auto* sprite = Object().Get<eng::SpriteRenderer>()) sprite->SetColor(color);
+#endif
 }
 
 eng::Color Gate::GetColorByType(KeyType type) {
@@ -23,7 +35,7 @@ eng::Color Gate::GetColorByType(KeyType type) {
 }
 
 void Gate::OnFirstFrame() {
-  color = GetColorByType(wallType);
+  Recolor();
 }
 
 }  // namespace game

@@ -22,6 +22,9 @@ class Gate : public eng::Behaviour {
   static eng::Color GetColorByType(KeyType type);
 
   void OnFirstFrame() override;
+
+ private:
+  void Recolor();
 };
 
 }  // namespace game

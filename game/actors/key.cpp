@@ -1,5 +1,10 @@
 #include "game/actors/key.h"
 
+#include "engine/core/scene_object.h"
+#if TANKS_HAS_TILEMAP_RENDERER
+#include "engine/render/sprite_renderer.h"
+#endif
+
 namespace game {
 
 std::string Key::GetData() const {
@@ -27,6 +32,13 @@ bool Key::FromData(std::string_view data, std::string* /*error*/) {
   else if (data == "Yellow")
     keyType = Gate::KeyType::Yellow;
   return true;
+}
+
+void Key::UpdateColor() {
+#if TANKS_HAS_TILEMAP_RENDERER
+  if (auto* sprite = Object().Get<eng::SpriteRenderer>())
+    sprite->SetColor(Gate::GetColorByType(keyType));
+#endif
 }
 
 }  // namespace game

@@ -18,6 +18,12 @@ class Key : public eng::Behaviour {
   // Exactly one of the four names (letter case matters) sets the colour; any other text keeps
   // the template's colour. Never fails.
   bool FromData(std::string_view data, std::string* error = nullptr);
+
+  void OnFirstFrame() override { UpdateColor(); }
+
+ private:
+  // Tints the key's sprite by its colour.
+  void UpdateColor();
 };
 
 }  // namespace game

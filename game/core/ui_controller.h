@@ -6,7 +6,13 @@
 
 #include "engine/core/behaviour.h"
 
+namespace eng::ui {
+class Text;
+}
+
 namespace game {
+
+class ProgressBar;
 
 class UIController : public eng::Behaviour {
  public:
@@ -30,6 +36,12 @@ class UIController : public eng::Behaviour {
   bool isPauseDown = false;
   bool zoomButton = false;
   bool fireButton = false;
+
+  // Pieces of the heads-up display that the player's driver keeps up to date; empty until the
+  // interface that holds them is built.
+  ProgressBar* speedTimer = nullptr;
+  eng::ui::Text* bulletsText = nullptr;
+  eng::ui::Text* bombsText = nullptr;
 
   // Switches the interface to a menu; drops the drive and fire input (the heading stays).
   void SetMenu(MenuTypes menu);

@@ -7,6 +7,7 @@
 #include "engine/store/settings_store.h"
 #include "game/core/game_data.h"
 #include "game/core/game_outcome.h"
+#include "game/scenes/demo_scene.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/main_menu_scene.h"
 
@@ -39,6 +40,7 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
     pendingLevelFile = options.levelFile;
   }
 
+  runner.RegisterScene("Demo", [](eng::Scene& scene) { BuildDemoScene(scene); });
   runner.RegisterScene("MainMenu", [](eng::Scene& scene) { BuildMainMenuScene(scene); });
   runner.RegisterScene("LevelLoader", [](eng::Scene& scene) {
     LevelSceneOptions sceneOptions;
@@ -48,6 +50,7 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
 }
 
 std::string FirstScene(const LaunchOptions& options) {
+  if (options.demo) return "Demo";
   if (options.level > 0 || !options.levelFile.empty()) return "LevelLoader";
   return "MainMenu";
 }

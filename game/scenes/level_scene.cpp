@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/sprite_shape.h"
 #include "engine/tilemap/tilemap.h"
 #include "game/actors/boss_controller.h"
 #include "game/actors/checkpoint.h"
@@ -14,14 +15,35 @@
 #include "game/core/ui_controller.h"
 #include "game/level/level_manager.h"
 #include "game/navigation/nav_mesh.h"
+#include "game/scenes/overview_camera.h"
 #include "game/support/pool_object.h"
 #include "game/support/pool_setup.h"
+#if TANKS_HAS_TILEMAP_RENDERER
+#include "engine/render/camera.h"
+#include "engine/render/floor_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/tilemap_renderer.h"
+#endif
 
 namespace game {
 
 namespace {
 
 constexpr int kWallTile = 1;
+constexpr eng::Color kWallColor{0.36f, 0.38f, 0.42f, 1};
+
+// The picture of a template's copies, where the renderer is built in.
+enum class Layer { Ground, Prop, Actor };
+void Look([[maybe_unused]] eng::SceneObject& o, [[maybe_unused]] eng::SpriteShape shape,
+          [[maybe_unused]] eng::Vec2 size, [[maybe_unused]] eng::Color color,
+          [[maybe_unused]] Layer layer) {
+#if TANKS_HAS_TILEMAP_RENDERER
+  const int order = layer == Layer::Ground ? eng::sorting::kGroundDecals
+                    : layer == Layer::Prop ? eng::sorting::kProps
+                                           : eng::sorting::kActors;
+  o.Add<eng::SpriteRenderer>(shape, size, color, order);
+#endif
+}
 
 // Pooled effects: poolable placeholders until bullets, explosions and sounds are built.
 void RegisterEffectTemplates(eng::TemplateSet& t, LevelManager& level) {
@@ -50,40 +72,86 @@ void AddPools(eng::SceneObject& object, const LevelManager& level) {
   pool(level.explosionTemplate, 8);
 }
 
-// Entities carry the tag the level document names them by and the class that reads their record.
-template <class B>
-const eng::ObjectTemplate* Entity(eng::TemplateSet& t, const char* name, const char* tag) {
-  return &t.Register(name, [tag](eng::SceneObject& o) {
-    o.SetTag(tag);
-    o.Add<B>();
+// Entities carry the tag the level document names them by and the class that reads their
+// record; the tanks, pickups and markers that act build on these.
+void RegisterEntityTemplates(eng::TemplateSet& t, LevelManager& level) {
+  level.playerTankTemplate = &t.Register(templates::kPlayerTank, [](eng::SceneObject& o) {
+    o.SetTag("Player");
+    o.Add<TankController>();
+    Look(o, eng::SpriteShape::Tank, {0.9f, 0.9f}, {0.2f, 0.55f, 0.95f, 1}, Layer::Actor);
+  });
+  level.enemyTankTemplate = &t.Register(templates::kEnemyTank, [](eng::SceneObject& o) {
+    o.SetTag("Enemy");
+    o.Add<TankController>();
+    Look(o, eng::SpriteShape::Tank, {0.9f, 0.9f}, {0.85f, 0.25f, 0.2f, 1}, Layer::Actor);
+  });
+  level.checkpointTemplate = &t.Register(templates::kCheckpoint, [](eng::SceneObject& o) {
+    o.SetTag("Checkpoint");
+    o.Add<Checkpoint>();
+    Look(o, eng::SpriteShape::Checkpoint, {1.6f, 1.6f}, {0.37f, 0.88f, 0.48f, 1}, Layer::Ground);
+  });
+  level.powerUpTemplate = &t.Register(templates::kPowerUp, [](eng::SceneObject& o) {
+    o.SetTag("PowerUp");
+    o.Add<PowerUp>();
+    Look(o, eng::SpriteShape::Star, {0.6f, 0.6f}, {1, 0.85f, 0.3f, 1}, Layer::Prop);
+  });
+  level.keyTemplate = &t.Register(templates::kKey, [](eng::SceneObject& o) {
+    o.SetTag("Key");
+    o.Add<Key>();
+    Look(o, eng::SpriteShape::Key, {0.6f, 0.6f}, eng::Color::White(), Layer::Prop);
+  });
+  level.bossTankTemplate = &t.Register(templates::kBossTank, [](eng::SceneObject& o) {
+    o.SetTag("Boss");
+    o.Add<BossController>();
+    Look(o, eng::SpriteShape::Tank, {1.8f, 1.8f}, {0.55f, 0.25f, 0.7f, 1}, Layer::Actor);
+  });
+  level.navMeshTemplate = &t.Register(templates::kNavMesh, [](eng::SceneObject& o) {
+    o.SetTag("NavMesh");
+    o.Add<NavMesh>();
+  });
+  level.spawnPointTemplate = &t.Register(templates::kSpawnPoint, [](eng::SceneObject& o) {
+    o.SetTag("Respawn");
+    o.Add<SpawnPoint>();
   });
 }
 
-void RegisterEntityTemplates(eng::TemplateSet& t, LevelManager& level) {
-  level.playerTankTemplate = Entity<TankController>(t, templates::kPlayerTank, "Player");
-  level.enemyTankTemplate = Entity<TankController>(t, templates::kEnemyTank, "Enemy");
-  level.checkpointTemplate = Entity<Checkpoint>(t, templates::kCheckpoint, "Checkpoint");
-  level.powerUpTemplate = Entity<PowerUp>(t, templates::kPowerUp, "PowerUp");
-  level.keyTemplate = Entity<Key>(t, templates::kKey, "Key");
-  level.bossTankTemplate = Entity<BossController>(t, templates::kBossTank, "Boss");
-  level.navMeshTemplate = Entity<NavMesh>(t, templates::kNavMesh, "NavMesh");
-  level.spawnPointTemplate = Entity<SpawnPoint>(t, templates::kSpawnPoint, "Respawn");
-}
-
-// Props carry the tag "Prop", so that each rebuild and each clear removes the copies.
+// Props carry the tag "Prop", so that each rebuild and each clear removes the copies. Their
+// contacts (lava, spikes, barrels, ricochets, gates) build on these.
 void RegisterPropTemplates(eng::TemplateSet& t, LevelManager& level) {
-  auto prop = [&t](const char* name) {
-    return &t.Register(name, [](eng::SceneObject& o) { o.SetTag("Prop"); });
+  auto prop = [&t](const char* name, eng::SpriteShape shape, eng::Vec2 size, Layer layer) {
+    return &t.Register(name, [shape, size, layer](eng::SceneObject& o) {
+      o.SetTag("Prop");
+      Look(o, shape, size, eng::Color::White(), layer);
+    });
   };
-  level.barrelTemplate = prop(templates::kBarrel);
-  level.spikeTemplate = prop(templates::kSpike);
-  level.spikeWallTemplate = prop(templates::kSpikeWall);
-  level.lavaTemplate = prop(templates::kLava);
+  level.barrelTemplate =
+      prop(templates::kBarrel, eng::SpriteShape::Barrel, {0.8f, 0.8f}, Layer::Prop);
+  level.spikeTemplate = prop(templates::kSpike, eng::SpriteShape::Spikes, {1, 1}, Layer::Prop);
+  // The spike wall's base is its lower edge: the level turns it against its wall.
+  level.spikeWallTemplate =
+      prop(templates::kSpikeWall, eng::SpriteShape::SpikeWall, {1, 0.5f}, Layer::Prop);
+  level.lavaTemplate = prop(templates::kLava, eng::SpriteShape::Lava, {1, 1}, Layer::Ground);
   level.gateTemplate = &t.Register(templates::kGate, [](eng::SceneObject& o) {
     o.SetTag("Prop");
+    Look(o, eng::SpriteShape::Gate, {1, 1}, eng::Color::White(), Layer::Prop);
     o.Add<Gate>();
   });
-  level.ricochetWallTemplate = prop(templates::kRicochetWall);
+  level.ricochetWallTemplate =
+      prop(templates::kRicochetWall, eng::SpriteShape::RicochetWall, {1, 1}, Layer::Prop);
+}
+
+void AddViewing([[maybe_unused]] eng::Scene& scene, [[maybe_unused]] eng::SceneObject& grid,
+                [[maybe_unused]] GameManager* manager) {
+#if TANKS_HAS_TILEMAP_RENDERER
+  grid.Add<eng::TilemapRenderer>();
+  scene.CreateObject("Floor").Add<eng::FloorRenderer>();
+  eng::SceneObject& camera = scene.CreateObject("LoadingCamera");
+  camera.SetPosition(eng::Vec3{0, 0, -10});
+  auto& cam = camera.Add<eng::Camera>();
+  cam.depth = -10;  // a player's camera takes over
+  camera.Add<OverviewCamera>();
+  if (manager) manager->loadingCamera = camera.GetRef();
+#endif
 }
 
 }  // namespace
@@ -99,7 +167,7 @@ void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
   auto& tilemap = grid.Add<eng::Tilemap>();
   tilemap.cellSize = 1.0f;
   tilemap.origin = {0, 0};
-  tilemap.DefineTile(kWallTile, eng::TileInfo{true, eng::Color{0.36f, 0.38f, 0.42f, 1}, -1});
+  tilemap.DefineTile(kWallTile, eng::TileInfo{true, kWallColor, -1});
 
   eng::SceneObject& levelObject = scene.CreateObject("LevelManager");
   auto& level = levelObject.Add<LevelManager>();
@@ -112,11 +180,13 @@ void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
   RegisterPropTemplates(scene.Templates(), level);
   AddPools(poolObject, level);
 
+  GameManager* manager = nullptr;
   if (options.gameFlow) {
-    auto& manager = scene.CreateObject("GameManager").Add<GameManager>();
-    manager.startLevelFile = options.levelFile;
+    manager = &scene.CreateObject("GameManager").Add<GameManager>();
+    manager->startLevelFile = options.levelFile;
     scene.CreateObject("UIController").Add<UIController>();
   }
+  AddViewing(scene, grid, manager);
   scene.EndBuild();
 }
 

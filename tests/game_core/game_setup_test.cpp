@@ -1,0 +1,97 @@
+// What the app calls: the scenes registered, the first scene chosen from the launch options,
+// the start of a story level or a level file, and the exit status.
+#include <gtest/gtest.h>
+
+#include "core_fixture.h"
+#include "engine/core/scene_runner.h"
+#include "game/core/game_outcome.h"
+#include "game/core/ui_controller.h"
+#include "game/level/level_manager.h"
+#include "game/scenes/game_setup.h"
+
+namespace game {
+namespace {
+
+class App : public testing::Scratch {
+ public:
+  App() : resources(TANKS_SOURCE_DIR "/assets"), store(Data()), runner(services) {
+    services.Set(&resources);
+    services.Set(&store);
+  }
+  void Start(const LaunchOptions& options) {
+    RegisterScenes(runner, options);
+    ASSERT_TRUE(runner.LoadScene(FirstScene(options)));
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) runner.Frame(1 / 60.f, false);
+  }
+  LevelManager* Level() const { return runner.Current()->Find<LevelManager>(); }
+
+  eng::Resources resources;
+  eng::SettingsStore store;
+  eng::Services services;
+  eng::SceneRunner runner;
+};
+
+TEST(GameSetup, WithoutOptionsTheMenuStartsStoryLevelOne) {
+  App app;
+  LaunchOptions options;
+  EXPECT_EQ(FirstScene(options), "MainMenu");
+  app.Start(options);
+  app.Frames(1);
+  ASSERT_EQ(app.runner.Current()->Name(), "LevelLoader");
+  app.Frames(1);
+  EXPECT_EQ(GameData::currentLevel, 1);
+  EXPECT_EQ(GameData::nickname, "Player");  // the settings were loaded
+  EXPECT_GT(app.Level()->size.x, 0);
+  EXPECT_EQ(app.runner.Current()->FindAllWithTag("Player").size(), 1u);
+}
+
+TEST(GameSetup, TheLevelOptionOpensThatStoryLevel) {
+  App app;
+  LaunchOptions options;
+  options.level = 3;
+  EXPECT_EQ(FirstScene(options), "LevelLoader");
+  app.Start(options);
+  app.Frames(1);
+  EXPECT_EQ(GameData::currentLevel, 3);
+  eng::Resources& r = app.resources;
+  const auto text = r.LoadText("Levels/level_3");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(app.Level()->size.x, eng::json::Parse(*text)->at("size").at("x").get<int>());
+}
+
+TEST(GameSetup, TheLevelFileOptionOpensThatDocumentOnce) {
+  App app;
+  app.Write(
+      "custom.json",
+      R"({"size":{"x":5,"y":1},"offset":{"x":0,"y":0,"z":0},"tiles":["WBBBW"],"entities":[]})");
+  LaunchOptions options;
+  options.levelFile = (app.root / "assets" / "custom.json").string();
+  app.Start(options);
+  app.Frames(1);
+  EXPECT_EQ(app.Level()->size, (Vector2Int{5, 1}));
+  // The level scene loaded again (from the menu) plays story levels.
+  app.runner.LoadScene("LevelLoader");
+  app.Frames(1);
+  EXPECT_NE(app.Level()->size, (Vector2Int{5, 1}));
+}
+
+TEST(GameSetup, TheExitStatusTellsHowTheLastStoryRunEnded) {
+  App app;
+  LaunchOptions options;
+  options.level = 1;
+  app.Start(options);
+  app.Frames(1);
+  EXPECT_EQ(ExitStatus(), 0);
+  auto* ui = app.runner.Current()->Find<UIController>();
+  ui->SetMenu(UIController::MenuTypes::COMPLETE);
+  EXPECT_EQ(ExitStatus(), 10);
+  ui->SetMenu(UIController::MenuTypes::RETRY);
+  EXPECT_EQ(ExitStatus(), 11);
+  ASSERT_TRUE(app.Level()->Load(1));  // a retry starts a new run
+  EXPECT_EQ(ExitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace game
