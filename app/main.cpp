@@ -22,6 +22,9 @@
 #if TANKS_HAS_INPUT
 #include "engine/input/input.h"
 #endif
+#if TANKS_HAS_PLATFORM
+#include "engine/platform/platform.h"
+#endif
 #if TANKS_HAS_WINDOW_LOOP
 #include "app/window_loop.h"
 #endif
@@ -60,6 +63,12 @@ int main(int argc, char** argv) {
 #endif
 
   eng::SceneRunner runner(services);
+#if TANKS_HAS_PLATFORM
+  eng::Platform platform(services.Get<eng::Input>());
+  platform.UseCurrentSceneCanvas(runner);
+  if (!options.headless) eng::Platform::KeepScreenOn(true);
+  services.Set(&platform);
+#endif
   std::string first = "Empty";
   runner.RegisterScene("Empty", [](eng::Scene&) {});
 #if TANKS_HAS_GAME
