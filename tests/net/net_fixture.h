@@ -113,7 +113,8 @@ class NetTest : public ::testing::Test {
   void Pump(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
       if (fakeNow >= 0) fakeNow += 1.0 / 60.0;
-      for (Peer* p : {&host, &a, &b}) p->Frame();
+      for (Peer* p : {&host, &a, &b})
+        if (p->scene) p->Frame();
     }
   }
   bool PumpUntil(const std::function<bool()>& done, int maxFrames = 3000) {

@@ -195,7 +195,7 @@ TEST_F(NetTest, SpawnRefusesAnOwnerWhoIsNotConnected) {
   EXPECT_TRUE(capture.Contains("not connected"));
 }
 
-TEST_F(NetTest, OutsideANetworkGameObjectsAreLocal) {
+TEST_F(NetTest, OutsideANetworkGameEveryObjectIsLocal) {
   SceneObject* o = host.scene->Instantiate("Tank");
   auto* no = o->Get<NetworkedObject>();
   EXPECT_FALSE(no->IsSpawned());

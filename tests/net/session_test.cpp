@@ -140,6 +140,39 @@ TEST_F(NetTest, ExtraPeerSlotLetsOneTooManyConnectToBeRefused) {
   EXPECT_TRUE(a.net->IsConnected());
 }
 
+TEST_F(NetTest, ClosingAClientSceneDisconnectsIt) {
+  StartHost();
+  Join(a);
+  Join(b);
+  std::vector<std::uint64_t> gone;
+  host.net->OnClientDisconnected.Subscribe([&](std::uint64_t id) { gone.push_back(id); });
+  int heardOnA = 0;
+  a.net->OnClientDisconnected.Subscribe([&](std::uint64_t) { ++heardOnA; });
+  a.scene.reset();  // the scene closes: the session shuts down without callbacks
+  EXPECT_EQ(heardOnA, 0);
+  ASSERT_TRUE(PumpUntil([&] {
+    host.Frame();
+    b.Frame();
+    return !gone.empty();
+  }));
+  EXPECT_EQ(gone, std::vector<std::uint64_t>{1});
+}
+
+TEST_F(NetTest, HandlerMayStopTheSessionWhileMessagesAreBeingDelivered) {
+  StartHost(false);
+  Join(a);
+  int heard = 0;
+  a.net->RegisterNamedMessage("OnGameEnd", [&](std::uint64_t, ByteReader&) {
+    ++heard;
+    a.net->StopClient();
+  });
+  for (int i = 0; i < 5; ++i) host.net->SendNamedMessage(1, "OnGameEnd", {});
+  ASSERT_TRUE(PumpUntil([&] { return !a.net->IsActive(); }));
+  Pump(5);
+  EXPECT_EQ(heard, 1);
+  ASSERT_TRUE(PumpUntil([&] { return host.net->ConnectedClients().size() == 1; }));
+}
+
 TEST_F(NetTest, NetworkTimeOfClientsFollowsTheHost) {
   StartHost(false);
   Join(a);
