@@ -109,6 +109,46 @@ TEST_F(CallsTest, HostCallOnAnObjectThatWentFails) {
   EXPECT_FALSE(result.Success());
 }
 
+// The shot of a client's tank: a host call spawns a bullet owned by the caller and answers with
+// its id; the spawn reaches the caller before the answer, so the bullet is there to be found.
+class Gun : public NetworkedPart {
+ public:
+  HostCall<std::uint64_t(Vec3, std::uint64_t)> SpawnBulletForServer{
+      *this,
+      "SpawnBulletForServer",
+      [this](Vec3 direction, std::uint64_t clientId) -> std::uint64_t {
+        SceneObject* bullet = GetScene().Instantiate("Tank", direction);
+        auto* no = bullet->Get<NetworkedObject>();
+        return no->Spawn(clientId) ? no->NetworkId() : 0;
+      },
+      {.clientIdArg = 1}};
+};
+
+TEST_F(CallsTest, SpawnedResultIsPresentWhenTheAnswerArrives) {
+  for (Peer* p : {&host, &a})
+    p->scene->Templates().Register("Gunner", [](SceneObject& o) {
+      o.Add<NetworkedObject>();
+      o.Add<Gun>();
+    });
+  SceneObject* gunner = host.scene->Instantiate("Gunner");
+  ASSERT_TRUE(gunner->Get<NetworkedObject>()->Spawn(1));
+  const std::uint64_t gunId = gunner->Get<NetworkedObject>()->NetworkId();
+  ASSERT_TRUE(PumpUntil([&] { return a.net->FindObject(gunId) != nullptr; }));
+  Gun* gun = a.net->FindObject(gunId)->Object().Get<Gun>();
+  auto shot = gun->SpawnBulletForServer({7, 8, 0}, a.net->LocalClientId());
+  bool foundAtAnswer = false;
+  ASSERT_TRUE(PumpUntil([&] {
+    if (shot.Done() && !foundAtAnswer) foundAtAnswer = a.net->FindObject(shot.Value()) != nullptr;
+    return shot.Done();
+  }));
+  ASSERT_TRUE(shot.Success());
+  NetworkedObject* bullet = a.net->FindObject(shot.Value());
+  ASSERT_NE(bullet, nullptr);
+  EXPECT_TRUE(foundAtAnswer);
+  EXPECT_TRUE(bullet->IsOwner());
+  EXPECT_EQ(bullet->Object().Position(), (Vec3{7, 8, 0}));
+}
+
 TEST(CallsLocal, OutsideANetworkGameCallsRunDirectly) {
   Peer solo;
   Probe* p = solo.scene->Instantiate("Tank")->Get<Probe>();
