@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_runner.h"
+#include "game/actors/explode.h"
 #include "game/core/game_data.h"
 #include "game/core/game_outcome.h"
 #include "game/core/ui_controller.h"
@@ -90,8 +91,8 @@ void GameManager::MakeExplosion(eng::Vec2 position, eng::SceneObject* ignoreObje
     eng::log::Error("GameManager: no explosion pool to make an explosion from");
     return;
   }
-  // The explosion behaviour takes `ignoreObject` here once it exists.
-  (void)ignoreObject;
+  if (auto* explode = explosion->Get<Explode>())
+    explode->ignoreObject = ignoreObject ? ignoreObject->GetRef() : eng::Ref<eng::SceneObject>();
   explosion->SetPosition(eng::Vec3(position, -0.75f));
   if (GameData::isMultiplayer) MP_SpawnExplosion(*explosion);
 }

@@ -42,8 +42,9 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
 
   runner.RegisterScene("Demo", [](eng::Scene& scene) { BuildDemoScene(scene); });
   runner.RegisterScene("MainMenu", [](eng::Scene& scene) { BuildMainMenuScene(scene); });
-  runner.RegisterScene("LevelLoader", [](eng::Scene& scene) {
+  runner.RegisterScene("LevelLoader", [autopilot = options.autopilot](eng::Scene& scene) {
     LevelSceneOptions sceneOptions;
+    sceneOptions.autopilot = autopilot;
     sceneOptions.levelFile = std::exchange(pendingLevelFile, std::string());
     BuildLevelScene(scene, sceneOptions);
   });

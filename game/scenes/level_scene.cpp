@@ -15,6 +15,7 @@
 #include "game/core/ui_controller.h"
 #include "game/level/level_manager.h"
 #include "game/navigation/nav_mesh.h"
+#include "game/scenes/actor_templates.h"
 #include "game/scenes/overview_camera.h"
 #include "game/support/pool_object.h"
 #include "game/support/pool_setup.h"
@@ -45,46 +46,14 @@ void Look([[maybe_unused]] eng::SceneObject& o, [[maybe_unused]] eng::SpriteShap
 #endif
 }
 
-// Pooled effects: poolable placeholders until bullets, explosions and sounds are built.
-void RegisterEffectTemplates(eng::TemplateSet& t, LevelManager& level) {
-  auto pooled = [&t](const char* name) {
-    return &t.Register(name, [](eng::SceneObject& o) { o.Add<PoolObject>(); });
-  };
-  level.bulletTemplate = pooled(templates::kBullet);
-  level.bulletHitTemplate = pooled(templates::kBulletHit);
-  level.soundTemplate = pooled(templates::kSound);
-  level.explosionTemplate = pooled(templates::kExplosion);
-}
-
 // The pools of the level scene, one per pooled template.
 void AddPools(eng::SceneObject& object, const LevelManager& level) {
-  auto& setup = object.Add<PoolSetup>();
-  auto pool = [&setup](const eng::ObjectTemplate* t, int count) {
-    PoolPart part;
-    part.name = t->name;
-    part.templ = t;
-    part.count = count;
-    setup.pools.push_back(std::move(part));
-  };
-  pool(level.bulletTemplate, 32);
-  pool(level.bulletHitTemplate, 16);
-  pool(level.soundTemplate, 16);
-  pool(level.explosionTemplate, 8);
+  object.Add<PoolSetup>().pools = ActorPools(object.GetScene(), level);
 }
 
 // Entities carry the tag the level document names them by and the class that reads their
 // record; the tanks, pickups and markers that act build on these.
 void RegisterEntityTemplates(eng::TemplateSet& t, LevelManager& level) {
-  level.playerTankTemplate = &t.Register(templates::kPlayerTank, [](eng::SceneObject& o) {
-    o.SetTag("Player");
-    o.Add<TankController>();
-    Look(o, eng::SpriteShape::Tank, {0.9f, 0.9f}, {0.2f, 0.55f, 0.95f, 1}, Layer::Actor);
-  });
-  level.enemyTankTemplate = &t.Register(templates::kEnemyTank, [](eng::SceneObject& o) {
-    o.SetTag("Enemy");
-    o.Add<TankController>();
-    Look(o, eng::SpriteShape::Tank, {0.9f, 0.9f}, {0.85f, 0.25f, 0.2f, 1}, Layer::Actor);
-  });
   level.checkpointTemplate = &t.Register(templates::kCheckpoint, [](eng::SceneObject& o) {
     o.SetTag("Checkpoint");
     o.Add<Checkpoint>();
@@ -100,11 +69,6 @@ void RegisterEntityTemplates(eng::TemplateSet& t, LevelManager& level) {
     o.Add<Key>();
     Look(o, eng::SpriteShape::Key, {0.6f, 0.6f}, eng::Color::White(), Layer::Prop);
   });
-  level.bossTankTemplate = &t.Register(templates::kBossTank, [](eng::SceneObject& o) {
-    o.SetTag("Boss");
-    o.Add<BossController>();
-    Look(o, eng::SpriteShape::Tank, {1.8f, 1.8f}, {0.55f, 0.25f, 0.7f, 1}, Layer::Actor);
-  });
   level.navMeshTemplate = &t.Register(templates::kNavMesh, [](eng::SceneObject& o) {
     o.SetTag("NavMesh");
     o.Add<NavMesh>();
@@ -118,26 +82,11 @@ void RegisterEntityTemplates(eng::TemplateSet& t, LevelManager& level) {
 // Props carry the tag "Prop", so that each rebuild and each clear removes the copies. Their
 // contacts (lava, spikes, barrels, ricochets, gates) build on these.
 void RegisterPropTemplates(eng::TemplateSet& t, LevelManager& level) {
-  auto prop = [&t](const char* name, eng::SpriteShape shape, eng::Vec2 size, Layer layer) {
-    return &t.Register(name, [shape, size, layer](eng::SceneObject& o) {
-      o.SetTag("Prop");
-      Look(o, shape, size, eng::Color::White(), layer);
-    });
-  };
-  level.barrelTemplate =
-      prop(templates::kBarrel, eng::SpriteShape::Barrel, {0.8f, 0.8f}, Layer::Prop);
-  level.spikeTemplate = prop(templates::kSpike, eng::SpriteShape::Spikes, {1, 1}, Layer::Prop);
-  // The spike wall's base is its lower edge: the level turns it against its wall.
-  level.spikeWallTemplate =
-      prop(templates::kSpikeWall, eng::SpriteShape::SpikeWall, {1, 0.5f}, Layer::Prop);
-  level.lavaTemplate = prop(templates::kLava, eng::SpriteShape::Lava, {1, 1}, Layer::Ground);
   level.gateTemplate = &t.Register(templates::kGate, [](eng::SceneObject& o) {
     o.SetTag("Prop");
     Look(o, eng::SpriteShape::Gate, {1, 1}, eng::Color::White(), Layer::Prop);
     o.Add<Gate>();
   });
-  level.ricochetWallTemplate =
-      prop(templates::kRicochetWall, eng::SpriteShape::RicochetWall, {1, 1}, Layer::Prop);
 }
 
 void AddViewing([[maybe_unused]] eng::Scene& scene, [[maybe_unused]] eng::SceneObject& grid,
@@ -175,7 +124,9 @@ void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
   level.tilemap = tilemap.RefTo(&tilemap);
   level.propsParent = scene.CreateObject("Props", &levelObject).GetRef();
   level.entitiesParent = scene.CreateObject("Entities", &levelObject).GetRef();
-  RegisterEffectTemplates(scene.Templates(), level);
+  ActorTemplateOptions actors;
+  actors.autopilot = options.autopilot;
+  RegisterActorTemplates(scene, level, actors);
   RegisterEntityTemplates(scene.Templates(), level);
   RegisterPropTemplates(scene.Templates(), level);
   AddPools(poolObject, level);

@@ -39,6 +39,8 @@ struct LevelSceneOptions {
   // Without the game flow (game manager, interface) the scene holds only the level: tests of
   // the grid and tools that load and draw levels use it so.
   bool gameFlow = true;
+  // The player's tank drives itself (--autopilot).
+  bool autopilot = false;
 };
 
 // Fills a fresh scene with the level scene's objects and templates. Runs inside the scene's

@@ -1,0 +1,181 @@
+#include "game/actors/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "engine/core/scene.h"
+#include "engine/math/angles.h"
+#include "engine/physics/physics_world.h"
+#include "game/actors/gate.h"
+#include "game/actors/tank_controller.h"
+#include "game/level/level_manager.h"
+
+namespace game {
+
+namespace {
+using TileType = LevelManager::TileType;
+// A way point counts as reached this close (world units).
+constexpr float kReachDistance = 0.3f;
+// The tank drives only when it faces the way point within this many degrees.
+constexpr float kDriveCone = 35;
+}  // namespace
+
+bool Autopilot::Walkable(int x, int y) const {
+  if (x < 0 || y < 0 || x >= level_->size.x || y >= level_->size.y) return false;
+  const TileType t = level_->GetTile(x, y);
+  if (t == TileType::EMPTY) return true;
+  const bool gate = t == TileType::REDWALL || t == TileType::GREENWALL || t == TileType::BLUEWALL ||
+                    t == TileType::YELLOWWALL;
+  return gate && !blockedGates_[static_cast<std::size_t>(y * level_->size.x + x)];
+}
+
+void Autopilot::Plan() {
+  path_.clear();
+  hasGoal_ = false;
+  if (!level_) level_ = GetScene().Find<LevelManager>();
+  if (!level_ || level_->size.x <= 0 || level_->size.y <= 0) return;
+  const int w = level_->size.x, h = level_->size.y;
+  const auto cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+
+  // Closed gates block; opened ones (or gates whose prop has gone) let the tank through.
+  blockedGates_.assign(cells, 0);
+  for (Gate* g : GetScene().FindAll<Gate>()) {
+    if (g->isOpened) continue;
+    const Vector3Int t = level_->GetTileByPosition(g->Object().Position());
+    if (t.x >= 0 && t.y >= 0 && t.x < w && t.y < h)
+      blockedGates_[static_cast<std::size_t>(t.y * w + t.x)] = 1;
+  }
+
+  // Goals: keys still lying in the level first, else the checkpoint.
+  std::vector<char> goal(cells, 0);
+  auto mark = [&](const char* tag) {
+    bool any = false;
+    for (eng::SceneObject* o : GetScene().FindAllWithTag(tag)) {
+      const Vector3Int t = level_->GetTileByPosition(o->Position());
+      if (t.x < 0 || t.y < 0 || t.x >= w || t.y >= h) continue;
+      goal[static_cast<std::size_t>(t.y * w + t.x)] = 1;
+      any = true;
+    }
+    return any;
+  };
+  if (!mark("Key")) mark("Checkpoint");
+
+  const Vector3Int start = level_->GetTileByPosition(tank_->Object().Position());
+  if (start.x < 0 || start.y < 0 || start.x >= w || start.y >= h) return;
+  std::vector<int> from(cells, -1);
+  std::deque<int> open;
+  const int s = start.y * w + start.x;
+  from[static_cast<std::size_t>(s)] = s;
+  open.push_back(s);
+  int found = -1;
+  while (!open.empty()) {
+    const int c = open.front();
+    open.pop_front();
+    if (goal[static_cast<std::size_t>(c)]) {
+      found = c;
+      break;
+    }
+    const int cx = c % w, cy = c / w;
+    const int nx[] = {cx + 1, cx - 1, cx, cx};
+    const int ny[] = {cy, cy, cy + 1, cy - 1};
+    for (int k = 0; k < 4; ++k) {
+      if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+      const int n = ny[k] * w + nx[k];
+      if (from[static_cast<std::size_t>(n)] >= 0) continue;
+      // The goal's own cell may hold anything a tank can touch (a key, the checkpoint pad).
+      if (!Walkable(nx[k], ny[k]) && !goal[static_cast<std::size_t>(n)]) continue;
+      from[static_cast<std::size_t>(n)] = c;
+      open.push_back(n);
+    }
+  }
+  if (found < 0) return;
+  hasGoal_ = true;
+  const eng::Vec3 corner = level_->GetPositionByTile({0, 0, 0});
+  const eng::Vec3 next = level_->GetPositionByTile({1, 1, 0});
+  const eng::Vec2 cell = (next - corner).xy();
+  for (int c = found; c != s; c = from[static_cast<std::size_t>(c)]) {
+    const eng::Vec3 p = level_->GetPositionByTile({c % w, c / w, 0});
+    path_.push_back({p.x + cell.x * 0.5f, p.y + cell.y * 0.5f});
+  }
+  std::reverse(path_.begin(), path_.end());
+}
+
+eng::SceneObject* Autopilot::VisibleEnemy() const {
+  auto* world = eng::PhysicsWorld::Of(GetScene());
+  if (!world) return nullptr;
+  const eng::Vec2 me = tank_->Object().Position().xy();
+  eng::SceneObject* best = nullptr;
+  float bestDistance = fireRange;
+  for (TankController* t : GetScene().FindAll<TankController>()) {
+    if (t == tank_ || !t->isAlive) continue;
+    if (!t->Object().CompareTag("Enemy") && !t->Object().CompareTag("Boss")) continue;
+    const eng::Vec2 d = t->Object().Position().xy() - me;
+    const float distance = d.Length();
+    if (distance >= bestDistance || distance < 1e-3f) continue;
+    // Start outside our own collider.
+    const auto hit = world->Raycast(me + d.Normalized() * 0.6f, d.Normalized(), distance);
+    if (!hit || hit->object != &t->Object()) continue;
+    best = &t->Object();
+    bestDistance = distance;
+  }
+  return best;
+}
+
+DriveCommand Autopilot::Steer(eng::Vec2 towards, bool drive) const {
+  DriveCommand c;
+  const eng::Vec2 d = towards - tank_->Object().Position().xy();
+  if (d.SqrLength() < 1e-6f) return c;
+  const float delta = eng::AngleDelta(tank_->Object().Rotation(), eng::HeadingOf(d));
+  // A positive turn input turns clockwise, that is towards negative angles.
+  c.horizontal = std::clamp(-delta / 25.0f, -1.0f, 1.0f);
+  if (drive && std::fabs(delta) < kDriveCone) c.vertical = std::fabs(delta) < 10 ? 1.0f : 0.5f;
+  return c;
+}
+
+DriveCommand Autopilot::Decide(float dt) {
+  if (!tank_) tank_ = Get<TankController>();
+  if (!tank_ || !tank_->isAlive) return {};
+  const eng::Vec2 me = tank_->Object().Position().xy();
+
+  if (eng::SceneObject* enemy = VisibleEnemy()) {
+    DriveCommand c = Steer(enemy->Position().xy(), false);
+    const float delta =
+        eng::AngleDelta(tank_->Object().Rotation(), eng::HeadingOf(enemy->Position().xy() - me));
+    c.fire = std::fabs(delta) < aimTolerance;
+    return c;
+  }
+
+  replanTimer_ -= dt;
+  if (replanTimer_ <= 0 || path_.empty()) {
+    Plan();
+    replanTimer_ = replanInterval;
+  }
+  while (!path_.empty() && eng::Distance(path_.front(), me) < kReachDistance)
+    path_.erase(path_.begin());
+  if (path_.empty()) return {};
+
+  // Backing off after getting stuck against something.
+  if (backOffTimer_ > 0) {
+    backOffTimer_ -= dt;
+    DriveCommand c;
+    c.vertical = -0.6f;
+    c.horizontal = 0.5f;
+    return c;
+  }
+  DriveCommand c = Steer(path_.front(), true);
+  if (c.vertical > 0 && eng::Distance(me, lastPosition_) < 0.02f) {
+    stuckTimer_ += dt;
+    if (stuckTimer_ > stuckTime) {
+      stuckTimer_ = 0;
+      backOffTimer_ = 0.5f;
+      replanTimer_ = 0;
+    }
+  } else {
+    stuckTimer_ = 0;
+  }
+  lastPosition_ = me;
+  return c;
+}
+
+}  // namespace game

@@ -1,0 +1,214 @@
+#include "game/actors/bullet.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/math/angles.h"
+#include "engine/math/reflect.h"
+#include "engine/net/network_session.h"
+#include "engine/net/networked_object.h"
+#include "engine/net/position_sync.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/actors/boss_controller.h"
+#include "game/actors/player_controller.h"
+#include "game/actors/tank_controller.h"
+#include "game/core/game_data.h"
+#include "game/core/game_manager.h"
+#include "game/support/pool_object.h"
+#include "game/support/sound_controller.h"
+
+namespace game {
+
+void Bullet::OnCreate() {
+  body = Get<eng::Body>();
+  sprite = Object().GetInChildren<eng::SpriteRenderer>(true);
+  _color.OnChanged.Subscribe(
+      [this](const eng::Color&, const eng::Color& now) {
+        if (sprite) sprite->color = now;
+      },
+      this);
+  if (auto* sync = Get<eng::PositionSync>()) {
+    sync->SetEnabled(GameData::isMultiplayer);
+    sync->velocitySource = [this] { return body ? body->Velocity() : eng::Vec2{}; };
+    sync->velocitySink = [this](eng::Vec2 v) {
+      if (body) body->SetVelocity(v);
+    };
+  }
+}
+
+GameManager* Bullet::Level() {
+  if (!level) level = GetScene().Find<GameManager>();
+  return level;
+}
+
+void Bullet::SetColor(eng::Color c) {
+  if (sprite) sprite->color = c;
+  _color = c;
+}
+
+void Bullet::Launch(eng::Vec2 velocity) {
+  if (body) body->SetVelocity(velocity);
+  speedVector = velocity;
+}
+
+void Bullet::OnEnable() {
+  ricochetCounter = 0;
+  lastRicochetStep_ = ~0ull;
+  if (bombTail) bombTail->SetActive(false);
+}
+
+void Bullet::OnDisable() {
+  // The host's deactivation removes the bullet from every client.
+  auto* net = GameData::isMultiplayer ? NetObject() : nullptr;
+  if (net && net->IsSpawned()) {
+    const eng::NetworkSession* s = net->Session();
+    if (s && s->IsHost()) net->Unspawn();
+  }
+}
+
+void Bullet::OnFrame() {
+  if (!body) return;
+  const eng::Vec2 v = body->Velocity();
+  if (isExplode && bombTail) {
+    bombTail->SetActive(true);
+    bombTail->SetRotation(eng::HeadingOf(-v));
+  }
+  speedVector = v;
+}
+
+void Bullet::OnContactBegin(const eng::Contact& contact) {
+  if (!IsActiveAndEnabled()) return;
+  const bool networked = GameData::isMultiplayer && IsNetworked();
+  // The owning peer alone decides a bullet's contacts.
+  if (GameData::isMultiplayer && (!networked || !IsOwner())) return;
+
+  const eng::Vec2 n = contact.normal;
+  eng::SceneObject* o = contact.other;
+  const auto* world = eng::PhysicsWorld::Of(GetScene());
+  const std::uint64_t step = world ? world->StepCount() : 0;
+  const bool ricochetWallHit = o && ricochetWall && o->Name() == ricochetWall->name;
+
+  // A wall of several cells touched twice in one step along the same face is one bounce: the
+  // second reflection would turn the bullet back into the wall.
+  if (ricochetWallHit && step == lastRicochetStep_ && eng::Dot(n, lastRicochetNormal_) > 0.99f)
+    return;
+
+  if (ricochetWallHit && ricochetCounter < maxRicochets) {
+    const eng::Vec2 v = eng::Reflect(speedVector, n);
+    const eng::Vec3 p = Object().Position();
+    Object().SetPosition(
+        eng::Vec3(p.x + kRicochetPushOff * n.x, p.y + kRicochetPushOff * n.y, p.z));
+    if (body) body->SetVelocity(v);
+    speedVector = v;
+    lastRicochetStep_ = step;
+    lastRicochetNormal_ = n;
+    StartTask(AimToEnemy(ricochetAimAngle));
+    SoundController::PlayOneShot(soundTemplate, hitSound, Object().Position(), Object().Rotation());
+    ++ricochetCounter;
+    ++ricochetCount;
+    return;
+  }
+
+  const eng::Vec3 position = Object().Position();
+  if (isExplode) {
+    if (GameManager* gm = Level()) gm->MakeExplosion(position.xy(), creator.Get());
+  } else if (eng::SceneObject* cr = creator.Get(); cr && !(Level() && level->isGameEnd)) {
+    bool effect = true;
+    // Its own tank is harmed only after a ricochet.
+    if (o && (o != cr || ricochetCounter > 0)) {
+      if (GameData::gamemode == GameData::GameMode::COOPERATIVE && cr->CompareTag("Player") &&
+          o->CompareTag("Player")) {
+        effect = false;
+      } else if (o->CompareTag("Player") || o->CompareTag("Enemy")) {
+        if (auto* tank = o->Get<TankController>()) {
+          if (networked) {
+            if (const auto* net = tank->NetObject()) HitOnServer(net->NetworkId());
+          } else {
+            tank->Kill();
+          }
+        }
+        effect = false;
+      } else if (o->CompareTag("Boss")) {
+        if (auto* boss = o->Get<BossController>()) {
+          eng::SceneObject* part = contact.otherCollider ? &contact.otherCollider->Object() : o;
+          boss->TryToDamage(1, part);
+        }
+      }
+    }
+    if (effect) {
+      if (auto* tank = cr->Get<TankController>()) {
+        if (networked)
+          tank->DestroyBulletOnServer(position, n, color());
+        else
+          tank->DestroyBulletOnClient(position, n, color());
+      }
+    }
+  }
+  DestroyByOwner();
+}
+
+void Bullet::DestroyByOwner() {
+  ++endedCount;
+  if (auto* p = Get<PoolObject>())
+    p->ReturnToPool();
+  else
+    Object().SetActive(false);
+  // On the host the deactivation has already unspawned it.
+  if (GameData::isMultiplayer && IsOwner() && IsNetworked()) DestroyOnServer();
+}
+
+void Bullet::DestroyOnServerRun() {
+  if (auto* net = NetObject(); net && net->IsSpawned()) net->Unspawn();
+  if (auto* p = Get<PoolObject>()) p->ReturnToPool();
+}
+
+void Bullet::HitOnServerRun(std::uint64_t networkId) {
+  eng::NetworkSession* session = Session();
+  if (!session) return;
+  eng::NetworkedObject* target = session->FindObject(networkId);
+  TankController* tank = target ? target->Get<TankController>() : nullptr;
+  if (!tank) return;  // the tank has gone; the bullet already ended on its owner
+  // A claimed hit far from where the host sees the bullet is not believed.
+  if (eng::Distance(tank->Object().Position().xy(), Object().Position().xy()) >
+      kHitPlausibleDistance) {
+    eng::log::Error("Bullet: a hit on a tank far from the bullet was refused");
+    return;
+  }
+  eng::SceneObject* cr = creator.Get();
+  if (!tank->HavePowerUp(TankController::PowerUp::HEALTH) && tank->isAlive && cr &&
+      cr->CompareTag("Player")) {
+    if (auto* player = cr->Get<PlayerController>()) {
+      const int points = GameData::gamemode == GameData::GameMode::DEATHMATCH ? 1 : 100;
+      player->mp_score = player->mp_score.Value() + points;
+    }
+  }
+  tank->Kill();
+}
+
+eng::Task Bullet::AimToEnemy(float aimAngle) {
+  co_await eng::NextFrame{};
+  auto* world = eng::PhysicsWorld::Of(GetScene());
+  if (!world || !body) co_return;
+  const eng::Vec2 position = Object().Position().xy();
+  const eng::Vec2 start = position + speedVector.Normalized() * kAimRayStart;
+  eng::Vec2 best;
+  float bestAngle = 0;
+  for (TankController* tank : GetScene().FindAll<TankController>()) {
+    if (!tank->isAlive || &tank->Object() == creator.Get()) continue;
+    const eng::Vec2 d = tank->Object().Position().xy() - position;
+    const auto hit = world->Raycast(start, d.Normalized());
+    if (!hit || hit->object != &tank->Object()) continue;
+    const float a = eng::AngleBetween(speedVector, d);
+    if (best.SqrLength() < 1e-10f || a < bestAngle) {
+      best = d;
+      bestAngle = a;
+    }
+  }
+  // The aim uses the bullet's own speed, without the shooter's factor or velocity share.
+  if (best.SqrLength() >= 1e-10f && bestAngle < aimAngle)
+    body->SetVelocity(best.Normalized() * speed);
+}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#pragma once
+// Bullet: a pooled projectile fired by a tank or the boss. It ricochets off ricochet walls (any
+// object named after the `ricochetWall` template) up to `maxRicochets` times, reflecting the
+// velocity it had at the last frame, and one frame after each ricochet may turn towards a
+// visible tank. Its first other contact ends it: it kills the tank it hits (its own tank only
+// after a ricochet), damages the boss, explodes as a bomb, and otherwise leaves a hit effect.
+//
+// Lifecycle: in the pool (inactive) -> flying (active) -> back in the pool at its first
+// non-ricochet contact. Taking it from the pool resets the ricochet count and hides the bomb
+// tail; the shooter then sets creator, colour, bomb flag, position and velocity.
+// Network games: the bullet is a networked object owned by the shooter's peer, which alone
+// decides its contacts; kills and scores go to the host (HitOnServer), and the host's copy
+// follows the owner's back to the pool (DestroyOnServer, or the host unspawning at deactivation).
+#include <cstdint>
+
+#include "engine/core/object_template.h"
+#include "engine/core/ref.h"
+#include "engine/math/vec.h"
+#include "engine/net/net_call.h"
+#include "engine/net/net_var.h"
+#include "engine/net/networked_part.h"
+
+namespace eng {
+class AudioClip;
+class Body;
+class SceneObject;
+class SpriteRenderer;
+}  // namespace eng
+
+namespace game {
+
+class GameManager;
+
+class Bullet : public eng::NetworkedPart {
+ public:
+  // How far a ricochet moves the bullet off the wall, world units.
+  static constexpr float kRicochetPushOff = 0.1f;
+  // The aim rays start this far ahead of the bullet along its flight.
+  static constexpr float kAimRayStart = 0.2f;
+  // A host checks that a claimed hit is plausible: the tank must be this close to its copy.
+  static constexpr float kHitPlausibleDistance = 6.0f;
+
+  eng::NetVar<bool> isExplode{*this, false, eng::NetWrite::Owner};
+  eng::Ref<eng::SceneObject> creator;
+  eng::NetVar<eng::Color> _color{*this, eng::Color::White(), eng::NetWrite::Owner};
+  eng::Vec2 speedVector;
+  eng::Body* body = nullptr;
+  GameManager* level = nullptr;
+  eng::SpriteRenderer* sprite = nullptr;
+  int ricochetCounter = 0;
+  float speed = 8;
+  int maxRicochets = 4;
+  float ricochetAimAngle = 15;
+  const eng::ObjectTemplate* soundTemplate = nullptr;
+  const eng::ObjectTemplate* ricochetWall = nullptr;
+  eng::SceneObject* bombTail = nullptr;
+  const eng::AudioClip* hitSound = nullptr;
+
+  eng::Color color() const { return _color.Value(); }
+  void SetColor(eng::Color c);
+  // Sets the flight velocity and the remembered one together: a contact in the first physics
+  // step after a launch must reflect the launch velocity, not the last flight's.
+  void Launch(eng::Vec2 velocity);
+
+  // One frame later, turns towards the visible living tank needing the smallest turn, if that
+  // turn is under `aimAngle` degrees.
+  eng::Task AimToEnemy(float aimAngle);
+
+  // Counters for tests and the benchmark: bullets ended and ricochets made, in this process.
+  static inline std::uint64_t endedCount = 0;
+  static inline std::uint64_t ricochetCount = 0;
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnFrame() override;
+  void OnContactBegin(const eng::Contact& contact) override;
+
+ private:
+  void DestroyByOwner();
+  void DestroyOnServerRun();
+  void HitOnServerRun(std::uint64_t networkId);
+  GameManager* Level();
+
+  std::uint64_t lastRicochetStep_ = ~0ull;
+  eng::Vec2 lastRicochetNormal_;
+
+  eng::HostCall<void()> DestroyOnServer{*this, "DestroyOnServer", [this] { DestroyOnServerRun(); }};
+  eng::HostCall<void(std::uint64_t)> HitOnServer{*this, "HitOnServer",
+                                                 [this](std::uint64_t id) { HitOnServerRun(id); }};
+};
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "game/actors/explode.h"
+
+#include "engine/core/scene.h"
+#include "engine/net/network_session.h"
+#include "engine/net/network_system.h"
+#include "engine/net/networked_object.h"
+#include "game/actors/boss_controller.h"
+#include "game/actors/player_controller.h"
+#include "game/actors/tank_controller.h"
+#include "game/core/game_data.h"
+#include "game/support/sound_controller.h"
+
+namespace game {
+
+void Explode::OnEnable() {
+  timer = explodeTime;
+  SoundController::PlayOneShot(soundTemplate, explosionSound, Object().Position(),
+                               Object().Rotation());
+}
+
+void Explode::OnDisable() {
+  auto* net = Get<eng::NetworkedObject>();
+  if (!net || !net->IsSpawned()) return;
+  const eng::NetworkSession* s = net->Session();
+  if (s && s->IsHost()) net->Unspawn();
+}
+
+void Explode::OnFrame() {
+  timer -= GetScene().GetTime().deltaTime;
+}
+
+void Explode::OnTriggerBegin(const eng::Contact& contact) {
+  if (timer <= 0 || !DecidesDeaths(GetScene())) return;
+  eng::SceneObject* o = contact.other;
+  if (!o || o == ignoreObject.Get()) return;
+  if (o->CompareTag("Boss")) {
+    if (auto* boss = o->Get<BossController>()) boss->TryToDamage(2, nullptr);
+    return;
+  }
+  auto* tank = o->Get<TankController>();
+  if (!tank) return;
+  eng::SceneObject* creator = ignoreObject.Get();
+  if (creator && creator->CompareTag("Player") && GameData::isMultiplayer)
+    if (auto* player = creator->Get<PlayerController>())
+      player->mp_score = player->mp_score.Value() + 100;
+  tank->Kill();
+}
+
+}  // namespace game

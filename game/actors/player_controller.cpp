@@ -1,0 +1,434 @@
+#include "game/actors/player_controller.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/math/smoothing.h"
+#include "engine/net/network_session.h"
+#include "engine/net/network_system.h"
+#include "engine/net/networked_object.h"
+#include "engine/physics/body.h"
+#include "engine/render/camera.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "game/actors/autopilot.h"
+#include "game/actors/player_camera.h"
+#include "game/actors/spawn_point.h"
+#include "game/actors/tank_controller.h"
+#include "game/core/game_data.h"
+#include "game/core/game_manager.h"
+#include "game/core/ui_controller.h"
+#include "game/support/progress_bar.h"
+
+namespace game {
+
+namespace {
+
+using PowerUp = TankController::PowerUp;
+
+// The interface texts of the ammunition counters. The localised texts replace these once the
+// localisation service is part of the level scene.
+std::string LocalText(const char* key) {
+  std::string text = key;
+  if (!text.empty()) text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
+// Nicknames come from other peers: a label shows at most this many bytes, cut at a character.
+constexpr std::size_t kMaxLabelBytes = 48;
+
+std::string LabelText(const std::string& nickname) {
+  if (nickname.size() <= kMaxLabelBytes) return nickname;
+  std::size_t cut = kMaxLabelBytes;
+  while (cut > 0 && (static_cast<unsigned char>(nickname[cut]) & 0xC0) == 0x80) --cut;
+  return nickname.substr(0, cut);
+}
+
+}  // namespace
+
+bool PlayerController::IsLocalPlayer() const {
+  if (!GameData::isMultiplayer) return true;
+  const eng::NetworkedObject* net = NetObject();
+  return net && net->IsLocalPlayer();
+}
+
+std::string PlayerController::ChooseNickname(const std::string& wanted) const {
+  const auto players = GetScene().FindAll<PlayerController>(true);
+  auto taken = [&](const std::string& name) {
+    return std::any_of(players.begin(), players.end(), [&](const PlayerController* p) {
+      return p != this && p->mp_nicknameVar.Value() == name;
+    });
+  };
+  if (!taken(wanted)) return wanted;
+  for (int j = 1; j <= kMaxNicknameSuffix; ++j) {
+    std::string candidate = wanted + "_" + std::to_string(j);
+    if (!taken(candidate)) return candidate;
+  }
+  return wanted;
+}
+
+// --- start -------------------------------------------------------------------------------------
+
+void PlayerController::OnFirstFrame() {
+  eng::Scene& scene = GetScene();
+  gameManager = scene.Find<GameManager>();
+  if (gameManager) gameManagerRef_ = gameManager->RefTo(gameManager);
+  body = Get<eng::Body>();
+  networkManager = eng::NetworkSystem::SessionOf(scene);
+  input_ = scene.Service<eng::Input>();
+  autopilot_ = Get<Autopilot>();
+  tank = Get<TankController>();
+  if (tank) {
+    tank->OnRespawn.Subscribe([this] { HandleRespawn(); }, this);
+    tank->OnDead.Subscribe([this] { HandleDead(); }, this);
+    tank->OnPowerUpTake.Subscribe([this](PowerUp p) { HandlePowerUpTake(static_cast<int>(p)); },
+                                  this);
+    tank->OnPowerUpEnd.Subscribe([this](PowerUp p) { HandlePowerUpEnd(static_cast<int>(p)); },
+                                 this);
+  }
+
+  ui = scene.Find<UIController>();
+  if (!GameData::isMultiplayer && ui) ui->SetMenu(UIController::MenuTypes::MAIN);
+  if (gameManager)
+    if (eng::SceneObject* loading = gameManager->loadingCamera.Get()) loading->SetActive(false);
+
+  currentCamera = Object().GetInChildren<eng::Camera>(true);
+  playerCamera = Object().GetInChildren<PlayerCamera>(true);
+  if (ui) ui->zoomButton = false;
+  lastZoomButtonState = false;
+  SetCameraSize(normalSize);
+  // The tank may have respawned before this driver listened: start the stick from its facing.
+  if (ui && tank && IsLocalPlayer()) ui->angle = tank->Object().Rotation();
+  started_ = true;
+
+  eng::NetworkedObject* net = NetObject();
+  if (!GameData::isMultiplayer || !net || !net->IsSpawned()) {
+    ApplySkin(GameData::currentSkin);
+    return;
+  }
+
+  // A player whose client left before its tank started has no one to drive it.
+  if (networkManager && networkManager->IsHost() &&
+      !networkManager->IsClientConnected(net->OwnerClientId())) {
+    net->Unspawn();
+    scene.Destroy(Object());
+    return;
+  }
+
+  {
+    eng::ui::Canvas& canvas = eng::ui::Canvas::ForScene(scene);
+    eng::ui::Text* label = nullptr;
+    if (nicknameLabelTemplate) {
+      label = &canvas.Root().AddClone(*nicknameLabelTemplate);
+    } else {
+      label = &canvas.Root().Add<eng::ui::Text>("NicknameLabel", "", 30);
+      label->align = eng::ui::HAlign::Center;
+      label->verticalAlign = eng::ui::VAlign::Middle;
+      label->shadow = true;
+      label->rect.sizeDelta = {360, 50};
+    }
+    mp_nicknameText = label->GetRefAs(label);
+  }
+  mp_nicknameVar.OnChanged.Subscribe(
+      [this](const std::string&, const std::string& now) {
+        if (auto* label = mp_nicknameText.Get()) label->SetText(LabelText(now));
+      },
+      this);
+  mp_skinNameVar.OnChanged.Subscribe(
+      [this](const std::string&, const std::string& now) { ApplySkin(now); }, this);
+  mp_score.OnChanged.Subscribe(
+      [this](const int&, const int& now) {
+        if (IsLocalPlayer()) GameData::currentScore = now;
+        if (ui) ui->UpdateInterface();
+      },
+      this);
+  if (gameManager) gameManager->OnGameStart.Subscribe([this] { HandleGameStart(); }, this);
+
+  if (net->IsLocalPlayer()) {
+    mp_nicknameVar = ChooseNickname(GameData::nickname);
+    mp_skinNameVar = GameData::currentSkin;
+    if (gameManager) gameManager->OnLobbyStart.Subscribe([this] { HandleLobbyStart(); }, this);
+    HandleLobbyStart();
+  } else {
+    if (!mp_skinNameVar.Value().empty()) ApplySkin(mp_skinNameVar.Value());
+    if (!mp_nicknameVar.Value().empty())
+      if (auto* label = mp_nicknameText.Get()) label->SetText(LabelText(mp_nicknameVar.Value()));
+  }
+  if (playerCamera) playerCamera->Object().SetActive(net->IsLocalPlayer());
+}
+
+void PlayerController::ApplySkin(const std::string& skinName) {
+  if (!tank) return;
+  if (auto skin = TankSkin::Load(GetScene().Service<eng::Resources>(), "Skins/" + skinName))
+    tank->skin = *skin;
+  tank->LoadSkin();
+}
+
+void PlayerController::OnDestroy() {
+  if (auto* label = mp_nicknameText.Get()) label->Destroy();
+  if (GameManager* gm = gameManagerRef_.Get()) {
+    gm->OnGameStart.UnsubscribeAll(this);
+    gm->OnLobbyStart.UnsubscribeAll(this);
+  }
+}
+
+// --- every frame -------------------------------------------------------------------------------
+
+void PlayerController::OnFrame() {
+  if (!started_ || !tank) return;
+  if (GameData::isMultiplayer && !IsLocalPlayer()) return;
+  Move();
+
+  if (!tank->isAlive) return;
+  if (gameManager && (gameManager->isGameEnd || gameManager->isPaused)) return;
+  if (GameData::isMultiplayer && !(gameManager && gameManager->mp_isGameStarted())) return;
+  if (!ui) return;
+
+  if (tank->speedPowerUpCounter > 0 && tank->HavePowerUp(PowerUp::SPEED) && ui->speedTimer) {
+    if (!GameData::hideInterface) ui->speedTimer->Object().SetActive(true);
+    ui->speedTimer->state = tank->speedPowerUpCounter / tank->speedPowerUpTime;
+  }
+  if (tank->bulletsLeft > 0 && tank->HavePowerUp(PowerUp::BULLET) && ui->bulletsText) {
+    if (!GameData::hideInterface) ui->bulletsText->SetActive(true);
+    ui->bulletsText->SetText(LocalText("bullets") + " " + std::to_string(tank->bulletsLeft));
+  }
+  if (tank->bombsLeft > 0 && tank->HavePowerUp(PowerUp::BOMBS) && ui->bombsText) {
+    if (!GameData::hideInterface) ui->bombsText->SetActive(true);
+    ui->bombsText->SetText(LocalText("bombs") + " " + std::to_string(tank->bombsLeft));
+  }
+}
+
+void PlayerController::SetCameraSize(float size) {
+  if (currentCamera) currentCamera->orthographicSize = size;
+}
+
+void PlayerController::Move() {
+  const bool started =
+      GameData::isMultiplayer ? (gameManager && gameManager->mp_isGameStarted()) : true;
+  const bool playingAnim = playerCamera && playerCamera->isPlayingAnim;
+  const bool gameEnd = gameManager && gameManager->isGameEnd;
+
+  const bool pausePressed = (input_ && input_->GetButtonDown("Pause")) || (ui && ui->isPauseDown);
+  // The press is read here whether or not it counts: a press while it cannot count (dead, a
+  // camera move, the game over) must not pause the game later.
+  if (ui) ui->isPauseDown = false;
+  if (started && pausePressed && tank->isAlive && !playingAnim && !gameEnd) {
+    if (ui) ui->zoomButton = false;
+    lastZoomButtonState = false;
+    SetCameraSize(normalSize);
+    if (gameManager) gameManager->TogglePause();
+  }
+
+  const bool mayDrive =
+      tank->isAlive && !(gameManager && gameManager->isPaused) && !playingAnim && !gameEnd;
+  if (!(started && mayDrive)) {
+    if (body) {
+      body->SetVelocity({0, 0});
+      body->SetAngularVelocity(0);
+    }
+    return;
+  }
+  if (!body) return;
+
+  const eng::Vec2 u = tank->Facing();
+  const float dt = GetScene().GetTime().deltaTime;
+  const bool mobile = input_ && input_->IsMobile();
+  if (mobile && ui && !autopilot_) {
+    body->SetVelocity(u * (tank->moveSpeed * ui->verticalAxis));
+    if (GameData::controlType != 0) {
+      // Positive axis turns clockwise.
+      body->SetAngularVelocity(-(ui->horizontalAxis * tank->rotateSpeed));
+    } else {
+      body->SetAngularVelocity(0);
+      body->MoveRotation(eng::DampedSmoothAngle(body->Rotation(), ui->angle, rotateVelocity,
+                                                kStickTurnSmoothTime, dt));
+    }
+    if (ui->zoomButton && !lastZoomButtonState) {
+      SetCameraSize(zoomSize);
+      lastZoomButtonState = true;
+    } else if (!ui->zoomButton && lastZoomButtonState) {
+      SetCameraSize(normalSize);
+      lastZoomButtonState = false;
+    }
+    // Fire on the press only: holding the button fires once.
+    if (ui->fireButton && !lastFireButtonState) {
+      tank->Shoot();
+      lastFireButtonState = true;
+      tank->mp_isInvulnerable = false;
+    } else if (!ui->fireButton) {
+      lastFireButtonState = false;
+    }
+    return;
+  }
+
+  DriveCommand command;
+  if (autopilot_ && autopilot_->IsActiveAndEnabled()) {
+    command = autopilot_->Decide(dt);
+  } else if (input_) {
+    command.vertical = input_->GetAxis("Vertical");
+    command.horizontal = input_->GetAxis("Horizontal");
+    command.fire = input_->GetButtonDown("Fire");
+  }
+  body->SetVelocity(u * (tank->moveSpeed * command.vertical));
+  body->SetAngularVelocity(-(command.horizontal * tank->rotateSpeed));
+  if (command.fire) {
+    // Any shot attempt ends the invulnerability, whether or not a bullet leaves.
+    tank->Shoot();
+    tank->mp_isInvulnerable = false;
+  }
+}
+
+void PlayerController::OnAfterFrame() {
+  if (!tank || !tank->isAlive || !GameData::isMultiplayer) return;
+  const eng::NetworkedObject* net = NetObject();
+  auto* label = mp_nicknameText.Get();
+  if (!net || !net->IsSpawned() || !label) return;
+  if (const auto* camera = eng::Camera::Main(GetScene()))
+    label->SetPosition(camera->WorldToScreen(tank->Object().Position() + nicknameOffset));
+}
+
+void PlayerController::ShowLabel(bool show) {
+  if (auto* label = mp_nicknameText.Get()) label->SetActive(show);
+}
+
+// --- tank events -------------------------------------------------------------------------------
+
+bool PlayerController::ChooseSpawnPoint(eng::Vec3& position, float& rotation) const {
+  std::vector<SpawnPoint*> candidates;
+  for (SpawnPoint* p : GetScene().FindAll<SpawnPoint>()) {
+    if (p->spawnType != SpawnPoint::SpawnType::Player) continue;
+    if (GameData::gamemode == GameData::GameMode::COOPERATIVE) {
+      const auto id = networkManager ? networkManager->LocalClientId() : 0;
+      if (static_cast<std::uint64_t>(p->spawnPlayerId) != id) continue;
+    }
+    candidates.push_back(p);
+  }
+  if (candidates.empty()) return false;
+  auto* random = GetScene().Service<eng::Random>();
+  const int n = static_cast<int>(candidates.size());
+  const int i = random ? random->Range(0, n) : 0;
+  const SpawnPoint* chosen = candidates[static_cast<std::size_t>(std::clamp(i, 0, n - 1))];
+  position = chosen->Object().Position();
+  rotation = chosen->Object().Rotation();
+  return true;
+}
+
+void PlayerController::HandleRespawn() {
+  const bool local = IsLocalPlayer();
+  if (GameData::isMultiplayer && !local) ShowLabel(true);
+  const bool matchStarted =
+      GameData::isMultiplayer && gameManager && gameManager->mp_isGameStarted();
+  if (GameData::isMultiplayer && local && matchStarted) {
+    SetCameraSize(normalSize);
+    if (ui && ui->bulletsText) ui->bulletsText->SetText("");
+    if (ui && ui->bombsText) ui->bombsText->SetText("");
+    eng::Vec3 position{0, 0, tank->Object().Position().z};
+    float rotation = 0;
+    const bool modeHasPoints = GameData::gamemode == GameData::GameMode::DEATHMATCH ||
+                               GameData::gamemode == GameData::GameMode::COOPERATIVE;
+    if (!(modeHasPoints && ChooseSpawnPoint(position, rotation))) {
+      position = {0, 0, tank->Object().Position().z};
+      rotation = 0;
+    }
+    tank->Object().SetPosition(position);
+    tank->Object().SetRotation(rotation);
+    tank->GiveInvulnerability();
+  }
+  if (local && ui) ui->angle = tank->Object().Rotation();
+}
+
+void PlayerController::HandleDead() {
+  if (GameData::isMultiplayer) {
+    ShowLabel(false);
+    if (!IsLocalPlayer()) return;
+    mp_score = 0;
+  } else {
+    GameData::SaveProgress();
+  }
+  GameData::loseCounter += 1;
+  if (GameData::loseCounter == 3) {
+    eng::log::Info("Show interstitial ad");
+    if (showInterstitialAdHook) showInterstitialAdHook();
+    GameData::loseCounter = 0;
+  }
+  if (gameManager && gameManager->isPaused) gameManager->TogglePause();
+  if (ui) ui->SetMenu(UIController::MenuTypes::RETRY);
+}
+
+void PlayerController::HandlePowerUpTake(int p) {
+  if (!IsLocalPlayer() || !ui) return;
+  if (static_cast<PowerUp>(p) == PowerUp::SPEED && ui->speedTimer) {
+    ui->speedTimer->state = 1;
+    ui->speedTimer->currentState = 1;
+  }
+}
+
+void PlayerController::HandlePowerUpEnd(int p) {
+  if (!IsLocalPlayer() || !ui) return;
+  switch (static_cast<PowerUp>(p)) {
+    case PowerUp::SPEED:
+      if (ui->speedTimer) ui->speedTimer->Object().SetActive(false);
+      break;
+    case PowerUp::BULLET:
+      if (ui->bulletsText) ui->bulletsText->SetActive(false);
+      break;
+    case PowerUp::BOMBS:
+      if (ui->bombsText) ui->bombsText->SetActive(false);
+      break;
+    case PowerUp::HEALTH:
+      break;
+  }
+}
+
+// --- match events ------------------------------------------------------------------------------
+
+void PlayerController::HandleGameStart() {
+  if (!tank) return;
+  if (GameData::gamemode == GameData::GameMode::DEATHMATCH) {
+    tank->powerUps.fill(false);
+    tank->bulletsLeft = 0;
+    tank->bombsLeft = 0;
+    tank->speedPowerUpCounter = 0;
+    tank->UpdatePowerUps();
+  }
+  if (!IsLocalPlayer()) return;
+  // Once the match has started, the respawn moves the tank to its spawn point.
+  tank->Respawn();
+  if (playerCamera) {
+    const eng::Vec3 local = playerCamera->Object().LocalPosition();
+    playerCamera->Object().SetLocalPosition({0, 0, local.z});
+    playerCamera->isPlayingAnim = false;
+  }
+  ShowLabel(false);
+}
+
+void PlayerController::HandleLobbyStart() {
+  if (!tank) return;
+  tank->Respawn();
+  GameData::currentScore = 0;
+  ShowLabel(true);
+  mp_score = 0;
+
+  const float offset = gameManager ? gameManager->offsetInLobby : 1.0f;
+  const int maxPlayers = gameManager ? gameManager->maxPlayers : 4;
+  float a = 0;
+  if (networkManager && !networkManager->IsHost())
+    a = static_cast<float>(networkManager->LocalClientId()) - 1.0f;
+  const float x = offset * a - offset * static_cast<float>(maxPlayers - 1) * 0.5f;
+  tank->Object().SetPosition(eng::Vec3(x, 0, tank->Object().Position().z));
+  tank->Object().SetRotation(0);
+
+  if (playerCamera) {
+    // The camera stays on the lobby's centre and the player waits for the start.
+    playerCamera->isPlayingAnim = true;
+    const float z = playerCamera->Object().Position().z;
+    playerCamera->Object().SetPosition(eng::Vec3(0, 0, z));
+    playerCamera->target = {0, 0};
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "game/actors/spikes.h"
+
+#include "engine/core/scene.h"
+#include "game/actors/tank_controller.h"
+
+namespace game {
+
+void Spikes::OnContactBegin(const eng::Contact& contact) {
+  if (!contact.other || !DecidesDeaths(GetScene())) return;
+  if (auto* tank = contact.other->Get<TankController>()) tank->Kill();
+}
+
+}  // namespace game

@@ -1,0 +1,577 @@
+#include "game/scenes/actor_templates.h"
+
+#include <memory>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/sound_source.h"
+#include "engine/core/scene.h"
+#include "engine/net/networked_object.h"
+#include "engine/net/position_sync.h"
+#include "engine/physics/body.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/circle_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/text.h"
+#include "game/actors/autopilot.h"
+#include "game/actors/boss_controller.h"
+#include "game/actors/bullet.h"
+#include "game/actors/explode.h"
+#include "game/actors/explode_barrel.h"
+#include "game/actors/lava.h"
+#include "game/actors/player_camera.h"
+#include "game/actors/player_controller.h"
+#include "game/actors/spikes.h"
+#include "game/actors/tank_controller.h"
+#include "game/level/level_manager.h"
+#include "game/scenes/level_scene.h"
+#include "game/support/fade_text.h"
+#include "game/support/particle_controller.h"
+#include "game/support/pool_object.h"
+#include "game/support/sound_controller.h"
+
+namespace game {
+
+namespace {
+
+namespace order = eng::sorting;
+using eng::Color;
+using eng::SpriteShape;
+using eng::Vec2;
+using eng::Vec3;
+
+// The level's clips, made by the audio service; none without one (tests without sound).
+struct Clips {
+  const eng::AudioClip* shot = nullptr;
+  const eng::AudioClip* hit = nullptr;
+  const eng::AudioClip* ricochet = nullptr;
+  const eng::AudioClip* explosion = nullptr;
+  const eng::AudioClip* death = nullptr;
+  const eng::AudioClip* pickup = nullptr;
+};
+
+Clips FindClips(const eng::Scene& scene) {
+  Clips c;
+  if (const auto* audio = scene.Service<eng::Audio>()) {
+    c.shot = audio->Clip("shot");
+    c.hit = audio->Clip("hit");
+    c.ricochet = audio->Clip("ricochet");
+    c.explosion = audio->Clip("explosion");
+    c.death = audio->Clip("death");
+    c.pickup = audio->Clip("pickup");
+  }
+  return c;
+}
+
+// Everything the recipes share; it lives as long as the scene's templates (captured by value in
+// the recipes through a shared pointer).
+struct Kit {
+  Clips clips;
+  const eng::ObjectTemplate* bullet = nullptr;
+  const eng::ObjectTemplate* bulletHit = nullptr;
+  const eng::ObjectTemplate* sound = nullptr;
+  const eng::ObjectTemplate* explosion = nullptr;
+  const eng::ObjectTemplate* deadParticles = nullptr;
+  const eng::ObjectTemplate* ricochetWall = nullptr;
+  ActorTemplateOptions options;
+};
+
+eng::SpriteRenderer& Sprite(eng::SceneObject& o, SpriteShape shape, Vec2 size, Color color,
+                            int sortingOrder) {
+  return o.Add<eng::SpriteRenderer>(shape, size, color, sortingOrder);
+}
+
+eng::SceneObject& Child(eng::SceneObject& parent, const char* name, Vec3 local = {}) {
+  eng::SceneObject& c = parent.GetScene().CreateObject(name, &parent);
+  c.SetLocalPosition(local);
+  return c;
+}
+
+// A soft round shadow under an object, offset as if lit from the upper left.
+void Shadow(eng::SceneObject& o, float size, int sortingOrder) {
+  eng::SceneObject& s = Child(o, "Shadow", {0.07f, -0.09f, 0.1f});
+  auto& sr = Sprite(s, SpriteShape::Shadow, {size, size}, {0, 0, 0, 0.5f}, sortingOrder);
+  sr.followRotation = false;
+}
+
+eng::Gradient Fade(Color from, Color to) {
+  return eng::Gradient::Blend(from, to);
+}
+
+// --- tanks -----------------------------------------------------------------------------------
+
+TankSkin EnemySkin() {
+  TankSkin s;
+  s.baseColor = {0.86f, 0.24f, 0.2f, 1};
+  s.powerUpColor = {1, 0.85f, 0.25f, 1};
+  s.haveParticles = true;
+  s.particlesColor = Fade({0.75f, 0.7f, 0.62f, 0.55f}, {0.55f, 0.5f, 0.45f, 0});
+  s.haveTail = true;
+  s.tailColor = {0.12f, 0.1f, 0.09f, 0.35f};
+  return s;
+}
+
+TankSkin BossSkin() {
+  TankSkin s;
+  s.baseColor = {0.55f, 0.3f, 0.75f, 1};
+  s.powerUpColor = {1, 0.5f, 0.2f, 1};
+  s.haveParticles = true;
+  s.particlesColor = Fade({0.7f, 0.65f, 0.6f, 0.6f}, {0.5f, 0.45f, 0.4f, 0});
+  s.haveTail = true;
+  s.tailColor = {0.1f, 0.08f, 0.08f, 0.4f};
+  return s;
+}
+
+TankSkin PlayerSkinDefault() {
+  TankSkin s;
+  s.baseColor = {0.2f, 0.55f, 0.95f, 1};
+  s.powerUpColor = {1, 0.85f, 0.2f, 1};
+  s.haveParticles = true;
+  s.particlesColor = Fade({0.8f, 0.8f, 0.8f, 0.6f}, {0.5f, 0.5f, 0.5f, 0});
+  s.haveTail = true;
+  s.tailColor = {0.1f, 0.1f, 0.1f, 0.35f};
+  return s;
+}
+
+// The body every tank shares: physics, the tank behaviour, its sprite, indicators, tracks and
+// dust. `scale` grows the whole tank (the boss).
+TankController& TankBody(eng::SceneObject& o, const Kit& kit, const TankSkin& skin, float scale) {
+  auto& body = o.Add<eng::Body>(eng::Body::Type::Dynamic);
+  body.SetFixedRotation(true);
+  auto& collider = o.Add<eng::CircleCollider>(0.45f * scale);
+  collider.SetFriction(0.1f);
+  o.Add<eng::NetworkedObject>();
+  auto& sync = o.Add<eng::PositionSync>();
+  sync.SetEnabled(false);
+  auto& tank = o.Add<TankController>();
+  tank.skin = skin;
+  tank.bulletTemplate = kit.bullet;
+  tank.soundTemplate = kit.sound;
+  tank.bulletHitTemplate = kit.bulletHit;
+  tank.deadParticles = kit.deadParticles;
+  tank.deadSound = kit.clips.death;
+  tank.shootSound = kit.clips.shot;
+  tank.hitSound = kit.clips.hit;
+  tank.powerUpSound = kit.clips.pickup;
+  tank.invulnerabilityLayer = layers::kInvulnerableName;
+
+  Shadow(o, 1.35f * scale, order::kActors - 1);
+
+  // Track marks and dust behind the tracks, under everything else.
+  auto tail = [&](const char* name, float x) {
+    eng::SceneObject& t = Child(o, name, {x * scale, -0.28f * scale, 0});
+    auto& trail = t.Add<eng::TrailRenderer>();
+    trail.time = 1.6f;
+    trail.startWidth = 0.16f * scale;
+    trail.endWidth = 0.12f * scale;
+    trail.minVertexDistance = 0.12f;
+    trail.capacity = 48;
+    trail.sortingOrder = order::kGroundDecals + 1;
+    return &trail;
+  };
+  tank.tail1 = tail("Tail1", -0.3f);
+  tank.tail2 = tail("Tail2", 0.3f);
+
+  eng::SceneObject& dust = Child(o, "Dust", {0, -0.42f * scale, 0});
+  auto& ps = dust.Add<eng::ParticleSystem>();
+  ps.loop = true;
+  ps.playOnEnable = false;
+  ps.maxParticles = 40;
+  ps.rateOverTime = 22;
+  ps.startLifetime = {0.45f, 0.8f};
+  ps.startSpeed = {0.3f, 0.9f};
+  ps.startSize = {0.22f * scale, 0.4f * scale};
+  ps.shapeRadius = 0.25f * scale;
+  ps.shapeArc = 70;
+  ps.shapeDirection = 180;
+  ps.drag = 1.5f;
+  ps.sizeOverLifetimeStart = 0.6f;
+  ps.sizeOverLifetimeEnd = 1.7f;
+  ps.shape = SpriteShape::Smoke;
+  ps.sortingOrder = order::kGroundDecals + 2;
+  tank.particles = &ps;
+
+  eng::SceneObject& sprite = Child(o, "Sprite");
+  Sprite(sprite, SpriteShape::Tank, {1.05f * scale, 1.05f * scale}, skin.baseColor, order::kActors);
+  tank.sprite = &sprite;
+
+  // The held power-ups, as small badges on the hull's corners.
+  auto badge = [&](const char* name, SpriteShape shape, Vec2 at) {
+    eng::SceneObject& b = Child(o, name, {at.x * scale, at.y * scale, 0});
+    auto& sr = Sprite(b, shape, {0.32f, 0.32f}, skin.powerUpColor, order::kActors + 2);
+    sr.followRotation = false;
+    b.SetActive(false);
+    return &b;
+  };
+  tank.healthPowerUp = badge("HealthPowerUp", SpriteShape::Heart, {-0.4f, 0.4f});
+  tank.speedPowerUp = badge("SpeedPowerUp", SpriteShape::Lightning, {0.4f, 0.4f});
+  tank.bulletPowerUp = badge("BulletPowerUp", SpriteShape::TripleShot, {-0.4f, -0.4f});
+  tank.bombsPowerUp = badge("BombsPowerUp", SpriteShape::Bomb, {0.4f, -0.4f});
+  return tank;
+}
+
+void PlayerTank(eng::SceneObject& o, const Kit& kit) {
+  o.SetTag("Player");
+  TankBody(o, kit, PlayerSkinDefault(), 1.0f);
+  auto& driver = o.Add<PlayerController>();
+  driver.nicknameOffset = {0, 0.95f, 0};
+  auto label = std::make_shared<eng::ui::Text>("NicknameLabel", "", 30);
+  label->align = eng::ui::HAlign::Center;
+  label->verticalAlign = eng::ui::VAlign::Middle;
+  label->bold = true;
+  label->shadow = true;
+  label->rect.sizeDelta = {360, 50};
+  driver.nicknameLabelTemplate = label;
+  if (kit.options.autopilot) o.Add<Autopilot>();
+
+  // The camera rig rides along without turning; its depth puts it above the loading camera.
+  eng::SceneObject& rig = Child(o, "Camera", {0, 0, -10});
+  auto& camera = rig.Add<eng::Camera>();
+  camera.orthographicSize = driver.normalSize;
+  camera.depth = 10;
+  rig.Add<PlayerCamera>();
+}
+
+void EnemyTank(eng::SceneObject& o, const Kit& kit) {
+  o.SetTag("Enemy");
+  auto& tank = TankBody(o, kit, EnemySkin(), 1.0f);
+  tank.shootDelay = 1.5f;
+  tank.baseSpeed = 3.5f;
+  tank.moveSpeed = 3.5f;
+  tank.baseRotateSpeed = 90;
+  tank.rotateSpeed = 90;
+}
+
+void BossTank(eng::SceneObject& o, const Kit& kit) {
+  o.SetTag("Boss");
+  auto& tank = TankBody(o, kit, BossSkin(), 1.7f);
+  tank.shootDelay = 0.8f;
+  tank.baseSpeed = 2.5f;
+  tank.moveSpeed = 2.5f;
+  o.Add<BossController>();
+}
+
+// --- bullets and effects ---------------------------------------------------------------------
+
+void BulletTemplate(eng::SceneObject& o, const Kit& kit) {
+  o.SetLayer(layers::kBullet);
+  auto& body = o.Add<eng::Body>(eng::Body::Type::Dynamic);
+  body.SetBullet(true);
+  body.SetFixedRotation(true);
+  auto& collider = o.Add<eng::CircleCollider>(0.12f);
+  collider.SetDensity(0.25f);
+  collider.SetFriction(0);
+  collider.SetRestitution(0);
+  auto& net = o.Add<eng::NetworkedObject>();
+  net.SetNetworkTemplateName(templates::kBullet);
+  o.Add<eng::PositionSync>().SetEnabled(false);
+  o.Add<PoolObject>();
+  auto& bullet = o.Add<Bullet>();
+  bullet.soundTemplate = kit.sound;
+  bullet.ricochetWall = kit.ricochetWall;
+  bullet.hitSound = kit.clips.ricochet;
+
+  eng::SceneObject& sprite = Child(o, "Sprite");
+  Sprite(sprite, SpriteShape::Bullet, {0.34f, 0.34f}, Color::White(), order::kProjectiles);
+  eng::SceneObject& streak = Child(o, "Streak");
+  auto& trail = streak.Add<eng::TrailRenderer>();
+  trail.time = 0.12f;
+  trail.startWidth = 0.14f;
+  trail.endWidth = 0;
+  trail.minVertexDistance = 0.08f;
+  trail.capacity = 16;
+  trail.softEdges = true;
+  trail.additive = true;
+  trail.colorGradient = Fade({1, 1, 0.9f, 0.35f}, {1, 1, 1, 0});
+  trail.sortingOrder = order::kProjectiles - 1;
+
+  // The bomb tail: a hot trail with sparks flying off backwards (its up axis is turned against
+  // the flight).
+  eng::SceneObject& tail = Child(o, "BombTail");
+  auto& fire = tail.Add<eng::TrailRenderer>();
+  fire.time = 0.45f;
+  fire.startWidth = 0.3f;
+  fire.endWidth = 0.02f;
+  fire.minVertexDistance = 0.06f;
+  fire.capacity = 32;
+  fire.softEdges = true;
+  fire.additive = true;
+  fire.colorGradient = eng::Gradient(
+      {{{1, 0.95f, 0.5f, 1}, 0}, {{1, 0.45f, 0.1f, 1}, 0.4f}, {{0.6f, 0.1f, 0.05f, 1}, 1}},
+      {{1, 0}, {0.8f, 0.4f}, {0, 1}});
+  fire.sortingOrder = order::kProjectiles - 1;
+  auto& sparks = tail.Add<eng::ParticleSystem>();
+  sparks.maxParticles = 30;
+  sparks.rateOverTime = 45;
+  sparks.startLifetime = {0.15f, 0.35f};
+  sparks.startSpeed = {0.5f, 2.0f};
+  sparks.startSize = {0.06f, 0.12f};
+  sparks.shapeArc = 50;
+  sparks.additive = true;
+  sparks.startColor = {1, 0.75f, 0.3f, 1};
+  sparks.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 0.3f, 0.1f, 0}));
+  sparks.sortingOrder = order::kProjectiles - 1;
+  bullet.bombTail = &tail;
+  tail.SetActive(false);
+}
+
+// A one-shot burst: a flash and flying sparks (hits) or fire, smoke and sparks (explosions).
+eng::ParticleSystem& Burst(eng::SceneObject& o, int count, eng::FloatRange life,
+                           eng::FloatRange speed, eng::FloatRange size, SpriteShape shape,
+                           bool additive, int sortingOrder) {
+  auto& ps = o.Add<eng::ParticleSystem>();
+  ps.loop = false;
+  ps.duration = 0.1f;
+  ps.rateOverTime = 0;
+  ps.bursts = {{0, count}};
+  ps.maxParticles = count;
+  ps.startLifetime = life;
+  ps.startSpeed = speed;
+  ps.startSize = size;
+  ps.shape = shape;
+  ps.additive = additive;
+  ps.sortingOrder = sortingOrder;
+  return ps;
+}
+
+void BulletHitTemplate(eng::SceneObject& o) {
+  o.Add<PoolObject>();
+  // Sparks fly back out of the surface: the object's up axis points into it.
+  auto& sparks = Burst(o, 14, {0.15f, 0.35f}, {2.0f, 5.5f}, {0.05f, 0.12f}, SpriteShape::Circle,
+                       true, order::kEffects);
+  sparks.shapeArc = 140;
+  sparks.shapeDirection = 180;
+  sparks.drag = 4;
+  sparks.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 0.8f, 0.5f, 0}));
+  sparks.sizeOverLifetimeEnd = 0.3f;
+  eng::SceneObject& flashObject = Child(o, "Flash");
+  auto& flash =
+      Burst(flashObject, 1, {0.1f}, {0}, {0.7f}, SpriteShape::SoftCircle, true, order::kEffects);
+  flash.startColor = {1, 0.95f, 0.8f, 0.9f};
+  flash.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 1, 1, 0}));
+  o.Add<ParticleController>();
+}
+
+void ExplosionTemplate(eng::SceneObject& o, const Kit& kit) {
+  o.Add<eng::Body>(eng::Body::Type::Kinematic);
+  auto& area = o.Add<eng::CircleCollider>(1.3f);
+  area.SetTrigger(true);
+  auto& net = o.Add<eng::NetworkedObject>();
+  net.SetNetworkTemplateName(templates::kExplosion);
+  o.Add<PoolObject>();
+  auto& explode = o.Add<Explode>();
+  explode.soundTemplate = kit.sound;
+  explode.explosionSound = kit.clips.explosion;
+
+  eng::SceneObject& flashObject = Child(o, "Flash");
+  auto& flash = Burst(flashObject, 1, {0.18f}, {0}, {3.6f}, SpriteShape::SoftCircle, true,
+                      order::kEffects + 2);
+  flash.startColor = {1, 0.95f, 0.75f, 1};
+  flash.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 0.8f, 0.4f, 0}));
+  flash.sizeOverLifetimeStart = 0.6f;
+  flash.sizeOverLifetimeEnd = 1.2f;
+
+  eng::SceneObject& ringObject = Child(o, "Shockwave");
+  auto& ring =
+      Burst(ringObject, 1, {0.3f}, {0}, {2.8f}, SpriteShape::Ring, true, order::kEffects + 1);
+  ring.startColor = {1, 0.85f, 0.6f, 0.8f};
+  ring.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 1, 1, 0}));
+  ring.sizeOverLifetimeStart = 0.2f;
+  ring.sizeOverLifetimeEnd = 1.0f;
+
+  eng::SceneObject& fireObject = Child(o, "Fire");
+  auto& fire = Burst(fireObject, 36, {0.35f, 0.8f}, {0.8f, 3.5f}, {0.45f, 0.95f},
+                     SpriteShape::SoftCircle, true, order::kEffects + 1);
+  fire.shapeRadius = 0.3f;
+  fire.drag = 2.5f;
+  fire.startColor = {1, 0.85f, 0.35f, 1};
+  fire.SetColorOverLifetime(eng::Gradient(
+      {{{1, 1, 0.8f, 1}, 0}, {{1, 0.55f, 0.15f, 1}, 0.35f}, {{0.5f, 0.12f, 0.05f, 1}, 1}},
+      {{1, 0}, {0.9f, 0.5f}, {0, 1}}));
+  fire.sizeOverLifetimeEnd = 1.5f;
+
+  eng::SceneObject& smokeObject = Child(o, "Smoke");
+  auto& smoke = Burst(smokeObject, 16, {0.9f, 1.6f}, {0.4f, 1.4f}, {0.6f, 1.1f}, SpriteShape::Smoke,
+                      false, order::kEffects);
+  smoke.shapeRadius = 0.4f;
+  smoke.drag = 1.2f;
+  smoke.startColor = {0.22f, 0.2f, 0.19f, 0.75f};
+  smoke.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 1, 1, 0}));
+  smoke.sizeOverLifetimeEnd = 2.2f;
+
+  eng::SceneObject& sparkObject = Child(o, "Sparks");
+  auto& sparks = Burst(sparkObject, 24, {0.25f, 0.6f}, {4.0f, 9.0f}, {0.06f, 0.13f},
+                       SpriteShape::Circle, true, order::kEffects + 2);
+  sparks.drag = 3;
+  sparks.startColor = {1, 0.8f, 0.4f, 1};
+  sparks.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 0.4f, 0.1f, 0}));
+  o.Add<ParticleController>();
+}
+
+void DeadParticlesTemplate(eng::SceneObject& o) {
+  o.Add<PoolObject>();
+  // The start colour is the tank's (or its power-up colour for an absorbed death).
+  auto& debris = Burst(o, 26, {0.5f, 1.1f}, {1.5f, 5.0f}, {0.1f, 0.24f}, SpriteShape::Rect, false,
+                       order::kEffects);
+  debris.drag = 3;
+  debris.SetColorOverLifetime(Fade({1, 1, 1, 1}, {0.4f, 0.4f, 0.4f, 0}));
+  debris.sizeOverLifetimeEnd = 0.5f;
+  eng::SceneObject& smokeObject = Child(o, "Smoke");
+  auto& smoke = Burst(smokeObject, 12, {0.8f, 1.4f}, {0.3f, 1.2f}, {0.5f, 0.9f}, SpriteShape::Smoke,
+                      false, order::kEffects - 1);
+  smoke.startColor = {0.2f, 0.19f, 0.18f, 0.7f};
+  smoke.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 1, 1, 0}));
+  smoke.sizeOverLifetimeEnd = 2.0f;
+  eng::SceneObject& flashObject = Child(o, "Flash");
+  auto& flash = Burst(flashObject, 1, {0.15f}, {0}, {2.2f}, SpriteShape::SoftCircle, true,
+                      order::kEffects + 1);
+  flash.startColor = {1, 0.9f, 0.7f, 0.9f};
+  flash.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 1, 1, 0}));
+  o.Add<ParticleController>();
+}
+
+void SoundTemplate(eng::SceneObject& o) {
+  o.Add<PoolObject>();
+  o.Add<eng::SoundSource>();
+  o.Add<SoundController>();
+}
+
+void FloatingTextTemplate(eng::SceneObject& o) {
+  o.Add<PoolObject>();
+  auto& fade = o.Add<FadeText>();
+  fade.height = 1.2f;
+  fade.time = 1.0f;
+  auto label = std::make_shared<eng::ui::Text>("FloatingText", "", 44);
+  label->bold = true;
+  label->shadow = true;
+  label->color = {1, 0.92f, 0.35f, 0};  // the activation raises the alpha to 1
+  label->align = eng::ui::HAlign::Center;
+  label->verticalAlign = eng::ui::VAlign::Middle;
+  label->rect.sizeDelta = {300, 70};
+  fade.labelTemplate = label;
+}
+
+// --- hazards and props -----------------------------------------------------------------------
+
+void BarrelTemplate(eng::SceneObject& o) {
+  o.SetTag("Prop");
+  o.Add<eng::CircleCollider>(0.4f);
+  Shadow(o, 1.0f, order::kProps - 1);
+  Sprite(o, SpriteShape::Barrel, {0.86f, 0.86f}, {0.85f, 0.2f, 0.15f, 1}, order::kProps);
+  o.Add<ExplodeBarrel>();
+}
+
+void SpikeTemplate(eng::SceneObject& o) {
+  o.SetTag("Prop");
+  o.Add<eng::BoxCollider>(Vec2{0.8f, 0.8f});
+  Sprite(o, SpriteShape::Spikes, {1, 1}, Color::White(), order::kProps);
+  o.Add<Spikes>();
+}
+
+void SpikeWallTemplate(eng::SceneObject& o) {
+  o.SetTag("Prop");
+  // A strip half a cell deep, its base against the wall behind it.
+  o.Add<eng::BoxCollider>(Vec2{0.96f, 0.44f});
+  Sprite(o, SpriteShape::SpikeWall, {1, 0.5f}, Color::White(), order::kProps);
+  o.Add<Spikes>();
+}
+
+void LavaTemplate(eng::SceneObject& o) {
+  o.SetTag("Prop");
+  // The trigger is a little smaller than the cell: a tank must really drive in.
+  auto& area = o.Add<eng::BoxCollider>(Vec2{0.8f, 0.8f});
+  area.SetTrigger(true);
+  auto& sr = Sprite(o, SpriteShape::Lava, {1.02f, 1.02f}, Color::White(), order::kGroundDecals);
+  sr.followRotation = false;
+  // A warm glow over the pool.
+  eng::SceneObject& glow = Child(o, "Glow", {0, 0, -0.1f});
+  auto& g = glow.Add<eng::ParticleSystem>();
+  g.maxParticles = 6;
+  g.rateOverTime = 2.5f;
+  g.startLifetime = {0.8f, 1.5f};
+  g.startSpeed = {0.1f, 0.4f};
+  g.startSize = {0.08f, 0.16f};
+  g.shapeRadius = 0.4f;
+  g.additive = true;
+  g.startColor = {1, 0.6f, 0.15f, 0.9f};
+  g.SetColorOverLifetime(Fade({1, 1, 0.7f, 1}, {1, 0.3f, 0.05f, 0}));
+  g.sortingOrder = order::kGroundDecals + 3;
+  o.Add<Lava>();
+}
+
+void RicochetWallTemplate(eng::SceneObject& o) {
+  o.SetTag("Prop");
+  auto& box = o.Add<eng::BoxCollider>(Vec2{1, 1});
+  box.SetFriction(0);
+  Sprite(o, SpriteShape::RicochetWall, {1, 1}, Color::White(), order::kWalls + 1);
+}
+
+}  // namespace
+
+void DefineActorLayers(eng::PhysicsWorld& world) {
+  world.DefineLayer(layers::kBullet, layers::kBulletName);
+  world.DefineLayer(layers::kInvulnerable, layers::kInvulnerableName);
+  // An invulnerable tank is not a target: bullets fly through it.
+  world.SetLayerCollision(layers::kInvulnerable, layers::kBullet, false);
+}
+
+void RegisterActorTemplates(eng::Scene& scene, LevelManager& level,
+                            const ActorTemplateOptions& options) {
+  if (auto* world = eng::PhysicsWorld::Of(scene)) DefineActorLayers(*world);
+  auto kit = std::make_shared<Kit>();
+  kit->clips = FindClips(scene);
+  kit->options = options;
+  eng::TemplateSet& t = scene.Templates();
+
+  kit->sound = &t.Register(templates::kSound, SoundTemplate);
+  kit->bulletHit = &t.Register(templates::kBulletHit, BulletHitTemplate);
+  kit->deadParticles = &t.Register(templates::kDeadParticles, DeadParticlesTemplate);
+  t.Register(templates::kFloatingText, FloatingTextTemplate);
+  kit->ricochetWall = &t.Register(templates::kRicochetWall, RicochetWallTemplate);
+  kit->explosion = &t.Register(templates::kExplosion,
+                               [kit](eng::SceneObject& o) { ExplosionTemplate(o, *kit); });
+  kit->bullet =
+      &t.Register(templates::kBullet, [kit](eng::SceneObject& o) { BulletTemplate(o, *kit); });
+
+  level.soundTemplate = kit->sound;
+  level.bulletHitTemplate = kit->bulletHit;
+  level.bulletTemplate = kit->bullet;
+  level.explosionTemplate = kit->explosion;
+  level.ricochetWallTemplate = kit->ricochetWall;
+  level.playerTankTemplate =
+      &t.Register(templates::kPlayerTank, [kit](eng::SceneObject& o) { PlayerTank(o, *kit); });
+  level.enemyTankTemplate =
+      &t.Register(templates::kEnemyTank, [kit](eng::SceneObject& o) { EnemyTank(o, *kit); });
+  level.bossTankTemplate =
+      &t.Register(templates::kBossTank, [kit](eng::SceneObject& o) { BossTank(o, *kit); });
+  level.barrelTemplate = &t.Register(templates::kBarrel, BarrelTemplate);
+  level.spikeTemplate = &t.Register(templates::kSpike, SpikeTemplate);
+  level.spikeWallTemplate = &t.Register(templates::kSpikeWall, SpikeWallTemplate);
+  level.lavaTemplate = &t.Register(templates::kLava, LavaTemplate);
+}
+
+std::vector<PoolPart> ActorPools(const eng::Scene& scene, const LevelManager& level) {
+  std::vector<PoolPart> pools;
+  auto add = [&pools](const eng::ObjectTemplate* t, int count, bool canvas = false) {
+    if (!t) return;
+    PoolPart part;
+    part.name = t->name;
+    part.templ = t;
+    part.count = count;
+    part.doesRequireCanvas = canvas;
+    pools.push_back(std::move(part));
+  };
+  add(level.bulletTemplate, 48);
+  add(level.bulletHitTemplate, 16);
+  add(level.soundTemplate, 24);
+  add(level.explosionTemplate, 6);
+  const eng::TemplateSet& t = const_cast<eng::Scene&>(scene).Templates();
+  add(t.Find(templates::kFloatingText), 8, true);
+  add(t.Find(templates::kDeadParticles), 6);
+  return pools;
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#include "game/support/particle_controller.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/net/network_session.h"
+#include "engine/net/networked_object.h"
+#include "engine/render/particle_system.h"
+#include "game/core/game_data.h"
+#include "game/support/pool_object.h"
+
+namespace game {
+
+void ParticleController::OnCreate() {
+  // Found once, when the pooled copy is made: the components never change afterwards.
+  systems_.clear();
+  Object().GetAllInChildren<eng::ParticleSystem>(systems_, true);
+  particle = systems_.empty() ? nullptr : systems_.front();
+  networkedObject = Get<eng::NetworkedObject>();
+}
+
+bool ParticleController::IsAlive() const {
+  for (const auto* s : systems_)
+    if (s->IsAlive()) return true;
+  return false;
+}
+
+void ParticleController::OnFrame() {
+  if (IsAlive()) return;
+  if (GameData::isMultiplayer && networkedObject && networkedObject->IsSpawned()) {
+    const eng::NetworkSession* session = networkedObject->Session();
+    if (session && session->IsHost()) networkedObject->Unspawn();
+  }
+  if (auto* p = Get<PoolObject>()) p->ReturnToPool();
+}
+
+}  // namespace game
