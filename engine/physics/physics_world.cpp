@@ -42,7 +42,6 @@ PhysicsWorld* PhysicsWorld::Of(const Scene& scene) {
 
 void PhysicsWorld::FixedStep(float dt) {
   if (!(dt > 0) || closing_) return;
-  lastDt_ = dt;
   inStep_ = true;  // ends caused from here on wait for this step's delivery
   SyncColliders();
   SyncBodies(dt);

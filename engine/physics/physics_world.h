@@ -135,7 +135,6 @@ class PhysicsWorld : public SceneSystem {
   std::vector<Collider*> scratchColliders_;
   SubscriptionId layerSub_ = 0;
   std::uint64_t steps_ = 0;
-  float lastDt_ = 0.02f;
   bool closing_ = false;
   bool inStep_ = false;
   bool flushing_ = false;
