@@ -58,7 +58,10 @@ class SceneObject {
   float LocalRotation() const { return localRotation_; }
   void SetLocalRotation(float degrees);
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Touch();
+  }
   Vec3 LossyScale() const;
   // The object's up direction (+y rotated) and right direction in world space.
   Vec2 Up() const;
