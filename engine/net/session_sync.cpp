@@ -64,14 +64,14 @@ void NetworkSession::SendSync() {
 
   auto sendTo = [&](PeerRef peer, std::uint64_t exceptOwner) {
     wire::Sync packet{timeMs, {}};
-    std::size_t size = 6;
+    std::size_t size = wire::kSyncHeaderSize;
     for (const Item& it : items) {
       if (it.owner == exceptOwner) continue;
-      const std::size_t n = wire::SyncEntrySize(it.entry.id);
+      const std::size_t n = wire::SyncEntrySize(it.entry.id, it.entry.ageMs != 0);
       if (size + n > wire::kMaxSyncPacket || packet.entries.size() == wire::kMaxSyncEntries) {
         transport_.Send(peer, wire::kChannelSync, wire::Encode(packet), false);
         packet.entries.clear();
-        size = 6;
+        size = wire::kSyncHeaderSize;
       }
       packet.entries.push_back(it.entry);
       size += n;

@@ -72,11 +72,6 @@ std::uint16_t QuantiseAngle(float degrees) {
                                     0xFFFFu);
 }
 
-std::int16_t QuantiseSpeed(float v) {
-  const float scaled = std::clamp(v * 128.0f, -32768.0f, 32767.0f);
-  return static_cast<std::int16_t>(std::lround(scaled));
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> Encode(const Welcome& m) {
@@ -158,53 +153,84 @@ std::vector<std::uint8_t> Encode(const Named& m) {
   return w.Take();
 }
 
-std::size_t SyncEntrySize(std::uint64_t id) {
+namespace {
+
+// Velocity: two 12-bit components at 1/64 unit per second (±32) in three bytes.
+constexpr float kSpeedScale = 64.0f;
+
+std::uint32_t QuantiseSpeed12(float v) {
+  const float scaled = std::clamp(v * kSpeedScale, -2048.0f, 2047.0f);
+  return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(scaled))) & 0xFFFu;
+}
+
+float Speed12(std::uint32_t bits) {
+  const auto signedBits = static_cast<std::int32_t>(bits << 20) >> 20;  // sign-extend 12 bits
+  return static_cast<float>(signedBits) / kSpeedScale;
+}
+
+void WriteState(ByteWriter& w, const SyncEntry& e) {
+  WriteCoord(w, e.position.x);
+  WriteCoord(w, e.position.y);
+  w.U16(QuantiseAngle(e.rotation));
+  const std::uint32_t v = QuantiseSpeed12(e.velocity.x) | (QuantiseSpeed12(e.velocity.y) << 12);
+  w.U8(static_cast<std::uint8_t>(v));
+  w.U8(static_cast<std::uint8_t>(v >> 8));
+  w.U8(static_cast<std::uint8_t>(v >> 16));
+}
+
+bool ReadState(ByteReader& r, SyncEntry& e) {
+  std::uint16_t rot;
+  std::uint8_t v0, v1, v2;
+  if (!ReadCoord(r, e.position.x) || !ReadCoord(r, e.position.y) || !r.U16(rot) || !r.U8(v0) ||
+      !r.U8(v1) || !r.U8(v2))
+    return false;
+  const std::uint32_t v = v0 | (v1 << 8) | (static_cast<std::uint32_t>(v2) << 16);
+  e.rotation = rot * (360.0f / 65536.0f);
+  e.velocity = {Speed12(v & 0xFFFu), Speed12(v >> 12)};
+  return true;
+}
+
+constexpr std::size_t kStateSize = 3 + 3 + 2 + 3;
+
+}  // namespace
+
+std::size_t SyncEntrySize(std::uint64_t id, bool relayed) {
   std::size_t idBytes = 1;
   while (id >= 0x80) {
     id >>= 7;
     ++idBytes;
   }
-  return idBytes + 1 + 3 + 3 + 2 + 2 + 2;
+  return idBytes + kStateSize + (relayed ? 1 : 0);
 }
 
 SyncEntry Quantise(const SyncEntry& e) {
   ByteWriter w;
-  WriteCoord(w, e.position.x);
-  WriteCoord(w, e.position.y);
-  w.U16(QuantiseAngle(e.rotation));
-  w.I16(QuantiseSpeed(e.velocity.x));
-  w.I16(QuantiseSpeed(e.velocity.y));
+  WriteState(w, e);
   ByteReader r(w.Span());
   SyncEntry q;
   q.id = e.id;
   q.ageMs = e.ageMs;
-  std::uint16_t rot = 0;
-  std::int16_t vx = 0, vy = 0;
-  ReadCoord(r, q.position.x);
-  ReadCoord(r, q.position.y);
-  r.U16(rot);
-  r.I16(vx);
-  r.I16(vy);
-  q.rotation = rot * (360.0f / 65536.0f);
-  q.velocity = {vx / 128.0f, vy / 128.0f};
+  ReadState(r, q);
   return q;
 }
 
+// Fresh samples (age 0) first without an age byte, then relayed ones with theirs.
 std::vector<std::uint8_t> Encode(const Sync& m) {
   auto w = Start(Kind::Sync);
   w.U32(m.timeMs);
   const std::size_t n = std::min(m.entries.size(), kMaxSyncEntries);
-  w.U8(static_cast<std::uint8_t>(n));
-  for (std::size_t i = 0; i < n; ++i) {
-    const SyncEntry& e = m.entries[i];
-    w.VarU64(e.id);
-    w.U8(e.ageMs);
-    WriteCoord(w, e.position.x);
-    WriteCoord(w, e.position.y);
-    w.U16(QuantiseAngle(e.rotation));
-    w.I16(QuantiseSpeed(e.velocity.x));
-    w.I16(QuantiseSpeed(e.velocity.y));
-  }
+  std::size_t fresh = 0;
+  for (std::size_t i = 0; i < n; ++i) fresh += m.entries[i].ageMs == 0 ? 1 : 0;
+  w.U8(static_cast<std::uint8_t>(fresh));
+  w.U8(static_cast<std::uint8_t>(n - fresh));
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t i = 0; i < n; ++i) {
+      const SyncEntry& e = m.entries[i];
+      if ((e.ageMs == 0) != (pass == 0)) continue;
+      w.VarU64(e.id);
+      if (pass == 1) w.U8(e.ageMs);
+      WriteState(w, e);
+    }
   return w.Take();
 }
 
@@ -331,22 +357,20 @@ bool DecodeBody(ByteReader& r, Kind kind, Message& out, std::string& error) {
     }
     case Kind::Sync: {
       Sync m;
-      std::uint8_t n;
-      if (!r.U32(m.timeMs) || !r.U8(n)) break;
-      if (n > kMaxSyncEntries || n * 13u > r.Remaining()) {
+      std::uint8_t fresh, relayed;
+      if (!r.U32(m.timeMs) || !r.U8(fresh) || !r.U8(relayed)) break;
+      const std::size_t n = std::size_t(fresh) + relayed;
+      if (n > kMaxSyncEntries || n * (1 + kStateSize) > r.Remaining()) {
         error = "bad sync entry count";
         return false;
       }
       m.entries.resize(n);
       bool ok = true;
-      for (auto& e : m.entries) {
-        std::uint16_t rot;
-        std::int16_t vx, vy;
-        ok = ok && r.VarU64(e.id) && r.U8(e.ageMs) && ReadCoord(r, e.position.x) &&
-             ReadCoord(r, e.position.y) && r.U16(rot) && r.I16(vx) && r.I16(vy);
-        if (!ok) break;
-        e.rotation = rot * (360.0f / 65536.0f);
-        e.velocity = {vx / 128.0f, vy / 128.0f};
+      for (std::size_t i = 0; i < n && ok; ++i) {
+        SyncEntry& e = m.entries[i];
+        ok = r.VarU64(e.id) && (i < fresh || r.U8(e.ageMs)) && ReadState(r, e);
+        // A relayed sample of age 0 would encode as a fresh one: not a form any peer sends.
+        ok = ok && (i < fresh || e.ageMs != 0);
       }
       if (!ok) break;
       out = std::move(m);

@@ -18,7 +18,7 @@
 namespace eng::wire {
 
 // Sent as the connect data; a host refuses a peer with another version.
-inline constexpr std::uint32_t kProtocolVersion = 0x4B4E5401;
+inline constexpr std::uint32_t kProtocolVersion = 0x4B4E5402;
 inline constexpr std::size_t kMaxPacketSize = 64 * 1024;
 inline constexpr std::size_t kMaxWaitingData = 256 * 1024;
 inline constexpr std::uint8_t kChannelReliable = 0;
@@ -104,7 +104,8 @@ struct Named {
   std::span<const std::uint8_t> payload;  // a view into the decoded packet
 };
 // One object's state. Quantised on the wire: position to 1/256 unit in 24 bits (±32768 units),
-// rotation to 1/65536 turn, velocity to 1/128 unit per second in 16 bits (±256).
+// rotation to 1/65536 turn, velocity to 1/64 unit per second in 12 bits (±32). Fresh samples
+// travel first without their age (0); relayed ones carry it.
 struct SyncEntry {
   std::uint64_t id = 0;
   std::uint8_t ageMs = 0;  // how long before the packet's time the sample was taken (relays)
@@ -142,7 +143,9 @@ std::vector<std::uint8_t> Encode(const TimePong& m);
 std::vector<std::uint8_t> Encode(const Joined& m);
 
 // Size of one quantised sync entry for this id (packets are filled up to kMaxSyncPacket).
-std::size_t SyncEntrySize(std::uint64_t id);
+std::size_t SyncEntrySize(std::uint64_t id, bool relayed);
+// Bytes of a sync packet before its entries.
+inline constexpr std::size_t kSyncHeaderSize = 7;
 // Quantises as the wire does (so a sender can tell whether a state changed on the wire).
 SyncEntry Quantise(const SyncEntry& e);
 

@@ -147,12 +147,26 @@ TEST(Wire, SyncIsQuantisedCompactly) {
   EXPECT_NEAR(q.position.x, e.position.x, 1.0f / 256);
   EXPECT_NEAR(q.position.y, e.position.y, 1.0f / 256);
   EXPECT_NEAR(q.rotation, e.rotation, 360.0f / 65536);
-  EXPECT_NEAR(q.velocity.x, e.velocity.x, 1.0f / 128);
+  EXPECT_NEAR(q.velocity.x, e.velocity.x, 1.0f / 64);
   // A negative angle comes back in [0, 360).
   EXPECT_NEAR(Quantise({1, 0, {}, -90, {}}).rotation, 270, 0.01f);
-  EXPECT_EQ(SyncEntrySize(5), 14u);
-  const auto bytes = Encode(Sync{0, {e}});
-  EXPECT_EQ(bytes.size(), 6 + SyncEntrySize(5));
+  EXPECT_EQ(SyncEntrySize(5, false), 12u);
+  EXPECT_EQ(SyncEntrySize(5, true), 13u);
+  SyncEntry relayed = e;
+  relayed.ageMs = 9;
+  const auto bytes = Encode(Sync{0, {relayed, e}});
+  EXPECT_EQ(bytes.size(), kSyncHeaderSize + SyncEntrySize(5, false) + SyncEntrySize(5, true));
+  Message m;
+  std::string error;
+  ASSERT_TRUE(Decode(bytes, m, error));
+  const Sync& out = std::get<Sync>(m);
+  ASSERT_EQ(out.entries.size(), 2u);
+  EXPECT_EQ(out.entries[0].ageMs, 0);  // fresh first
+  EXPECT_EQ(out.entries[1].ageMs, 9);
+  EXPECT_NEAR(out.entries[1].velocity.y, -1.5f, 1.0f / 64);
+  // Speeds beyond the range are clamped, not wrapped.
+  EXPECT_NEAR(Quantise({1, 0, {}, 0, {100, -100}}).velocity.x, 2047.0f / 64, 1e-4f);
+  EXPECT_NEAR(Quantise({1, 0, {}, 0, {100, -100}}).velocity.y, -32.0f, 1e-4f);
 }
 
 }  // namespace
