@@ -131,9 +131,9 @@ void Lava(ArtImage& img, int size) {
         [](Vec2) { return -1.0f; },
         [&](Vec2 p) {
           // Shape space [-1, 1] is one period of the noise: the cell tiles seamlessly.
-          float x = (p.x + 1) * 2, y = (p.y + 1) * 2;
-          float flow = art::Fbm(x + 0.6f * std::cos(phase), y + 0.6f * std::sin(phase), 4, 3, 7u);
-          float churn = art::Fbm(x - 0.5f * std::sin(phase), y + 0.5f * std::cos(phase), 4, 2, 19u);
+          float x = (p.x + 1) * 1.5f, y = (p.y + 1) * 1.5f;
+          float flow = art::Fbm(x + 0.5f * std::cos(phase), y + 0.5f * std::sin(phase), 3, 4, 7u);
+          float churn = art::Fbm(x - 0.4f * std::sin(phase), y + 0.4f * std::cos(phase), 3, 3, 19u);
           float heat = art::Clamp01(flow * 0.75f + churn * 0.45f - 0.1f);
           Rgba col;
           if (heat < 0.38f)

@@ -59,6 +59,15 @@ void DrawContext::DrawTexture(SDL_Texture* texture, Vec2 c, Vec2 size, float rot
   SDL_FPoint p = ToPixel(c);
   float w = std::fabs(size.x) * ppu, h = std::fabs(size.y) * ppu;
   SDL_FRect dst{p.x - w * 0.5f, p.y - h * 0.5f, w, h};
+  // Unturned pictures sit on whole pixels, so that cells laid side by side (lava, steel blocks)
+  // meet without a hairline.
+  float turn = std::fmod(std::fabs(rotation), 360.0f);
+  if (turn < 0.01f || turn > 359.99f) {
+    float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+    dst = {x0, y0, x1 - x0, y1 - y0};
+    rotation = 0;
+  }
   SDL_Color k = ToSdl(tint);
   SDL_SetTextureColorMod(texture, k.r, k.g, k.b);
   SDL_SetTextureAlphaMod(texture, k.a);

@@ -51,8 +51,9 @@ class DrawContext {
   Vec2 center;    // world point at the middle of the window
   float ppu = 1;  // pixels per world unit
   int width = 0, height = 0;
-  double time = 0;      // scaled game time, for animations
-  GeometryBatch batch;  // scratch space, reused between renderables
+  double time = 0;              // scaled game time, for animations
+  GeometryBatch batch;          // scratch space, reused between renderables
+  std::vector<SDL_Rect> rects;  // scratch space too
   int drawCalls = 0;
 
   SDL_FPoint ToPixel(Vec2 w) const {

@@ -16,6 +16,7 @@ Vec2 RenderSystem::ScreenSize() const {
 void RenderSystem::Render() {
   SDL_Renderer* r = window_.Renderer();
   if (!r) return;
+  const Uint64 start = SDL_GetPerformanceCounter();
   Camera* cam = Camera::Main(scene_);
   Color bg = cam ? cam->background : Color{0.08f, 0.08f, 0.09f, 1};
   SDL_Color k = ToSdl(bg);
@@ -47,6 +48,8 @@ void RenderSystem::Render() {
   });
   for (const Item& it : items_) it.renderable->Draw(ctx_);
   drawn_ = static_cast<int>(items_.size());
+  drawMs_ = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace eng

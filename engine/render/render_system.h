@@ -28,6 +28,8 @@ class RenderSystem : public SceneSystem {
   // Of the last frame drawn, for tests and the frame statistics.
   int DrawnCount() const { return drawn_; }
   int DrawCalls() const { return ctx_.drawCalls; }
+  // Time spent issuing the last frame's drawing, in milliseconds.
+  double DrawMilliseconds() const { return drawMs_; }
 
  private:
   struct Item {
@@ -41,6 +43,7 @@ class RenderSystem : public SceneSystem {
   DrawContext ctx_;
   std::vector<Item> items_;
   int drawn_ = 0;
+  double drawMs_ = 0;
 };
 
 }  // namespace eng

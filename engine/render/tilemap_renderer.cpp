@@ -61,17 +61,24 @@ void TilemapRenderer::Draw(DrawContext& ctx) {
   SDL_Renderer* r = ctx.renderer;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
+  // Whole-pixel rectangle of part of a cell, fx and fy in shares of the cell.
+  auto rect = [&](Cell c, float fx0, float fy0, float fx1, float fy1) {
+    SDL_FPoint a = corner(c, fx0, fy1), b = corner(c, fx1, fy0);
+    return SDL_Rect{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                    static_cast<int>(b.y - a.y)};
+  };
+
   // 1. Drop shadows on the floor (walls cover the part under themselves).
   if (drawShadow) {
-    batch.Clear();
-    SDL_Color k = ToSdl({0, 0, 0, shadowAlpha});
+    ctx.rects.clear();
     for (const Visible& v : cells) {
       if (!v.info->solid) continue;
       float ox = shadowOffset.x, oy = shadowOffset.y;
-      batch.Quad(corner(v.cell, ox, 1 + oy), corner(v.cell, 1 + ox, 1 + oy),
-                 corner(v.cell, 1 + ox, oy), corner(v.cell, ox, oy), k);
+      ctx.rects.push_back(rect(v.cell, ox, oy, 1 + ox, 1 + oy));
     }
-    batch.Flush(r, nullptr);
+    SDL_Color k = ToSdl({0, 0, 0, shadowAlpha});
+    SDL_SetRenderDrawColor(r, k.r, k.g, k.b, k.a);
+    SDL_RenderFillRects(r, ctx.rects.data(), static_cast<int>(ctx.rects.size()));
     ++ctx.drawCalls;
   }
 
@@ -92,19 +99,21 @@ void TilemapRenderer::Draw(DrawContext& ctx) {
 
   // 3. Wall faces, textured.
   const ArtCache::Entry& face = ctx.art->Get(SpriteShape::WallBlock);
-  SDL_Texture* tex = face.frames.empty() ? nullptr : face.frames[0];
-  batch.Clear();
-  for (const Visible& v : cells) {
-    if (!v.info->solid || v.info->spriteId >= 0) continue;
-    batch.Quad(corner(v.cell, 0, 1), corner(v.cell, 1, 1), corner(v.cell, 1, 0),
-               corner(v.cell, 0, 0), ToSdl(v.info->color));
-  }
-  if (tex) {
+  if (SDL_Texture* tex = face.frames.empty() ? nullptr : face.frames[0]) {
+    for (const Visible& v : cells) {
+      if (!v.info->solid || v.info->spriteId >= 0) continue;
+      SDL_Color k = ToSdl(v.info->color);
+      SDL_SetTextureBlendMode(tex, k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
+      SDL_SetTextureAlphaMod(tex, k.a);
+      SDL_Rect dst = rect(v.cell, 0, 0, 1, 1);
+      SDL_RenderCopy(r, tex, nullptr, &dst);
+    }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ++ctx.drawCalls;
   }
-  batch.Flush(r, tex);
-  ++ctx.drawCalls;
 
   // 4. Bevels and a dark rim where a wall meets the floor. Each edge strip is mitred at a corner
   // whose other edge is open too, and runs flush into a neighbouring wall otherwise.

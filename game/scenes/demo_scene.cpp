@@ -130,9 +130,10 @@ class Bob : public eng::Behaviour {
 // comes back.
 class BarrelBlast : public eng::Behaviour {
  public:
-  float period = 3.2f;
-  float firstDelay = 0.6f;
+  float period = 2.6f;
+  float firstDelay = 1.2f;
   SpriteRenderer* barrel = nullptr;
+  SpriteRenderer* scorch = nullptr;
   std::vector<eng::ParticleSystem*> bursts;
 
   void OnFrame() override {
@@ -151,6 +152,8 @@ class BarrelBlast : public eng::Behaviour {
       float a = fired_ ? std::clamp((timer_ - 1.6f) / 0.4f, 0.0f, 1.0f) : 1.0f;
       barrel->color.a = a;
     }
+    // A scorch mark stays on the floor and fades.
+    if (scorch) scorch->color.a = fired_ ? 0.85f * std::clamp(1.0f - timer_ / 2.2f, 0.0f, 1.0f) : 0;
   }
 
  private:
@@ -291,6 +294,8 @@ void Explosion(eng::Scene& scene, Vec2 at, SpriteRenderer* barrel) {
   root.SetPosition(Vec3{at, -1});
   auto& blast = root.Add<BarrelBlast>();
   blast.barrel = barrel;
+  blast.scorch = &root.Add<SpriteRenderer>(SpriteShape::Smoke, Vec2{2.2f, 2.2f}, Rgb(0x14100c, 0),
+                                           sorting::kGroundDecals + 1);
 
   auto& smoke = Burst(scene, root, "Smoke");
   smoke.shape = SpriteShape::Smoke;
@@ -308,10 +313,10 @@ void Explosion(eng::Scene& scene, Vec2 at, SpriteRenderer* barrel) {
   auto& fire = Burst(scene, root, "Fire");
   fire.shape = SpriteShape::SoftCircle;
   fire.additive = true;
-  fire.bursts = {{0, 26}};
-  fire.startLifetime = {0.35f, 0.7f};
-  fire.startSpeed = {1.0f, 3.6f};
-  fire.startSize = {0.7f, 1.2f};
+  fire.bursts = {{0, 32}};
+  fire.startLifetime = {0.35f, 0.75f};
+  fire.startSpeed = {1.5f, 4.5f};
+  fire.startSize = {0.9f, 1.5f};
   fire.shapeRadius = 0.25f;
   fire.drag = 3.0f;
   fire.sizeOverLifetimeEnd = 0.4f;
@@ -492,8 +497,8 @@ void BuildDemoScene(eng::Scene& scene) {
   camera.background = Rgb(0x23272b);
   auto& follow = cam.Add<FollowCamera>();
   follow.target = blue.GetRef();
-  follow.min = {-0.5f, -0.5f};
-  follow.max = {static_cast<float>(columns) + 0.5f, static_cast<float>(kRows) + 0.5f};
+  follow.min = {0, 0};
+  follow.max = {static_cast<float>(columns), static_cast<float>(kRows)};
   cam.SetPosition(Vec3{follow.Clamp(blue.Position().xy(), camera), -10});
 
   // --- interface sample: the canvas over the yard (kept by the interface module) ----------------
