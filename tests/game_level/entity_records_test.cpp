@@ -1,6 +1,7 @@
 // The entity records: the short texts that each entity class writes and reads.
 #include <gtest/gtest.h>
 
+#include "engine/core/scene.h"
 #include "game/actors/boss_controller.h"
 #include "game/actors/key.h"
 #include "game/actors/power_up.h"
@@ -13,13 +14,26 @@ namespace {
 
 using Kind = TankController::PowerUp;
 
-TEST(TankRecord, WritesFourFlagsEachWithATrailingComma) {
-  TankController tank;
+// Entity classes live on scene objects: each record is read and written by a behaviour on an
+// object of a plain headless scene.
+class Records : public ::testing::Test {
+ protected:
+  template <class B>
+  B& Make() {
+    return scene.CreateObject("Entity").Add<B>();
+  }
+  eng::Time time;
+  eng::Services services;
+  eng::Scene scene{"Records", time, services};
+};
+
+TEST_F(Records, TankRecordWritesFourFlagsEachWithATrailingComma) {
+  auto& tank = Make<TankController>();
   tank.AddPowerUp(Kind::SPEED, 1);
   EXPECT_EQ(tank.GetData(), "False,True,False,False,");
 }
 
-TEST(TankRecord, Reads) {
+TEST_F(Records, TankRecordReads) {
   struct Case {
     const char* text;
     bool ok;
@@ -34,7 +48,7 @@ TEST(TankRecord, Reads) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    TankController tank;
+    auto& tank = Make<TankController>();
     tank.powerUps = {true, true, true, true};  // cleared first
     std::string error;
     EXPECT_EQ(tank.FromData(c.text, &error), c.ok);
@@ -43,14 +57,14 @@ TEST(TankRecord, Reads) {
   }
 }
 
-TEST(BossRecord, IsEmptyAndReadsAnything) {
-  BossController boss;
+TEST_F(Records, BossRecordIsEmptyAndReadsAnything) {
+  auto& boss = Make<BossController>();
   EXPECT_EQ(boss.GetData(), "");
   EXPECT_TRUE(boss.FromData("whatever;it,is"));
 }
 
-TEST(PowerUpRecord, Writes) {
-  PowerUp p;
+TEST_F(Records, PowerUpRecordWrites) {
+  auto& p = Make<PowerUp>();
   p.powerUp = Kind::BULLET;
   p.multiplier = 3;
   EXPECT_EQ(p.GetData(), "BULLET,3");
@@ -61,7 +75,7 @@ TEST(PowerUpRecord, Writes) {
   EXPECT_EQ(p.GetData(), "");
 }
 
-TEST(PowerUpRecord, Reads) {
+TEST_F(Records, PowerUpRecordReads) {
   struct Case {
     const char* text;
     bool ok;
@@ -80,7 +94,7 @@ TEST(PowerUpRecord, Reads) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    PowerUp p;
+    auto& p = Make<PowerUp>();
     p.powerUp = Kind::BOMBS;  // the template's kind
     p.multiplier = 1;
     EXPECT_EQ(p.FromData(c.text), c.ok);
@@ -89,31 +103,31 @@ TEST(PowerUpRecord, Reads) {
   }
 }
 
-TEST(KeyRecord, WritesAndReadsTheColourName) {
+TEST_F(Records, KeyRecordWritesAndReadsTheColourName) {
   const std::pair<Gate::KeyType, const char*> table[] = {{Gate::KeyType::Red, "Red"},
                                                          {Gate::KeyType::Green, "Green"},
                                                          {Gate::KeyType::Blue, "Blue"},
                                                          {Gate::KeyType::Yellow, "Yellow"},
                                                          {Gate::KeyType::None, "Zorbane"}};
   for (auto [type, name] : table) {
-    Key key;
+    auto& key = Make<Key>();
     key.keyType = type;
     EXPECT_EQ(key.GetData(), name);
-    Key read;
+    auto& read = Make<Key>();
     read.keyType = Gate::KeyType::None;
     EXPECT_TRUE(read.FromData(name));
     EXPECT_EQ(read.keyType, type);
   }
   for (const char* other : {"red", "Blue ", "", "Zorbane"}) {
-    Key key;
+    auto& key = Make<Key>();
     key.keyType = Gate::KeyType::Green;
     EXPECT_TRUE(key.FromData(other));
     EXPECT_EQ(key.keyType, Gate::KeyType::Green) << other;
   }
 }
 
-TEST(SpawnPointRecord, WritesTheExampleForm) {
-  SpawnPoint s;
+TEST_F(Records, SpawnPointRecordWritesTheExampleForm) {
+  auto& s = Make<SpawnPoint>();
   s.spawnType = SpawnPoint::SpawnType::PowerUp;
   EXPECT_EQ(s.GetData(), "PowerUp;False;10;1;True;True;True;True;0");
   s.spawnType = SpawnPoint::SpawnType::KeyYellow;
@@ -125,8 +139,8 @@ TEST(SpawnPointRecord, WritesTheExampleForm) {
   EXPECT_EQ(s.GetData(), "KeyYellow;True;2.5;3;True;False;True;True;2");
 }
 
-TEST(SpawnPointRecord, Reads) {
-  SpawnPoint s;
+TEST_F(Records, SpawnPointRecordReads) {
+  auto& s = Make<SpawnPoint>();
   s.spawnPlayerId = 7;
   ASSERT_TRUE(s.FromData("Enemy;TRUE;0.25;4;false;True;False;true"));
   EXPECT_EQ(s.spawnType, SpawnPoint::SpawnType::Enemy);
@@ -143,7 +157,7 @@ TEST(SpawnPointRecord, Reads) {
   EXPECT_EQ(s.spawnPlayerId, 3);
 }
 
-TEST(SpawnPointRecord, RejectsRecordsOfTheWrongForm) {
+TEST_F(Records, SpawnPointRecordRejectsRecordsOfTheWrongForm) {
   const char* bad[] = {
       "Enemy;False;10;1;True;True;True",           // seven fields
       "enemy;False;10;1;True;True;True;True",      // letter case of the type matters
@@ -155,15 +169,15 @@ TEST(SpawnPointRecord, RejectsRecordsOfTheWrongForm) {
       "",
   };
   for (const char* text : bad) {
-    SpawnPoint s;
+    auto& s = Make<SpawnPoint>();
     std::string error;
     EXPECT_FALSE(s.FromData(text, &error)) << text;
     EXPECT_FALSE(error.empty());
   }
 }
 
-TEST(SpawnPointRecord, RoundTripsEveryField) {
-  SpawnPoint s;
+TEST_F(Records, SpawnPointRecordRoundTripsEveryField) {
+  auto& s = Make<SpawnPoint>();
   s.spawnType = SpawnPoint::SpawnType::Checkpoint;
   s.spawnOnce = true;
   s.spawnDelay = 0.1f;
@@ -171,34 +185,34 @@ TEST(SpawnPointRecord, RoundTripsEveryField) {
   s.powerUpHealth = false;
   s.powerUpBombs = false;
   s.spawnPlayerId = 3;
-  SpawnPoint r;
+  auto& r = Make<SpawnPoint>();
   ASSERT_TRUE(r.FromData(s.GetData()));
   EXPECT_EQ(r.GetData(), s.GetData());
   EXPECT_EQ(r.spawnDelay, s.spawnDelay);
 }
 
-TEST(NavMeshRecord, WritesCompactGraphText) {
-  NavMesh nav;
+TEST_F(Records, NavMeshRecordWritesCompactGraphText) {
+  auto& nav = Make<NavMesh>();
   nav.points = {{{1.5f, 2}, {1}}, {{-3.25f, 0.1f}, {}}};
   EXPECT_EQ(
       nav.GetData(),
       R"({"points":[{"position":{"x":1.5,"y":2.0},"connections":[1]},{"position":{"x":-3.25,"y":0.1},"connections":[]}]})");
-  NavMesh empty;
+  auto& empty = Make<NavMesh>();
   EXPECT_EQ(empty.GetData(), R"({"points":[]})");
 }
 
-TEST(NavMeshRecord, RoundTripsOneWayConnectionsAndEmptyLists) {
-  NavMesh nav;
+TEST_F(Records, NavMeshRecordRoundTripsOneWayConnectionsAndEmptyLists) {
+  auto& nav = Make<NavMesh>();
   nav.points = {{{0.1f, 0.2f}, {1, 2}}, {{1e-7f, 3}, {}}, {{5, 6}, {0}}};
-  NavMesh read;
+  auto& read = Make<NavMesh>();
   ASSERT_TRUE(read.FromData(nav.GetData()));
   EXPECT_EQ(read.points, nav.points);
-  ASSERT_TRUE(read.FromData(NavMesh().GetData()));
+  ASSERT_TRUE(read.FromData(Make<NavMesh>().GetData()));
   EXPECT_TRUE(read.points.empty());
 }
 
-TEST(NavMeshRecord, ReadsMissingMembersAsEmpty) {
-  NavMesh nav;
+TEST_F(Records, NavMeshRecordReadsMissingMembersAsEmpty) {
+  auto& nav = Make<NavMesh>();
   ASSERT_TRUE(nav.FromData(R"({"points":[{},{"position":{"x":2}}],"other":1})"));
   ASSERT_EQ(nav.points.size(), 2u);
   EXPECT_EQ(nav.points[1].position, (eng::Vec2{2, 0}));
@@ -206,8 +220,8 @@ TEST(NavMeshRecord, ReadsMissingMembersAsEmpty) {
   EXPECT_TRUE(nav.points.empty());
 }
 
-TEST(NavMeshRecord, RejectsBrokenGraphsAndKeepsItsPoints) {
-  NavMesh nav;
+TEST_F(Records, NavMeshRecordRejectsBrokenGraphsAndKeepsItsPoints) {
+  auto& nav = Make<NavMesh>();
   nav.points = {{{1, 1}, {}}};
   for (const char* bad :
        {"", "[1]", R"({"points":3})", R"({"points":[{"connections":[1]}]})",

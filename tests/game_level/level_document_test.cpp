@@ -107,18 +107,22 @@ TEST(LevelDocument, EntitiesAreMadeFromTheirTemplatesWithTheirRecords) {
   EXPECT_EQ(spawn->spawnPlayerId, 2);
 }
 
-TEST(LevelDocument, ACheckpointIsWrittenWithoutDataAndTheBossWithAnEmptyRecord) {
+TEST(LevelDocument, ACheckpointIsWrittenWithoutDataAndABossRecordIsIgnored) {
   LevelScene s;
   ASSERT_TRUE(s.level->LoadFromString(FullLevel()));
   const eng::Json doc = s.level->ConvertToJson();
+  int checkpoints = 0;
   for (const eng::Json& e : doc["entities"]) {
     if (e["tag"] == "Checkpoint") {
+      ++checkpoints;
       EXPECT_FALSE(e.contains("data"));
     }
-    if (e["tag"] == "Boss") {
-      EXPECT_EQ(e["data"], "");
-    }
   }
+  EXPECT_EQ(checkpoints, 1);
+  LevelScene boss;
+  EXPECT_TRUE(boss.level->LoadFromString(testing::LevelText(
+      1, 1, {},
+      R"([{"tag":"Boss","position":{"x":0,"y":0,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1},"data":"any;text,at all"}])")));
 }
 
 TEST(LevelDocument, MembersAreWrittenInTheirOrder) {
