@@ -236,6 +236,8 @@ void PlayerController::Move() {
 
   const eng::Vec2 u = tank->Facing();
   const float dt = GetScene().GetTime().deltaTime;
+  // An autopilot may be put on the tank after it started.
+  if (!autopilot_) autopilot_ = Get<Autopilot>();
   const bool mobile = input_ && input_->IsMobile();
   if (mobile && ui && !autopilot_) {
     body->SetVelocity(u * (tank->moveSpeed * ui->verticalAxis));
