@@ -17,8 +17,8 @@ namespace {
 // A frame never counts for more than this, so a stall (a dragged window) does not leap ahead.
 constexpr double kLongestFrame = 0.1;
 
-void AddRenderer(eng::Scene& scene, eng::Window& window) {
-  if (!scene.System<eng::RenderSystem>()) scene.AddSystem<eng::RenderSystem>(scene, window);
+void AddRenderer(eng::Scene& scene, eng::Window& window, bool early = false) {
+  if (!scene.System<eng::RenderSystem>()) scene.AddSystem<eng::RenderSystem>(scene, window, early);
 }
 
 }  // namespace
@@ -39,11 +39,9 @@ int RunWindowed(eng::SceneRunner& runner, eng::Services& services, const WindowO
   }
 #endif
   runner.AddSceneSetup([](eng::Scene& scene) { AddRenderer(scene, window); });
-  // A scene loaded before the window existed is built again, so that every setup sees it.
-  if (eng::Scene* current = runner.Current()) {
-    std::string name = current->Name();
-    if (!runner.LoadScene(name)) AddRenderer(*current, window);
-  }
+  // A scene loaded before the window existed gets its world renderer now; it draws early so that
+  // it stays under the systems the scene already has (the interface canvas).
+  if (eng::Scene* current = runner.Current()) AddRenderer(*current, window, /*early=*/true);
 
   const Uint64 freq = SDL_GetPerformanceFrequency();
   auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };

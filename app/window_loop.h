@@ -17,7 +17,7 @@ struct WindowOptions {
 };
 
 // Opens the window, registers it as a service and adds the world renderer to every scene (the
-// current one is built again so it gets it too), then runs frames until the window closes, the
+// current one included), then runs frames until the window closes, the
 // runner is asked to quit, a limit is reached or the screenshot is written. Returns 0, or 1 when
 // the window cannot be opened or the screenshot cannot be written.
 //

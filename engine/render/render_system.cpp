@@ -13,7 +13,7 @@ Vec2 RenderSystem::ScreenSize() const {
   return {static_cast<float>(window_.PixelWidth()), static_cast<float>(window_.PixelHeight())};
 }
 
-void RenderSystem::Render() {
+void RenderSystem::Draw() {
   SDL_Renderer* r = window_.Renderer();
   if (!r) return;
   const Uint64 start = SDL_GetPerformanceCounter();

@@ -3,6 +3,11 @@
 // camera's background and draws every enabled renderable on an active object, in sorting order
 // (see renderable.h), through the camera's view. The app's window loop adds one to every scene;
 // headless scenes have none. It draws nothing without a camera.
+//
+// Systems draw in the order they were added, so the world renderer must come before the
+// interface canvas. One added to a scene that already has its other systems is made `early`: it
+// draws at the end of step 5 (after the after-every-frame calls, so every object is where it will
+// be shown) instead of in step 6, still under everything the other systems draw.
 #include <cstdint>
 #include <vector>
 
@@ -18,9 +23,17 @@ class Renderable;
 
 class RenderSystem : public SceneSystem {
  public:
-  RenderSystem(Scene& scene, Window& window) : scene_(scene), window_(window) {}
+  RenderSystem(Scene& scene, Window& window, bool early = false)
+      : scene_(scene), window_(window), early_(early) {}
 
-  void Render() override;
+  void OnFrameEnd() override {
+    if (early_) Draw();
+  }
+  void Render() override {
+    if (!early_) Draw();
+  }
+  // Clears the window and draws the world (see above for when).
+  void Draw();
   // The window's drawable size in pixels.
   Vec2 ScreenSize() const;
   Window& GetWindow() const { return window_; }
@@ -40,6 +53,7 @@ class RenderSystem : public SceneSystem {
   };
   Scene& scene_;
   Window& window_;
+  bool early_;
   DrawContext ctx_;
   std::vector<Item> items_;
   int drawn_ = 0;

@@ -52,7 +52,8 @@ bool Window::Open(const std::string& title, int width, int height, bool software
   }
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer never waits for the display, whatever it reports.
+    vsync_ = !software_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     log::Info(std::string("renderer: ") + info.name + (vsync_ ? " with vsync" : ""));
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

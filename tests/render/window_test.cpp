@@ -51,11 +51,30 @@ class Screenshot {
   SDL_Surface* surface_ = nullptr;
 };
 
+// Stands for the interface canvas: a white box drawn in the render step over the world.
+struct OverlaySystem : eng::SceneSystem {
+  eng::Window& window;
+  explicit OverlaySystem(eng::Window& w) : window(w) {}
+  void Render() override {
+    SDL_SetRenderDrawColor(window.Renderer(), 255, 255, 255, 255);
+    SDL_Rect r{0, 0, 40, 40};
+    SDL_RenderFillRect(window.Renderer(), &r);
+  }
+};
+
 struct WindowTest : RenderFixture, ::testing::Test {
   eng::Window window;
   void SetUp() override {
     if (!window.Open("render test", 320, 240, true)) GTEST_SKIP() << "no display can be made";
     scene.AddSystem<eng::RenderSystem>(scene, window);
+  }
+  std::string Shoot(const std::string& name) {
+    window.BeginDraw();
+    scene.Frame(1.0f / 60, true);
+    const std::string path = ::testing::TempDir() + name;
+    EXPECT_TRUE(window.SaveScreenshot(path));
+    window.Present();
+    return path;
   }
   eng::SceneObject& Sprite(Vec2 at, Vec2 size, Color c, int order) {
     eng::SceneObject& o = scene.CreateObject("Sprite");
@@ -83,13 +102,7 @@ TEST_F(WindowTest, DrawsTheSceneThroughTheCameraAndWritesAPng) {
   walls.Add<eng::TilemapRenderer>().drawShadow = false;
 #endif
 
-  window.BeginDraw();
-  scene.Frame(1.0f / 60, true);
-  const std::string path = ::testing::TempDir() + "render_window_test.png";
-  ASSERT_TRUE(window.SaveScreenshot(path));
-  window.Present();
-
-  Screenshot shot(path);
+  Screenshot shot(Shoot("render_window_test.png"));
   ASSERT_TRUE(shot.Ok());
   EXPECT_EQ(shot.Width(), 320);
   EXPECT_EQ(shot.Height(), 240);
@@ -110,6 +123,26 @@ TEST_F(WindowTest, DrawsTheSceneThroughTheCameraAndWritesAPng) {
   expect(
       76, 180, [](Rgb p) { return p.g > 120 && p.r < 90 && p.b < 90; }, "wall face");
 #endif
+}
+
+TEST(WindowLate, RendererAddedAfterTheOverlayStillDrawsUnderIt) {
+  eng::Window window;
+  if (!window.Open("render test", 320, 240, true)) GTEST_SKIP() << "no display can be made";
+  RenderFixture f;
+  f.scene.AddSystem<OverlaySystem>(window);
+  f.scene.AddSystem<eng::RenderSystem>(f.scene, window, /*early=*/true);
+  auto& camera = f.scene.CreateObject("Camera").Add<eng::Camera>();
+  camera.background = {0, 0, 1, 1};
+  window.BeginDraw();
+  f.scene.Frame(1.0f / 60, true);
+  const std::string path = ::testing::TempDir() + "render_late_test.png";
+  ASSERT_TRUE(window.SaveScreenshot(path));
+  Screenshot shot(path);
+  ASSERT_TRUE(shot.Ok());
+  Rgb overlay = shot.At(10, 10), world = shot.At(200, 200);
+  EXPECT_EQ(overlay.r + overlay.g + overlay.b, 3 * 255);  // the overlay is on top
+  EXPECT_EQ(world.b, 255);                                // the world's background elsewhere
+  EXPECT_EQ(world.r, 0);
 }
 
 TEST_F(WindowTest, WithoutACameraOnlyClears) {
