@@ -91,11 +91,12 @@ std::vector<std::int16_t> Shot(int rate) {
   Noise noise(11);
   LowPass lp;
   auto s = Render(0.22f, rate, [&](float t) {
-    float f = 170 + 450 * Decay(t, 0.03f);
+    // A falling "pew" over a short puff of air: bright enough for small speakers.
+    float f = 260 + 900 * Decay(t, 0.035f);
     float x = osc.Step(f, r);
-    float tone = (x + 0.3f * std::sin(2 * osc.Phase())) * Attack(t, 0.002f) * Decay(t, 0.06f);
-    float puff = lp.Step(noise.Next(), 2500, r) * Decay(t, 0.015f);
-    return 0.8f * tone + 0.9f * puff;
+    float tone = (x + 0.35f * std::sin(2 * osc.Phase())) * Attack(t, 0.002f) * Decay(t, 0.06f);
+    float puff = lp.Step(noise.Next(), 4000, r) * Decay(t, 0.02f);
+    return 0.8f * tone + 1.6f * puff;
   });
   return Finish(std::move(s), rate, 0.55f);
 }
@@ -106,9 +107,9 @@ std::vector<std::int16_t> Hit(int rate) {
   Noise noise(23);
   LowPass lp;
   auto s = Render(0.15f, rate, [&](float t) {
-    float tone = osc.Step(110 + 240 * Decay(t, 0.02f), r) * Decay(t, 0.04f);
-    float crack = lp.Step(noise.Next(), 1800, r) * Decay(t, 0.02f);
-    return 0.7f * tone + 1.2f * crack;
+    float tone = osc.Step(180 + 420 * Decay(t, 0.02f), r) * Decay(t, 0.04f);
+    float crack = lp.Step(noise.Next(), 3200, r) * Decay(t, 0.025f);
+    return 0.7f * tone + 1.8f * crack;
   });
   return Finish(std::move(s), rate, 0.5f);
 }
@@ -136,11 +137,11 @@ std::vector<std::int16_t> Explosion(int rate) {
   Noise noise(41);
   LowPass lp1, lp2;
   auto s = Render(1.2f, rate, [&](float t) {
-    float cutoff = 200 + 2200 * Decay(t, 0.12f);
+    float cutoff = 260 + 3600 * Decay(t, 0.12f);
     float rumble = lp2.Step(lp1.Step(noise.Next(), cutoff, r), cutoff, r) * 2.5f;
     float env = Attack(t, 0.004f) * (0.65f * Decay(t, 0.18f) + 0.35f * Decay(t, 0.55f));
-    float boom = thump.Step(40 + 80 * Decay(t, 0.07f), r) * Decay(t, 0.25f);
-    return std::tanh(1.6f * (rumble * env * 1.2f + boom * 0.9f));
+    float boom = thump.Step(55 + 110 * Decay(t, 0.07f), r) * Decay(t, 0.25f);
+    return std::tanh(1.6f * (rumble * env * 1.5f + boom * 0.7f));
   });
   return Finish(std::move(s), rate, 0.8f);
 }
