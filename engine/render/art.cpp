@@ -189,10 +189,9 @@ void SpikeWall(Canvas& b) {
 
 void Barrel(Canvas& b, Canvas& d) {
   auto body = [](Vec2 p) { return Circle(p, {0, 0}, 0.9f); };
-  // Painted red: explosive barrels look the same everywhere (a tint still shades them).
   b.Fill(body, [](Vec2 p) {
     float r = p.Length() / 0.9f;
-    return art::Scale(Hex(0xd8412c), 0.78f + 0.3f * Light(p) - 0.15f * r * r * r);
+    return Grey(0.78f + 0.22f * Light(p) - 0.15f * r * r * r);
   });
   d.Fill([&](Vec2 p) { return art::Ring(body(p), 0.04f); }, Grey(0.05f, 0.6f));
   d.Fill([](Vec2 p) { return art::Ring(Circle(p, {0, 0}, 0.66f), 0.035f); }, Grey(0.0f, 0.35f));

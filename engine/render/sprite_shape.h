@@ -23,7 +23,7 @@ enum class SpriteShape : int {
   Lava,          // an animated, seamlessly tiling lava cell
   Spikes,        // a plate of four steel spikes (one cell)
   SpikeWall,     // a row of spikes pointing up from a base strip
-  Barrel,        // a red explosive barrel seen from above
+  Barrel,        // an explosive barrel seen from above (tint: the barrel's paint)
   Crate,         // a wooden crate
   RicochetWall,  // a blue steel block that bounces bullets (one cell)
   Gate,          // a coloured barrier of bars (tint: the gate's colour)

@@ -431,7 +431,7 @@ void BuildDemoScene(eng::Scene& scene) {
                                 {1.1f, 1.1f}, {0, 0, 0, 0.6f}, sorting::kProps - 1);
           (void)shadow;
           auto& barrel = Sprite(scene, "Barrel", SpriteShape::Barrel, c, {0.82f, 0.82f},
-                                Color::White(), sorting::kProps);
+                                Rgb(0xd6432f), sorting::kProps);
           if (!blastBarrel) {
             blastBarrel = barrel.Get<SpriteRenderer>();
             blastAt = c;
