@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "game/actors/gate.h"
 #include "game/actors/tank_controller.h"
+#include "game/actors/tank_registry.h"
 #include "game/level/level_manager.h"
 
 namespace game {
@@ -105,21 +106,23 @@ eng::SceneObject* Autopilot::VisibleEnemy() const {
   auto* world = eng::PhysicsWorld::Of(GetScene());
   if (!world) return nullptr;
   const eng::Vec2 me = tank_->Object().Position().xy();
-  eng::SceneObject* best = nullptr;
-  float bestDistance = fireRange;
-  for (TankController* t : GetScene().FindAll<TankController>()) {
+  // Nearest first, so that one ray usually settles it.
+  std::vector<std::pair<float, TankController*>> near;
+  for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
     if (t == tank_ || !t->isAlive) continue;
     if (!t->Object().CompareTag("Enemy") && !t->Object().CompareTag("Boss")) continue;
-    const eng::Vec2 d = t->Object().Position().xy() - me;
-    const float distance = d.Length();
-    if (distance >= bestDistance || distance < 1e-3f) continue;
-    // Start outside our own collider.
-    const auto hit = world->Raycast(me + d.Normalized() * 0.6f, d.Normalized(), distance);
-    if (!hit || hit->object != &t->Object()) continue;
-    best = &t->Object();
-    bestDistance = distance;
+    const float distance = (t->Object().Position().xy() - me).Length();
+    if (distance < fireRange && distance > 1e-3f) near.emplace_back(distance, t);
   }
-  return best;
+  std::sort(near.begin(), near.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [distance, t] : near) {
+    const eng::Vec2 d = (t->Object().Position().xy() - me) / distance;
+    // Start outside our own collider.
+    const auto hit = world->Raycast(me + d * 0.6f, d, distance);
+    if (hit && hit->object == &t->Object()) return &t->Object();
+  }
+  return nullptr;
 }
 
 DriveCommand Autopilot::Steer(eng::Vec2 towards, bool drive) const {

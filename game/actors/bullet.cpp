@@ -1,5 +1,7 @@
 #include "game/actors/bullet.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/math/angles.h"
@@ -14,6 +16,7 @@
 #include "game/actors/boss_controller.h"
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
+#include "game/actors/tank_registry.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/support/pool_object.h"
@@ -187,28 +190,63 @@ void Bullet::HitOnServerRun(std::uint64_t networkId) {
   tank->Kill();
 }
 
+eng::Vec2 Bullet::ChooseAim(const std::vector<AimCandidate>& tanks, eng::Vec2 flight,
+                            float aimAngle, const std::function<bool(std::size_t)>& visible,
+                            bool literal) {
+  if (literal) {
+    // As written: every tank's ray, the smallest turn among the visible ones, then the limit.
+    eng::Vec2 best;
+    float bestAngle = 0;
+    for (std::size_t i = 0; i < tanks.size(); ++i) {
+      if (!visible(i)) continue;
+      const float a = eng::AngleBetween(flight, tanks[i].offset);
+      if (best.SqrLength() < 1e-10f || a < bestAngle) {
+        best = tanks[i].offset;
+        bestAngle = a;
+      }
+    }
+    return best.SqrLength() >= 1e-10f && bestAngle < aimAngle ? best : eng::Vec2{};
+  }
+  // The same choice with fewer rays: a tank at or beyond the limit can only be the best when no
+  // visible tank turns less, and then there is no turn; among the others, in order of turn (ties
+  // in list order), the first visible one is the one the literal form keeps.
+  std::vector<std::pair<float, std::size_t>> order;
+  order.reserve(tanks.size());
+  for (std::size_t i = 0; i < tanks.size(); ++i) {
+    const float a = eng::AngleBetween(flight, tanks[i].offset);
+    if (a < aimAngle) order.emplace_back(a, i);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (const auto& [a, i] : order) {
+    // A zero offset counts as no direction at all, as in the literal form.
+    if (tanks[i].offset.SqrLength() < 1e-10f) continue;
+    if (visible(i)) return tanks[i].offset;
+  }
+  return {};
+}
+
 eng::Task Bullet::AimToEnemy(float aimAngle) {
   co_await eng::NextFrame{};
   auto* world = eng::PhysicsWorld::Of(GetScene());
   if (!world || !body) co_return;
   const eng::Vec2 position = Object().Position().xy();
   const eng::Vec2 start = position + speedVector.Normalized() * kAimRayStart;
-  eng::Vec2 best;
-  float bestAngle = 0;
-  for (TankController* tank : GetScene().FindAll<TankController>()) {
+  std::vector<AimCandidate>& tanks = aimScratch_;
+  tanks.clear();
+  for (TankController* tank : TankRegistry::Of(GetScene()).Tanks()) {
     if (!tank->isAlive || &tank->Object() == creator.Get()) continue;
-    const eng::Vec2 d = tank->Object().Position().xy() - position;
-    const auto hit = world->Raycast(start, d.Normalized());
-    if (!hit || hit->object != &tank->Object()) continue;
-    const float a = eng::AngleBetween(speedVector, d);
-    if (best.SqrLength() < 1e-10f || a < bestAngle) {
-      best = d;
-      bestAngle = a;
-    }
+    tanks.push_back({tank->Object().Position().xy() - position, &tank->Object()});
   }
+  const eng::Vec2 best = ChooseAim(
+      tanks, speedVector, aimAngle,
+      [&](std::size_t i) {
+        const auto hit = world->Raycast(start, tanks[i].offset.Normalized());
+        return hit && hit->object == tanks[i].object;
+      },
+      false);
   // The aim uses the bullet's own speed, without the shooter's factor or velocity share.
-  if (best.SqrLength() >= 1e-10f && bestAngle < aimAngle)
-    body->SetVelocity(best.Normalized() * speed);
+  if (best.SqrLength() >= 1e-10f) body->SetVelocity(best.Normalized() * speed);
 }
 
 }  // namespace game

@@ -12,6 +12,8 @@
 // decides its contacts; kills and scores go to the host (HitOnServer), and the host's copy
 // follows the owner's back to the pool (DestroyOnServer, or the host unspawning at deactivation).
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/core/object_template.h"
 #include "engine/core/ref.h"
@@ -66,6 +68,20 @@ class Bullet : public eng::NetworkedPart {
   // turn is under `aimAngle` degrees.
   eng::Task AimToEnemy(float aimAngle);
 
+  // A tank the aim may turn to: its offset from the bullet, and its object.
+  struct AimCandidate {
+    eng::Vec2 offset;
+    eng::SceneObject* object = nullptr;
+  };
+  // The offset to turn to, or zero for none: the visible candidate needing the smallest turn
+  // from `flight` (the first in list order on a tie), if that turn is under `aimAngle`.
+  // `literal` asks every candidate's visibility as the rule is written; otherwise only those
+  // under the limit are asked, smallest turn first, until one is visible: the same answer with
+  // far fewer ray casts (tests compare the two).
+  static eng::Vec2 ChooseAim(const std::vector<AimCandidate>& tanks, eng::Vec2 flight,
+                             float aimAngle, const std::function<bool(std::size_t)>& visible,
+                             bool literal = false);
+
   // Counters for tests and the benchmark: bullets ended and ricochets made, in this process.
   static inline std::uint64_t endedCount = 0;
   static inline std::uint64_t ricochetCount = 0;
@@ -82,6 +98,7 @@ class Bullet : public eng::NetworkedPart {
   void HitOnServerRun(std::uint64_t networkId);
   GameManager* Level();
 
+  std::vector<AimCandidate> aimScratch_;
   std::uint64_t lastRicochetStep_ = ~0ull;
   eng::Vec2 lastRicochetNormal_;
 

@@ -17,6 +17,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "game/actors/bullet.h"
+#include "game/actors/tank_registry.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/level/record_text.h"
@@ -57,6 +58,14 @@ bool DecidesDeaths(const eng::Scene& scene) {
 
 void TankController::OnCreate() {
   FindParts();
+}
+
+void TankController::OnEnable() {
+  TankRegistry::Of(GetScene()).Add(*this);
+}
+
+void TankController::OnDisable() {
+  if (auto* registry = GetScene().System<TankRegistry>()) registry->Remove(*this);
 }
 
 void TankController::FindParts() {

@@ -180,6 +180,8 @@ class TankController : public eng::NetworkedPart {
       [this](eng::Vec3 p, eng::Vec2 n, eng::Color c) { DestroyBulletOnClientRun(p, n, c); }};
 
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnFirstFrame() override;
   void OnFrame() override;
 

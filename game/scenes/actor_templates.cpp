@@ -26,6 +26,7 @@
 #include "game/actors/player_controller.h"
 #include "game/actors/spikes.h"
 #include "game/actors/tank_controller.h"
+#include "game/actors/tank_registry.h"
 #include "game/level/level_manager.h"
 #include "game/scenes/level_scene.h"
 #include "game/support/fade_text.h"
@@ -143,9 +144,10 @@ TankController& TankBody(eng::SceneObject& o, const Kit& kit, const TankSkin& sk
   body.SetFixedRotation(true);
   auto& collider = o.Add<eng::CircleCollider>(0.45f * scale);
   collider.SetFriction(0.1f);
-  o.Add<eng::NetworkedObject>();
-  auto& sync = o.Add<eng::PositionSync>();
-  sync.SetEnabled(false);
+  if (kit.options.networked) {
+    o.Add<eng::NetworkedObject>();
+    o.Add<eng::PositionSync>().SetEnabled(false);
+  }
   auto& tank = o.Add<TankController>();
   tank.skin = skin;
   tank.bulletTemplate = kit.bullet;
@@ -265,27 +267,28 @@ void BulletTemplate(eng::SceneObject& o, const Kit& kit) {
   collider.SetDensity(0.25f);
   collider.SetFriction(0);
   collider.SetRestitution(0);
-  auto& net = o.Add<eng::NetworkedObject>();
-  net.SetNetworkTemplateName(templates::kBullet);
-  o.Add<eng::PositionSync>().SetEnabled(false);
+  if (kit.options.networked) {
+    o.Add<eng::NetworkedObject>().SetNetworkTemplateName(templates::kBullet);
+    o.Add<eng::PositionSync>().SetEnabled(false);
+  }
   o.Add<PoolObject>();
   auto& bullet = o.Add<Bullet>();
   bullet.soundTemplate = kit.sound;
   bullet.ricochetWall = kit.ricochetWall;
   bullet.hitSound = kit.clips.ricochet;
 
-  eng::SceneObject& sprite = Child(o, "Sprite");
-  Sprite(sprite, SpriteShape::Bullet, {0.34f, 0.34f}, Color::White(), order::kProjectiles);
-  eng::SceneObject& streak = Child(o, "Streak");
-  auto& trail = streak.Add<eng::TrailRenderer>();
+  // The picture and the streak sit on the bullet itself: hundreds fly at once, and every
+  // child object is one more for each frame's passes.
+  Sprite(o, SpriteShape::Bullet, {0.42f, 0.42f}, Color::White(), order::kProjectiles);
+  auto& trail = o.Add<eng::TrailRenderer>();
   trail.time = 0.12f;
-  trail.startWidth = 0.14f;
+  trail.startWidth = 0.16f;
   trail.endWidth = 0;
   trail.minVertexDistance = 0.08f;
   trail.capacity = 16;
   trail.softEdges = true;
   trail.additive = true;
-  trail.colorGradient = Fade({1, 1, 0.9f, 0.35f}, {1, 1, 1, 0});
+  trail.colorGradient = Fade({1, 1, 0.9f, 0.4f}, {1, 1, 1, 0});
   trail.sortingOrder = order::kProjectiles - 1;
 
   // The bomb tail: a hot trail with sparks flying off backwards (its up axis is turned against
@@ -359,8 +362,8 @@ void ExplosionTemplate(eng::SceneObject& o, const Kit& kit) {
   o.Add<eng::Body>(eng::Body::Type::Kinematic);
   auto& area = o.Add<eng::CircleCollider>(1.3f);
   area.SetTrigger(true);
-  auto& net = o.Add<eng::NetworkedObject>();
-  net.SetNetworkTemplateName(templates::kExplosion);
+  if (kit.options.networked)
+    o.Add<eng::NetworkedObject>().SetNetworkTemplateName(templates::kExplosion);
   o.Add<PoolObject>();
   auto& explode = o.Add<Explode>();
   explode.soundTemplate = kit.sound;
@@ -521,6 +524,8 @@ void DefineActorLayers(eng::PhysicsWorld& world) {
 void RegisterActorTemplates(eng::Scene& scene, LevelManager& level,
                             const ActorTemplateOptions& options) {
   if (auto* world = eng::PhysicsWorld::Of(scene)) DefineActorLayers(*world);
+  // Made now rather than by the first tank, which may be enabled while systems are running.
+  TankRegistry::Of(scene);
   auto kit = std::make_shared<Kit>();
   kit->clips = FindClips(scene);
   kit->options = options;

@@ -33,6 +33,10 @@ inline constexpr const char* kInvulnerableName = "Invulnerable";
 struct ActorTemplateOptions {
   // The player's tank drives itself (Autopilot).
   bool autopilot = false;
+  // Tanks, bullets and explosions carry their networked object and position sync. Every peer of
+  // a match builds them alike; a single-player level leaves them out, as hundreds of bullets
+  // would carry them for nothing.
+  bool networked = false;
 };
 
 // Names the game's layers and sets which of them meet.

@@ -11,6 +11,7 @@
 #include "game/actors/power_up.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
+#include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/ui_controller.h"
 #include "game/level/level_manager.h"
@@ -126,6 +127,7 @@ void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
   level.entitiesParent = scene.CreateObject("Entities", &levelObject).GetRef();
   ActorTemplateOptions actors;
   actors.autopilot = options.autopilot;
+  actors.networked = GameData::isMultiplayer;
   RegisterActorTemplates(scene, level, actors);
   RegisterEntityTemplates(scene.Templates(), level);
   RegisterPropTemplates(scene.Templates(), level);
