@@ -54,7 +54,7 @@ TankSkin TankSkin::FromJson(const eng::Json& object) {
   return s;
 }
 
-std::optional<TankSkin> TankSkin::FromJson(std::string_view text, std::string* error) {
+std::optional<TankSkin> TankSkin::Parse(std::string_view text, std::string* error) {
   auto json = eng::json::Parse(text, error);
   if (!json) return std::nullopt;
   if (!json->is_object()) {
@@ -90,7 +90,7 @@ std::optional<TankSkin> TankSkin::Load(const eng::Resources* resources, const st
     return std::nullopt;
   }
   std::string error;
-  auto skin = FromJson(*text, &error);
+  auto skin = Parse(*text, &error);
   if (!skin) eng::log::Error("Can't load skin " + path + ": " + error);
   return skin;
 }

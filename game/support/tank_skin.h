@@ -30,7 +30,7 @@ struct TankSkin {
   eng::Color tailColor = eng::Color::White();
 
   // Reads a record; nullopt (with `error`) when the text is not a JSON object.
-  static std::optional<TankSkin> FromJson(std::string_view text, std::string* error = nullptr);
+  static std::optional<TankSkin> Parse(std::string_view text, std::string* error = nullptr);
   static TankSkin FromJson(const eng::Json& object);
   eng::Json ToJson() const;
   // The skin at resource path `path` ("Skins/" + name); nullopt, with a log line, when it is

@@ -1,0 +1,180 @@
+// The small pooled behaviours: a floating text's rise and return, a progress bar's easing, a
+// particle burst and a one-shot sound giving themselves back.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/sound_source.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/game_data.h"
+#include "game/support/fade_text.h"
+#include "game/support/particle_controller.h"
+#include "game/support/pool_manager.h"
+#include "game/support/pool_object.h"
+#include "game/support/progress_bar.h"
+#include "game/support/sound_controller.h"
+
+namespace game {
+namespace {
+
+class Visuals : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameData::Reset();
+    services.Set(&audio);
+    scene = std::make_unique<eng::Scene>("Visuals", time, services);
+    auto& camera = scene->CreateObject("Camera").Add<eng::Camera>();
+    camera.orthographicSize = 5;
+    camera.SetScreenSize({1000, 1000});
+  }
+  void TearDown() override {
+    scene.reset();
+    PoolManager::Clear();
+    GameData::Reset();
+  }
+  void Pools(std::vector<std::pair<const char*, std::function<void(eng::SceneObject&)>>> parts) {
+    std::vector<PoolPart> pools;
+    for (auto& [name, build] : parts) {
+      const auto& t = scene->Templates().Register(name, build);
+      pools.push_back({name, false, &t, 2, nullptr});
+    }
+    PoolManager::Initialize(*scene, std::move(pools));
+  }
+  void Frames(int n, float dt = 1.0f / 60) {
+    for (int i = 0; i < n; ++i) scene->Frame(dt, false);
+  }
+
+  eng::Time time;
+  eng::Services services;
+  eng::Audio audio{false};
+  std::unique_ptr<eng::Scene> scene;
+};
+
+TEST_F(Visuals, AFloatingTextRisesOverItsWorldPointAndGoesBackAfterItsTime) {
+  Pools({{"FloatingText", [](eng::SceneObject& o) {
+            o.Add<PoolObject>();
+            auto& f = o.Add<FadeText>();
+            f.time = 1;
+            f.height = 2;
+          }}});
+  eng::SceneObject* o = PoolManager::GetObject("FloatingText", {}, 0);
+  auto* fade = o->Get<FadeText>();
+  fade->startPos = {5, 3, 0};
+  fade->SetText("100");
+  Frames(30);
+  EXPECT_NEAR(fade->WorldPoint().x, 5, 1e-4f);
+  EXPECT_NEAR(fade->WorldPoint().y, 4, 0.02f);
+  ASSERT_NE(fade->Label(), nullptr);
+  EXPECT_TRUE(fade->Label()->ActiveSelf());
+  EXPECT_NEAR(fade->Label()->color.a, 0.5f, 0.02f) << "half faded";
+  const eng::Vec2 screen = eng::Camera::Main(*scene)->WorldToScreen(eng::Vec2{5, 4});
+  EXPECT_NEAR(fade->Label()->Position().x, screen.x, 1.5f);
+  EXPECT_NEAR(fade->Label()->Position().y, screen.y, 3);
+  Frames(30);
+  EXPECT_TRUE(o->ActiveSelf()) << "exactly at its time it still shows";
+  Frames(2);
+  EXPECT_FALSE(o->ActiveSelf());
+  EXPECT_FALSE(fade->Label()->ActiveSelf());
+  // Taken again, it starts over at full opacity.
+  eng::SceneObject* again = PoolManager::GetObject("FloatingText", {}, 0);
+  EXPECT_EQ(again, o);
+  EXPECT_FLOAT_EQ(fade->t, 0);
+  EXPECT_NEAR(fade->Label()->color.a, 1, 1e-4f);
+}
+
+TEST_F(Visuals, AProgressBarEasesDownInAboutHalfASecondWithoutOvershoot) {
+  auto& canvas = eng::ui::Canvas::ForScene(*scene);
+  auto& fill = canvas.Root().Add<eng::ui::Image>("Fill");
+  fill.rect.sizeDelta = {400, 30};
+  auto& bar = scene->CreateObject("SpeedTimer").Add<ProgressBar>();
+  bar.progressBar = fill.GetRef();
+  bar.state = 1;
+  bar.currentState = 1;
+  Frames(2);
+  EXPECT_FLOAT_EQ(bar.baseWidth, 400);
+  bar.state = 0;
+  float lowest = 1;
+  float at = -1;
+  for (int i = 1; i <= 120; ++i) {
+    Frames(1);
+    lowest = std::min(lowest, bar.currentState);
+    if (at < 0 && bar.currentState < 0.1f) at = static_cast<float>(i) / 60;
+  }
+  EXPECT_GE(lowest, 0) << "no overshoot below 0";
+  EXPECT_GT(at, 0.5f);
+  EXPECT_LT(at, 2.5f);
+  EXPECT_NEAR(fill.rect.sizeDelta.x, bar.currentState * 400, 1e-3f);
+  EXPECT_FLOAT_EQ(fill.rect.sizeDelta.y, 30);
+}
+
+TEST_F(Visuals, AProgressBarObjectShowsAndHidesItsFrame) {
+  auto& canvas = eng::ui::Canvas::ForScene(*scene);
+  auto& frame = canvas.Root().Add<eng::ui::Image>("Frame");
+  eng::SceneObject& o = scene->CreateObject("SpeedTimer");
+  auto& bar = o.Add<ProgressBar>();
+  bar.root = frame.GetRef();
+  o.SetActive(false);
+  EXPECT_FALSE(frame.ActiveSelf());
+  o.SetActive(true);
+  EXPECT_TRUE(frame.ActiveSelf());
+}
+
+TEST_F(Visuals, AParticleBurstGoesBackWhenItsLastSystemDies) {
+  Pools({{"Burst", [](eng::SceneObject& o) {
+            o.Add<PoolObject>();
+            auto& quick = o.Add<eng::ParticleSystem>();
+            quick.loop = false;
+            quick.duration = 0.05f;
+            quick.rateOverTime = 0;
+            quick.bursts = {{0, 3}};
+            quick.startLifetime = {0.2f};
+            eng::SceneObject& c = o.GetScene().CreateObject("Slow", &o);
+            auto& slow = c.Add<eng::ParticleSystem>();
+            slow.loop = false;
+            slow.duration = 0.05f;
+            slow.rateOverTime = 0;
+            slow.bursts = {{0, 3}};
+            slow.startLifetime = {0.6f};
+            o.Add<ParticleController>();
+          }}});
+  for (bool multiplayer : {false, true}) {
+    GameData::isMultiplayer = multiplayer;
+    eng::SceneObject* o = PoolManager::GetObject("Burst", {}, 0);
+    Frames(24);  // 0.4 s: the quick system is done, the slow one is not
+    EXPECT_TRUE(o->ActiveSelf());
+    Frames(24);
+    EXPECT_FALSE(o->ActiveSelf()) << "not networked: back in every mode";
+  }
+}
+
+TEST_F(Visuals, AOneShotSoundGoesBackWhenItHasPlayedAndAnUnstartedOneAtOnce) {
+  Pools({{"Sound", [](eng::SceneObject& o) {
+            o.Add<PoolObject>();
+            o.Add<eng::SoundSource>();
+            o.Add<SoundController>();
+          }}});
+  GameData::volume = 0.25f;
+  const auto* clip = audio.Clip("shot");
+  ASSERT_NE(clip, nullptr);
+  const auto& sound = *scene->Templates().Find("Sound");
+  SoundController* s = SoundController::PlayOneShot(&sound, clip, {1, 2, 0});
+  ASSERT_NE(s, nullptr);
+  EXPECT_FLOAT_EQ(s->audioSource->volume, 0.25f);
+  Frames(2);
+  EXPECT_TRUE(s->Object().ActiveSelf());
+  Frames(static_cast<int>(clip->Length() * 60) + 3);
+  EXPECT_FALSE(s->Object().ActiveSelf());
+  eng::SceneObject* idle = PoolManager::GetObject("Sound", {}, 0);
+  Frames(1);
+  EXPECT_FALSE(idle->ActiveSelf());
+  EXPECT_EQ(SoundController::PlayOneShot(&sound, nullptr, {}), nullptr) << "no clip, no sound";
+}
+
+}  // namespace
+}  // namespace game
