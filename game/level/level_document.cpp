@@ -429,11 +429,19 @@ eng::SceneObject& LevelManager::SpawnEntity(const eng::Json& e, std::size_t inde
 }
 
 std::vector<eng::SceneObject*> LevelManager::FindEntities(const eng::Scene& scene) {
-  std::vector<eng::SceneObject*> out;
-  for (const std::string& tag : EntityTags()) {
-    auto found = scene.FindAllWithTag(tag);
-    out.insert(out.end(), found.begin(), found.end());
+  // One walk over the scene, sorted into the tag order: the same as finding each tag in turn.
+  const auto& tags = EntityTags();
+  std::vector<std::vector<eng::SceneObject*>> byTag(tags.size());
+  for (eng::SceneObject* o : scene.Objects()) {
+    if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
+    for (std::size_t i = 0; i < tags.size(); ++i)
+      if (o->Tag() == tags[i]) {
+        byTag[i].push_back(o);
+        break;
+      }
   }
+  std::vector<eng::SceneObject*> out;
+  for (auto& group : byTag) out.insert(out.end(), group.begin(), group.end());
   return out;
 }
 

@@ -184,6 +184,21 @@ TEST(LevelDocument, ByteFormRoundTripRebuildsTheSameLevel) {
   ExpectSameLevel(first, second);
 }
 
+TEST(LevelDocument, FindEntitiesListsTagByTagInSceneOrderWithoutInactiveObjects) {
+  LevelScene s;
+  const char* tags[] = {"Key", "Respawn", "Player", "Tree", "Key", "Enemy", "Boss", "NavMesh"};
+  for (const char* tag : tags) s.scene->CreateObject(tag).SetTag(tag);
+  s.scene->CreateObject("off").SetTag("Enemy");
+  s.scene->FindByName("off")->SetActive(false);
+  std::vector<eng::SceneObject*> expected;
+  for (const std::string& tag : LevelManager::EntityTags()) {
+    auto found = s.scene->FindAllWithTag(tag);
+    expected.insert(expected.end(), found.begin(), found.end());
+  }
+  EXPECT_EQ(LevelManager::FindEntities(*s.scene), expected);
+  EXPECT_EQ(expected.size(), 7u);
+}
+
 TEST(LevelDocument, AnEntityOfAnotherTagIsAnEmptyObjectOutsideTheLevel) {
   LevelScene s;
   ASSERT_TRUE(s.level->LoadFromString(LevelText(

@@ -1,0 +1,245 @@
+// Level loading and stamping, each beside what it is measured against, in one run:
+//  - loading a 100x100 level with 200 entities from text and from bytes, against a bare JSON
+//    parse of the same text (counter "x_parse": load time / parse time; the goal is <= 1.5),
+//    with the scene's own templates and with plain ones (the level code alone);
+//  - stamping a 64x64 block with PutFromString, the literal rebuild after every tile against
+//    the batched rebuild (counter "literal_x": literal time / batched time).
+// Benchmarks run in the order registered: each baseline runs before what is compared to it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/json/json.h"
+#include "game/actors/gate.h"
+#include "game/actors/key.h"
+#include "game/actors/power_up.h"
+#include "game/actors/spawn_point.h"
+#include "game/actors/tank_controller.h"
+#include "game/level/level_manager.h"
+#include "game/navigation/nav_mesh.h"
+#include "game/scenes/level_scene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The level scene; with `plain` its templates are replaced by plain objects that carry only
+// their tag and the class reading their record, which measures the level code apart from what
+// the game's tanks, pickups and props cost to make.
+struct LevelScene {
+  explicit LevelScene(bool plain = false) {
+    eng::log::SetQuiet(true);
+    scene = std::make_unique<eng::Scene>("LevelLoader", time, services);
+    game::LevelSceneOptions options;
+    options.gameFlow = false;
+    game::BuildLevelScene(*scene, options);
+    level = scene->Find<game::LevelManager>();
+    if (plain) MakeTemplatesPlain();
+  }
+  template <class B>
+  void Plain(const eng::ObjectTemplate* t, const char* tag) {
+    if (!t) return;
+    scene->Templates().Register(t->name, [tag](eng::SceneObject& o) {
+      o.SetTag(tag);
+      if constexpr (!std::is_same_v<B, void>) o.Add<B>();
+    });
+  }
+  void MakeTemplatesPlain() {
+    Plain<game::TankController>(level->playerTankTemplate, "Player");
+    Plain<game::TankController>(level->enemyTankTemplate, "Enemy");
+    Plain<game::PowerUp>(level->powerUpTemplate, "PowerUp");
+    Plain<game::Key>(level->keyTemplate, "Key");
+    Plain<game::SpawnPoint>(level->spawnPointTemplate, "Respawn");
+    Plain<game::NavMesh>(level->navMeshTemplate, "NavMesh");
+    Plain<void>(level->checkpointTemplate, "Checkpoint");
+    Plain<void>(level->bossTankTemplate, "Boss");
+    for (const auto* t : {level->barrelTemplate, level->spikeTemplate, level->spikeWallTemplate,
+                          level->lavaTemplate, level->ricochetWallTemplate})
+      Plain<void>(t, "Prop");
+    Plain<game::Gate>(level->gateTemplate, "Prop");
+  }
+  eng::Time time;
+  eng::Services services;
+  std::unique_ptr<eng::Scene> scene;
+  game::LevelManager* level = nullptr;
+};
+
+std::string Quote(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+std::string Entity(const char* tag, float x, float y, const std::string& data) {
+  return "{\"tag\":\"" + std::string(tag) + "\",\"position\":{\"x\":" + std::to_string(x) +
+         ",\"y\":" + std::to_string(y) +
+         ",\"z\":0},\"rotation\":{\"x\":0,\"y\":0,\"z\":0,\"w\":1}" +
+         (data.empty() ? "" : ",\"data\":" + Quote(data)) + "}";
+}
+
+// A 100x100 story-like level: a walled border, wall runs inside, a few props, 200 entities.
+const std::string& BigLevelText() {
+  static const std::string text = [] {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> d(0, 99);
+    std::string tiles;
+    for (int y = 0; y < 100; ++y) {
+      std::string row;
+      for (int x = 0; x < 100; ++x) {
+        const bool border = x == 0 || y == 0 || x == 99 || y == 99;
+        const int r = d(random);
+        char c = 'E';
+        if (border || (y % 10 == 0 && r < 70) || (x % 12 == 0 && r < 50))
+          c = 'W';
+        else if (r == 1)
+          c = 'L';
+        else if (r == 2)
+          c = 'B';
+        else if (r == 3)
+          c = 'R';
+        else if (r == 4)
+          c = 's';
+        row += c;
+      }
+      tiles += (y ? "," : "") + Quote(row);
+    }
+    std::string entities;
+    const char* records[] = {"False,True,False,False,", "BULLET,3", "Red",
+                             "PowerUp;False;10;1;True;True;True;True;0"};
+    const char* tags[] = {"Enemy", "PowerUp", "Key", "Respawn"};
+    for (int i = 0; i < 199; ++i) {
+      const int k = i % 4;
+      entities += Entity(tags[k], 1.5f + static_cast<float>(i % 97),
+                         1.5f + static_cast<float>(i / 97 * 30), records[k]) +
+                  ",";
+    }
+    entities += Entity("Player", 2.5f, 2.5f, "False,False,False,False,");
+    return "{\"size\":{\"x\":100,\"y\":100},\"offset\":{\"x\":0,\"y\":0,\"z\":0},\"tiles\":[" +
+           tiles + "],\"entities\":[" + entities + "]}";
+  }();
+  return text;
+}
+
+double parseSeconds = 0;  // per bare parse, from BM_BareJsonParse
+double batchedStampSeconds = 0;
+
+double PerIteration(Clock::time_point start, const benchmark::State& state) {
+  const double total = std::chrono::duration<double>(Clock::now() - start).count();
+  return state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
+}
+
+void BM_BareJsonParse(benchmark::State& state) {
+  const std::string& text = BigLevelText();
+  const auto start = Clock::now();
+  for (auto _ : state) benchmark::DoNotOptimize(eng::json::Parse(text));
+  parseSeconds = PerIteration(start, state);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// In play a level is followed by frames (a physics step among them) before the next load; one
+// untimed frame keeps the loads from piling work up for each other.
+void PlayAFrame(benchmark::State& state, LevelScene& s) {
+  state.PauseTiming();
+  s.scene->Frame(1 / 60.f, false);
+  state.ResumeTiming();
+}
+
+void BM_LoadFromText(benchmark::State& state) {
+  LevelScene s(state.range(0) != 0);
+  const std::string& text = BigLevelText();
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (!s.level->LoadFromString(text)) state.SkipWithError("the level did not load");
+    total += std::chrono::duration<double>(Clock::now() - start).count();
+    PlayAFrame(state, s);
+  }
+  const double each =
+      total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  if (parseSeconds > 0) state.counters["x_parse"] = each / parseSeconds;
+  state.counters["entities"] = static_cast<double>(s.level->FindEntities().size());
+}
+
+void BM_LoadFromBytes(benchmark::State& state) {
+  LevelScene s(state.range(0) != 0);
+  if (!s.level->LoadFromString(BigLevelText())) state.SkipWithError("the level did not load");
+  const std::vector<std::uint8_t> bytes = s.level->ConvertToByteArray();
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (!s.level->Load(bytes)) state.SkipWithError("the level did not load");
+    total += std::chrono::duration<double>(Clock::now() - start).count();
+    PlayAFrame(state, s);
+  }
+  const double each =
+      total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  if (parseSeconds > 0) state.counters["x_parse"] = each / parseSeconds;
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+// A 64x64 block: walls in runs, open floor, a prop now and then.
+const std::string& Block64() {
+  static const std::string text = [] {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> d(0, 99);
+    std::string rows;
+    for (int y = 0; y < 64; ++y) {
+      std::string row;
+      for (int x = 0; x < 64; ++x) {
+        const int r = d(random);
+        row += (x % 8 == 0 || y % 8 == 0) && r < 75 ? 'W'
+               : r < 2                              ? 'B'
+               : r < 3                              ? 'L'
+               : r < 4                              ? 's'
+                                                    : 'E';
+      }
+      rows += (y ? "," : "") + Quote(row);
+    }
+    return "{\"tiles\":[" + rows + "],\"entities\":[]}";
+  }();
+  return text;
+}
+
+// Seconds per stamp, timed around the stamp alone (a fresh scene is made outside the timing).
+double Stamp(benchmark::State& state, bool literal) {
+  double total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = std::make_unique<LevelScene>();
+    s->level->refreshAtOnce = literal;
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    s->level->PutFromString({0, 0}, Block64());
+    s->level->EnsureRefreshed();  // what the next frame would do
+    total += std::chrono::duration<double>(Clock::now() - start).count();
+    state.PauseTiming();
+    state.counters["rebuilds"] = static_cast<double>(s->level->RefreshCount());
+    s.reset();
+    state.ResumeTiming();
+  }
+  return state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
+}
+
+void BM_Stamp64Batched(benchmark::State& state) {
+  batchedStampSeconds = Stamp(state, false);
+}
+
+void BM_Stamp64Literal(benchmark::State& state) {
+  const double each = Stamp(state, true);
+  if (batchedStampSeconds > 0) state.counters["literal_x"] = each / batchedStampSeconds;
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMicrosecond);
+// Argument 0: the level scene's own templates; 1: plain templates.
+BENCHMARK(BM_LoadFromText)->Unit(benchmark::kMicrosecond)->ArgName("plain")->Arg(0)->Arg(1);
+BENCHMARK(BM_LoadFromBytes)->Unit(benchmark::kMicrosecond)->ArgName("plain")->Arg(0)->Arg(1);
+BENCHMARK(BM_Stamp64Batched)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stamp64Literal)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_MAIN();
