@@ -4,7 +4,7 @@
 //    with the scene's own templates and with plain ones (the level code alone);
 //  - stamping a 64x64 block with PutFromString, the literal rebuild after every tile against
 //    the batched rebuild (counter "literal_x": literal time / batched time).
-// Benchmarks run in the order registered: each baseline runs before what is compared to it.
+// The stamping benchmark's ratio is literal / batched; the report shows ours / reference.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,8 +149,8 @@ void PlayAFrame(benchmark::State& state, LevelScene& s) {
   state.ResumeTiming();
 }
 
-void BM_LoadFromText(benchmark::State& state) {
-  LevelScene s(state.range(0) != 0);
+void BM_LoadFromText(benchmark::State& state, bool plain) {
+  LevelScene s(plain);
   const std::string& text = BigLevelText();
   double total = 0;
   for (auto _ : state) {
@@ -162,11 +162,12 @@ void BM_LoadFromText(benchmark::State& state) {
   const double each =
       total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   if (parseSeconds > 0) state.counters["x_parse"] = each / parseSeconds;
+  state.counters["goal_ratio"] = 1.5;
   state.counters["entities"] = static_cast<double>(s.level->FindEntities().size());
 }
 
-void BM_LoadFromBytes(benchmark::State& state) {
-  LevelScene s(state.range(0) != 0);
+void BM_LoadFromBytes(benchmark::State& state, bool plain) {
+  LevelScene s(plain);
   if (!s.level->LoadFromString(BigLevelText())) state.SkipWithError("the level did not load");
   const std::vector<std::uint8_t> bytes = s.level->ConvertToByteArray();
   double total = 0;
@@ -179,6 +180,7 @@ void BM_LoadFromBytes(benchmark::State& state) {
   const double each =
       total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   if (parseSeconds > 0) state.counters["x_parse"] = each / parseSeconds;
+  state.counters["goal_ratio"] = 1.5;
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
@@ -236,10 +238,28 @@ void BM_Stamp64Literal(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMicrosecond);
-// Argument 0: the level scene's own templates; 1: plain templates.
-BENCHMARK(BM_LoadFromText)->Unit(benchmark::kMicrosecond)->ArgName("plain")->Arg(0)->Arg(1);
-BENCHMARK(BM_LoadFromBytes)->Unit(benchmark::kMicrosecond)->ArgName("plain")->Arg(0)->Arg(1);
-BENCHMARK(BM_Stamp64Batched)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Stamp64Literal)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_MAIN();
+// Names follow the project's report: "<measure>/reference" beside "<measure>/ours", with the
+// goal as a counter; each reference runs before the benchmark it is compared with.
+int main(int argc, char** argv) {
+  using benchmark::RegisterBenchmark;
+  const auto us = benchmark::kMicrosecond;
+  for (const char* measure :
+       {"level_load_text_100x100", "level_load_bytes_100x100",
+        "level_load_text_100x100_plain_templates", "level_load_bytes_100x100_plain_templates"}) {
+    const std::string m = measure;
+    const bool plain = m.find("plain") != std::string::npos;
+    const bool bytes = m.find("bytes") != std::string::npos;
+    RegisterBenchmark((m + "/reference").c_str(), BM_BareJsonParse)->Unit(us);
+    RegisterBenchmark((m + "/ours").c_str(), bytes ? BM_LoadFromBytes : BM_LoadFromText, plain)
+        ->Unit(us);
+  }
+  RegisterBenchmark("stamp_64x64_block/ours", BM_Stamp64Batched)->Unit(benchmark::kMillisecond);
+  // One literal stamp takes seconds: the first timing run already passes any minimum time.
+  RegisterBenchmark("stamp_64x64_block/reference", BM_Stamp64Literal)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
