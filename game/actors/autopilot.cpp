@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <functional>
+#include <limits>
+#include <queue>
 
 #include "engine/core/scene.h"
 #include "engine/math/angles.h"
@@ -53,6 +55,10 @@ void Autopilot::Plan() {
   auto mark = [&](const char* tag) {
     bool any = false;
     for (eng::SceneObject* o : GetScene().FindAllWithTag(tag)) {
+      // A key that is still there after the tank drove over it is not taken by driving.
+      if (std::any_of(visited_.begin(), visited_.end(),
+                      [o](const eng::Ref<eng::SceneObject>& v) { return v.Get() == o; }))
+        continue;
       const Vector3Int t = level_->GetTileByPosition(o->Position());
       if (t.x < 0 || t.y < 0 || t.x >= w || t.y >= h) continue;
       goal[static_cast<std::size_t>(t.y * w + t.x)] = 1;
@@ -64,15 +70,32 @@ void Autopilot::Plan() {
 
   const Vector3Int start = level_->GetTileByPosition(tank_->Object().Position());
   if (start.x < 0 || start.y < 0 || start.x >= w || start.y >= h) return;
+  // Cheapest way by cells, where a cell beside a hazard (lava, spikes, a barrel) costs more:
+  // the tank is wider than the path's centre line.
+  auto hazard = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return false;
+    const TileType t = level_->GetTile(x, y);
+    return t == TileType::LAVA || t == TileType::SPIKE || t == TileType::BARREL;
+  };
+  auto cost = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (hazard(x + dx, y + dy)) return 6;
+    return 1;
+  };
   std::vector<int> from(cells, -1);
-  std::deque<int> open;
+  std::vector<int> dist(cells, std::numeric_limits<int>::max());
+  using Entry = std::pair<int, int>;  // distance, cell
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
   const int s = start.y * w + start.x;
   from[static_cast<std::size_t>(s)] = s;
-  open.push_back(s);
+  dist[static_cast<std::size_t>(s)] = 0;
+  open.push({0, s});
   int found = -1;
   while (!open.empty()) {
-    const int c = open.front();
-    open.pop_front();
+    const auto [d, c] = open.top();
+    open.pop();
+    if (d > dist[static_cast<std::size_t>(c)]) continue;
     if (goal[static_cast<std::size_t>(c)]) {
       found = c;
       break;
@@ -83,11 +106,13 @@ void Autopilot::Plan() {
     for (int k = 0; k < 4; ++k) {
       if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
       const int n = ny[k] * w + nx[k];
-      if (from[static_cast<std::size_t>(n)] >= 0) continue;
       // The goal's own cell may hold anything a tank can touch (a key, the checkpoint pad).
       if (!Walkable(nx[k], ny[k]) && !goal[static_cast<std::size_t>(n)]) continue;
+      const int nd = d + cost(nx[k], ny[k]);
+      if (nd >= dist[static_cast<std::size_t>(n)]) continue;
+      dist[static_cast<std::size_t>(n)] = nd;
       from[static_cast<std::size_t>(n)] = c;
-      open.push_back(n);
+      open.push({nd, n});
     }
   }
   if (found < 0) return;
@@ -118,9 +143,16 @@ eng::SceneObject* Autopilot::VisibleEnemy() const {
             [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [distance, t] : near) {
     const eng::Vec2 d = (t->Object().Position().xy() - me) / distance;
-    // Start outside our own collider.
-    const auto hit = world->Raycast(me + d * 0.6f, d, distance);
-    if (hit && hit->object == &t->Object()) return &t->Object();
+    // A bullet is fat: the line must be clear a bullet's width to either side as well. The
+    // rays start outside our own collider.
+    const eng::Vec2 side{-d.y * 0.14f, d.x * 0.14f};
+    bool clear = true;
+    for (const eng::Vec2 offset : {eng::Vec2{}, side, -side}) {
+      const auto hit = world->Raycast(me + d * 0.6f + offset, d, distance);
+      if (!hit || hit->object != &t->Object()) clear = false;
+      if (!clear) break;
+    }
+    if (clear) return &t->Object();
   }
   return nullptr;
 }
@@ -156,7 +188,13 @@ DriveCommand Autopilot::Decide(float dt) {
   }
   while (!path_.empty() && eng::Distance(path_.front(), me) < kReachDistance)
     path_.erase(path_.begin());
-  if (path_.empty()) return {};
+  if (path_.empty()) {
+    // At a goal: a key lying here stays behind, and the next plan looks further.
+    for (eng::SceneObject* key : GetScene().FindAllWithTag("Key"))
+      if (eng::Distance(key->Position().xy(), me) < 0.8f) visited_.push_back(key->GetRef());
+    replanTimer_ = 0;
+    return {};
+  }
 
   // Backing off after getting stuck against something.
   if (backOffTimer_ > 0) {

@@ -3,8 +3,9 @@
 // (`--autopilot`). Put it on the player's tank object; the player driver then asks it for the
 // drive and fire input instead of reading the keyboard.
 //
-// It plans a path over the level's tile grid (breadth-first, four neighbours, only through cells
-// a tank can cross: empty floor and opened gates) to the nearest key still lying in the level,
+// It plans a path over the level's tile grid (cheapest first, four neighbours, only through cells
+// a tank can cross: empty floor and opened gates; cells beside lava, spikes and barrels cost
+// more) to the nearest key still lying in the level,
 // then to the checkpoint, and follows it by turning towards the next cell and driving when
 // roughly facing it. A living enemy in sight within `fireRange` comes first: the tank turns to it
 // and fires when the aim is within `aimTolerance`. When it makes no headway it backs off and plans
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/math/vec.h"
 
 namespace game {
@@ -49,7 +51,8 @@ class Autopilot : public eng::Behaviour {
   TankController* tank_ = nullptr;
   LevelManager* level_ = nullptr;
   std::vector<eng::Vec2> path_;
-  std::vector<char> blockedGates_;  // per tile index, rebuilt at each plan
+  std::vector<char> blockedGates_;                   // per tile index, rebuilt at each plan
+  std::vector<eng::Ref<eng::SceneObject>> visited_;  // keys driven over that stayed
   bool hasGoal_ = false;
   float replanTimer_ = 0;
   float stuckTimer_ = 0;

@@ -74,6 +74,8 @@ void Bullet::OnDisable() {
 void Bullet::OnFrame() {
   if (!body) return;
   const eng::Vec2 v = body->Velocity();
+  // The round points along its flight; only the picture turns, never the body.
+  if (sprite && v.SqrLength() > 1e-6f) sprite->rotationOffset = eng::HeadingOf(v);
   if (isExplode && bombTail) {
     bombTail->SetActive(true);
     bombTail->SetRotation(eng::HeadingOf(-v));

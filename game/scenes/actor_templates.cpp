@@ -279,7 +279,7 @@ void BulletTemplate(eng::SceneObject& o, const Kit& kit) {
 
   // The picture and the streak sit on the bullet itself: hundreds fly at once, and every
   // child object is one more for each frame's passes.
-  Sprite(o, SpriteShape::Bullet, {0.42f, 0.42f}, Color::White(), order::kProjectiles);
+  Sprite(o, SpriteShape::Bullet, {0.5f, 0.5f}, Color::White(), order::kProjectiles);
   auto& trail = o.Add<eng::TrailRenderer>();
   trail.time = 0.12f;
   trail.startWidth = 0.16f;
@@ -428,6 +428,14 @@ void DeadParticlesTemplate(eng::SceneObject& o) {
   smoke.startColor = {0.2f, 0.19f, 0.18f, 0.7f};
   smoke.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 1, 1, 0}));
   smoke.sizeOverLifetimeEnd = 2.0f;
+  eng::SceneObject& fireObject = Child(o, "Fire");
+  auto& fire = Burst(fireObject, 18, {0.25f, 0.6f}, {0.5f, 2.5f}, {0.35f, 0.7f},
+                     SpriteShape::SoftCircle, true, order::kEffects + 1);
+  fire.drag = 2.5f;
+  fire.startColor = {1, 0.7f, 0.3f, 1};
+  fire.SetColorOverLifetime(eng::Gradient(
+      {{{1, 1, 0.8f, 1}, 0}, {{1, 0.5f, 0.15f, 1}, 0.4f}, {{0.4f, 0.1f, 0.05f, 1}, 1}},
+      {{1, 0}, {0.8f, 0.5f}, {0, 1}}));
   eng::SceneObject& flashObject = Child(o, "Flash");
   auto& flash = Burst(flashObject, 1, {0.15f}, {0}, {2.2f}, SpriteShape::SoftCircle, true,
                       order::kEffects + 1);
