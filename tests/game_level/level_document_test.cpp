@@ -199,6 +199,34 @@ TEST(LevelDocument, FindEntitiesListsTagByTagInSceneOrderWithoutInactiveObjects)
   EXPECT_EQ(expected.size(), 7u);
 }
 
+TEST(LevelDocument, InAMatchClientPlayersStayAndSpawnedEntitiesAreUnspawnedAndNotSaved) {
+  LevelScene s;
+  ASSERT_TRUE(s.level->LoadFromString(FullLevel()));
+  // The match flow's view of the network: the player tank is a client's player object, the
+  // enemy is spawned on the network, the rest are plain scene objects.
+  eng::SceneObject* player = s.scene->FindWithTag("Player");
+  eng::SceneObject* enemy = s.scene->FindWithTag("Enemy");
+  std::vector<std::string> unspawned;
+  s.level->network.isSpawned = [&](const eng::SceneObject& o) {
+    return &o == player || &o == enemy;
+  };
+  s.level->network.isClientPlayerObject = [&](const eng::SceneObject& o) { return &o == player; };
+  s.level->network.unspawn = [&](eng::SceneObject& o) {
+    EXPECT_FALSE(o.IsDestroyed());  // unspawned before it is destroyed
+    unspawned.push_back(o.Tag());
+  };
+  const eng::Json doc = s.level->ConvertToJson();
+  EXPECT_EQ(doc["entities"].size(), 6u);
+  for (const eng::Json& e : doc["entities"]) {
+    EXPECT_NE(e["tag"], "Player");
+    EXPECT_NE(e["tag"], "Enemy");
+  }
+  s.level->DestroyEntities();
+  EXPECT_EQ(unspawned, std::vector<std::string>{"Enemy"});
+  EXPECT_FALSE(player->IsDestroyed());
+  EXPECT_EQ(s.level->FindEntities(), std::vector<eng::SceneObject*>{player});
+}
+
 TEST(LevelDocument, AnEntityOfAnotherTagIsAnEmptyObjectOutsideTheLevel) {
   LevelScene s;
   ASSERT_TRUE(s.level->LoadFromString(LevelText(
