@@ -417,9 +417,9 @@ void PlayerController::HandleLobbyStart() {
 
   const float offset = gameManager ? gameManager->offsetInLobby : 1.0f;
   const int maxPlayers = gameManager ? gameManager->maxPlayers : 4;
-  float a = 0;
-  if (networkManager && !networkManager->IsHost())
-    a = static_cast<float>(networkManager->LocalClientId()) - 1.0f;
+  // Each player takes the slot of its client id: the host (client 0) the first, the first client
+  // (id 1) the second, and so on, so no two tanks stand in one place.
+  const float a = networkManager ? static_cast<float>(networkManager->LocalClientId()) : 0.0f;
   const float x = offset * a - offset * static_cast<float>(maxPlayers - 1) * 0.5f;
   tank->Object().SetPosition(eng::Vec3(x, 0, tank->Object().Position().z));
   tank->Object().SetRotation(0);

@@ -189,7 +189,12 @@ eng::Task TankController::SpawnBullet(eng::Vec3 direction) {
     if (bullet != bulletSpawned_) bullet = nullptr;
   } else {
     auto result = SpawnBulletForServer(direction, networkManager->LocalClientId());
-    if (!result.Done()) co_await eng::WaitUntil{[result] { return result.Done(); }};
+    if (!result.Done()) {
+      // A named awaitable: a temporary holding a capturing lambda is destroyed twice by the
+      // coroutine code of some compilers.
+      const eng::WaitUntil reply{[result] { return result.Done(); }};
+      co_await reply;
+    }
     if (!result.Success()) eng::log::Error("Stupid rats");
     // Id 0 is never a spawned object, so a failed reply finds no bullet.
     if (result.Value() != 0 && networkManager)
