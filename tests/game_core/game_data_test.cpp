@@ -4,6 +4,7 @@
 
 #include "core_fixture.h"
 #include "engine/core/log.h"
+#include "engine/json/json.h"
 
 namespace game {
 namespace {
@@ -180,6 +181,30 @@ TEST(GameData, WithoutAStoreTheOperationsLogAndChangeNothing) {
   EXPECT_EQ(log.ErrorCount(), 4);
   EXPECT_EQ(GameData::coinCount, 3);
   EXPECT_EQ(GameData::nickname, "");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(ShippedContent, TheSkinListStartsWithTheFreePlayerSkinAndEverySkinHasItsAsset) {
+  eng::Resources resources(TANKS_SOURCE_DIR "/assets");
+  ASSERT_TRUE(GameData::Bind(nullptr, &resources));
+  const auto& skins = GameData::skinsData.skins;
+  ASSERT_GE(skins.size(), 3u);
+  EXPECT_EQ(skins[0].name, "PlayerSkin");
+  EXPECT_EQ(skins[0].cost, 0);
+  for (const auto& skin : skins) {
+    const auto text = resources.LoadText("Skins/" + skin.name);
+    ASSERT_TRUE(text) << skin.name;
+    const auto json = eng::json::Parse(*text);
+    ASSERT_TRUE(json && json->contains("baseColor")) << skin.name;
+  }
+  EXPECT_FALSE(GameData::dm_levelNames.empty());
+  for (const auto& map : GameData::dm_levelNames) EXPECT_TRUE(resources.Exists("Levels/" + map));
+  GameData::Reset();
 }
 
 }  // namespace
