@@ -83,6 +83,7 @@ void PlayerController::OnFirstFrame() {
   autopilot_ = Get<Autopilot>();
   tank = Get<TankController>();
   if (tank) {
+    tankRef_ = tank->RefTo(tank);
     tank->OnRespawn.Subscribe([this] { HandleRespawn(); }, this);
     tank->OnDead.Subscribe([this] { HandleDead(); }, this);
     tank->OnPowerUpTake.Subscribe([this](PowerUp p) { HandlePowerUpTake(static_cast<int>(p)); },
@@ -163,6 +164,10 @@ void PlayerController::OnFirstFrame() {
 
 void PlayerController::ApplySkin(const std::string& skinName) {
   if (!tank) return;
+  if (skinName.empty()) {
+    tank->LoadSkin();
+    return;
+  }
   if (auto skin = TankSkin::Load(GetScene().Service<eng::Resources>(), "Skins/" + skinName))
     tank->skin = *skin;
   tank->LoadSkin();
@@ -170,6 +175,12 @@ void PlayerController::ApplySkin(const std::string& skinName) {
 
 void PlayerController::OnDestroy() {
   if (auto* label = mp_nicknameText.Get()) label->Destroy();
+  if (TankController* t = tankRef_.Get()) {
+    t->OnRespawn.UnsubscribeAll(this);
+    t->OnDead.UnsubscribeAll(this);
+    t->OnPowerUpTake.UnsubscribeAll(this);
+    t->OnPowerUpEnd.UnsubscribeAll(this);
+  }
   if (GameManager* gm = gameManagerRef_.Get()) {
     gm->OnGameStart.UnsubscribeAll(this);
     gm->OnLobbyStart.UnsubscribeAll(this);

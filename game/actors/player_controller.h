@@ -96,6 +96,7 @@ class PlayerController : public eng::NetworkedPart {
   eng::Input* input_ = nullptr;
   Autopilot* autopilot_ = nullptr;
   eng::Ref<GameManager> gameManagerRef_;
+  eng::Ref<TankController> tankRef_;
   bool started_ = false;
 };
 
