@@ -15,6 +15,21 @@ function(tanks_module target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${M_DEPS})
   tanks_warnings(${target})
+  tanks_precompile(${target} "${M_DEPS}")
+endfunction()
+
+# The JSON library is by far the heaviest header: targets that use it precompile it once
+# instead of in every source file (tests precompile the test framework too).
+option(TANKS_PCH "Precompile the heavy third-party headers" ON)
+function(tanks_precompile target deps)
+  if(NOT TANKS_PCH)
+    return()
+  endif()
+  set(headers <string> <vector> <memory> <functional>)
+  if(deps MATCHES "nlohmann|eng_json|eng_store|tanks_game")
+    list(APPEND headers <nlohmann/json.hpp>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers} ${ARGN})
 endfunction()
 
 # Adds a GoogleTest binary and registers its tests with CTest.
@@ -24,6 +39,7 @@ function(tanks_test target)
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   tanks_warnings(${target})
   target_compile_definitions(${target} PRIVATE TANKS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  tanks_precompile(${target} "${T_DEPS}" <gtest/gtest.h> <gmock/gmock.h>)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TANKS_ASSETS=${PROJECT_SOURCE_DIR}/assets"
                LABELS "${T_LABELS}")

@@ -10,7 +10,8 @@ if ! ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
   echo "no fuzz targets"
   exit 0
 fi
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANKS_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DTANKS_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
   -DTANKS_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzz_all
 mkdir -p build-fuzz/findings

@@ -7,19 +7,23 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-echo "== build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+phase() { echo "== $1 ($(date +%T), ${SECONDS}s)"; }
+
+phase "build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 
-echo "== build with sanitizers"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTANKS_SANITIZE=ON -DTANKS_BENCH=OFF >/dev/null
+phase "build with sanitizers"
+# Line tables are enough for the sanitizers' stack traces and much cheaper than full debug info.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DTANKS_SANITIZE=ON -DTANKS_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 
-echo "== tests"
+phase "tests"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
-echo "== tests with sanitizers"
+phase "tests with sanitizers"
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 900 -LE no-sanitizer)
 
-echo "== fuzz (short runs over the seed corpora)"
+phase "fuzz (short runs over the seed corpora)"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-8}"
-echo "== all tests passed"
+phase "all tests passed"

@@ -117,8 +117,14 @@ TEST(MalformedLevelText, StopsWhereTheFaultIsMetLeavingWhatWasBuilt) {
   const std::string bad =
       "{\"tag\":\"Enemy\",\"position\":{\"x\":0,\"y\":0,\"z\":0},\"rotation\":{\"x\":0,\"y\":0,"
       "\"z\":0,\"w\":1},\"data\":\"x\"}";
-  EXPECT_FALSE(s.level->LoadFromString(LevelText(
-      3, 1, {"WLW"}, std::string("[") + kCheckpoint + "," + bad + "," + kCheckpoint + "]")));
+  std::string entities = "[";
+  entities += kCheckpoint;
+  entities += ",";
+  entities += bad;
+  entities += ",";
+  entities += kCheckpoint;
+  entities += "]";
+  EXPECT_FALSE(s.level->LoadFromString(LevelText(3, 1, {"WLW"}, entities)));
   // The old level was cleared, the tiles and the first entity made, the rest not.
   EXPECT_EQ(s.level->GetTile(1, 0), TileType::LAVA);
   EXPECT_EQ(s.scene->FindAllWithTag("Checkpoint").size(), 1u);
