@@ -112,6 +112,8 @@ void GameData::SaveProgress() {
   // A free skin is always stored as bought.
   for (const auto& skin : skinsData.skins)
     store_->SetInt(skin.name, skin.cost == 0 || skin.isBought ? 1 : 0);
+  // Written through at once: coins and levels earned must survive a crash, not only a clean quit.
+  store_->Save();
 }
 
 void GameData::LoadProgress() {
@@ -144,6 +146,7 @@ void GameData::SaveSettings() {
   store_->SetInt("VibrateOnTouch", vibrateOnTouch ? 1 : 0);
   store_->SetFloat("Volume", volume);
   store_->SetInt("ShowRateUsDialog", showRateUsDialog ? 1 : 0);
+  store_->Save();
 }
 
 }  // namespace game

@@ -91,6 +91,18 @@ TEST(GameData, SaveProgressNeverLowersTheLastLevel) {
   EXPECT_EQ(g.store->GetInt("LastLevel"), 9);
 }
 
+TEST(GameData, SavedProgressAndSettingsAreOnDiskAtOnce) {
+  BoundGameData g;
+  GameData::coinCount = 35;
+  GameData::nickname = "Ann";
+  GameData::SaveProgress();
+  GameData::SaveSettings();
+  // A second store on the same folder sees only what reached the file (a crash right now).
+  eng::SettingsStore after(g.Data());
+  EXPECT_EQ(after.GetInt("CoinCount"), 35);
+  EXPECT_EQ(after.GetString("Nickname"), "Ann");
+}
+
 TEST(GameData, SaveProgressWritesEveryProgressKey) {
   BoundGameData g;
   GameData::currentLevel = 4;
