@@ -15,9 +15,12 @@
 #include "engine/physics/body.h"
 #include "engine/physics/physics_world.h"
 #include "game/actors/bullet.h"
+#include "game/actors/player_camera.h"
 #include "game/actors/player_controller.h"
+#include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
 #include "game/core/game_data.h"
+#include "game/core/game_manager.h"
 #include "game/level/level_manager.h"
 #include "game/scenes/actor_templates.h"
 #include "game/scenes/level_scene.h"
@@ -28,6 +31,16 @@ namespace game {
 namespace {
 
 using PowerUp = TankController::PowerUp;
+
+// The match flow's part that the player tanks hear: the start of a game.
+class MatchProbe : public GameManager {
+ public:
+  void OnFirstFrame() override {}  // no level to load here
+  void StartMatch() {
+    mp_isGameStarted_ = true;
+    OnGameStart.Raise();
+  }
+};
 
 // One peer's scene. Pools are process-wide, so only the host's scene builds them; the client
 // makes its copies of networked bullets from the template.
@@ -44,6 +57,7 @@ struct Peer {
     options.networked = true;
     RegisterActorTemplates(*scene, level, options);
     if (pools) scene->CreateObject("PoolSetup").Add<PoolSetup>().pools = ActorPools(*scene, level);
+    match = &scene->CreateObject("GameManager").Add<MatchProbe>();
     scene->EndBuild();
   }
   void Frame() { scene->Frame(1.0f / 60.0f, false); }
@@ -57,6 +71,7 @@ struct Peer {
   eng::Services services;
   std::unique_ptr<eng::Scene> scene;
   eng::NetworkSession* net = nullptr;
+  MatchProbe* match = nullptr;
 };
 
 class TankNetwork : public ::testing::Test {
@@ -199,6 +214,35 @@ TEST_F(TankNetwork, ThePlayersStandInTheLobbyRowByClientId) {
   ASSERT_TRUE(PumpUntil(
       [&] { return std::abs(host->TankOf(1)->Object().Position().x - (hostX + 1)) < 0.05f; }));
   EXPECT_NEAR(hostX, -1.5f, 1e-3f);
+}
+
+TEST_F(TankNetwork, AtTheGameStartThePlayerRespawnsAtASpawnPointInvulnerable) {
+  eng::SceneObject& point = client->scene->CreateObject("SpawnPoint");
+  point.SetTag("Respawn");
+  point.SetPosition(eng::Vec3{5, 6, 0});
+  point.SetRotation(90);
+  point.Add<SpawnPoint>().spawnType = SpawnPoint::SpawnType::Player;
+  TankController& mine = *client->TankOf(1);
+  auto* rig = mine.Object().GetInChildren<PlayerCamera>();
+  ASSERT_NE(rig, nullptr);
+  EXPECT_TRUE(rig->isPlayingAnim) << "waiting in the lobby";
+  mine.AddPowerUp(PowerUp::SPEED, 1);  // nothing: a client grants nothing
+  host->TankOf(1)->AddPowerUp(PowerUp::BULLET, 1);
+  ASSERT_TRUE(PumpUntil([&] { return mine.HavePowerUp(PowerUp::BULLET); }));
+  client->match->StartMatch();
+  EXPECT_FALSE(mine.HavePowerUp(PowerUp::BULLET)) << "a deathmatch starts bare";
+  EXPECT_EQ(mine.bulletsLeft, 0);
+  EXPECT_NEAR(mine.Object().Position().x, 5, 1e-3f);
+  EXPECT_NEAR(mine.Object().Position().y, 6, 1e-3f);
+  EXPECT_NEAR(mine.Object().Rotation(), 90, 1e-3f);
+  EXPECT_TRUE(mine.mp_isInvulnerable.Value());
+  EXPECT_FALSE(rig->isPlayingAnim);
+  const int layer = eng::PhysicsWorld::Of(*host->scene)->NameToLayer(layers::kInvulnerableName);
+  ASSERT_TRUE(PumpUntil([&] { return host->TankOf(1)->Object().Layer() == layer; }));
+  // The host sees it arrive at the spawn point through the position sync.
+  ASSERT_TRUE(PumpUntil([&] {
+    return (host->TankOf(1)->Object().Position().xy() - eng::Vec2{5, 6}).Length() < 0.1f;
+  }));
 }
 
 }  // namespace
