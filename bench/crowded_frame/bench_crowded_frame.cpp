@@ -120,12 +120,9 @@ class CrowdedScene {
 
   // Tops the bullets up to kBullets, then runs one frame.
   void Frame() {
-    int flying = 0;
-    for (const auto& part : game::PoolManager::pools())
-      if (part.name == "Bullet" && part.ferula)
-        for (const auto& ref : part.ferula->objects())
-          if (ref && ref->Object().ActiveSelf()) ++flying;
-    for (; flying < kBullets && !tanks.empty(); ++flying) {
+    // Bullets in flight: launched minus ended (every bullet that ends counts itself).
+    auto flying = static_cast<long>(launched - (game::Bullet::endedCount - endedBase));
+    for (; flying < kBullets && !tanks.empty(); ++flying, ++launched) {
       game::TankController* t = tanks[next++ % tanks.size()];
       t->Object().SetRotation(random.Range(0.0f, 360.0f));
       if (t->body) t->body->SetRotation(t->Object().Rotation());
@@ -147,6 +144,8 @@ class CrowdedScene {
   std::unique_ptr<eng::Scene> scene;
   std::vector<game::TankController*> tanks;
   std::size_t next = 0;
+  std::uint64_t launched = 0;
+  std::uint64_t endedBase = game::Bullet::endedCount;
 };
 
 // The same bodies in a bare Box2D world: the tile walls as the scene's merged rectangles, the

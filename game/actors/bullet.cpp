@@ -54,6 +54,7 @@ void Bullet::SetColor(eng::Color c) {
 void Bullet::Launch(eng::Vec2 velocity) {
   if (body) body->SetVelocity(velocity);
   speedVector = velocity;
+  if (sprite && velocity.SqrLength() > 1e-6f) sprite->rotationOffset = eng::HeadingOf(velocity);
 }
 
 void Bullet::OnEnable() {
@@ -74,8 +75,10 @@ void Bullet::OnDisable() {
 void Bullet::OnFrame() {
   if (!body) return;
   const eng::Vec2 v = body->Velocity();
-  // The round points along its flight; only the picture turns, never the body.
-  if (sprite && v.SqrLength() > 1e-6f) sprite->rotationOffset = eng::HeadingOf(v);
+  // The round points along its flight; only the picture turns, never the body. The flight
+  // changes only at contacts and aims, so the heading is worked out only then.
+  if (sprite && v != speedVector && v.SqrLength() > 1e-6f)
+    sprite->rotationOffset = eng::HeadingOf(v);
   if (isExplode && bombTail) {
     bombTail->SetActive(true);
     bombTail->SetRotation(eng::HeadingOf(-v));
