@@ -54,3 +54,34 @@ TEST(PooledShots, AFullBulletPoolGrowsAndTheShotTakesTheNewCopy) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(PooledShots, ReloadingTheLevelMidFightGivesEverythingBackAndStartsAfresh) {
+  using testing::ActorScene;
+  ActorScene s(testing::Level(testing::Room(14, 8), {testing::Entity("Player", 3.5f, 3.5f),
+                                                     testing::Entity("Enemy", 10.5f, 3.5f)}));
+  TankController* first = s.Player();
+  first->AddPowerUp(TankController::PowerUp::BULLET, 1);
+  first->Shoot();
+  s.game->MakeExplosion({7, 5}, nullptr);
+  s.Frame(5);
+  EXPECT_FALSE(s.Bullets().empty());
+  ASSERT_TRUE(s.level->LoadFile((s.root / "level.json").string()));
+  EXPECT_TRUE(s.Bullets().empty()) << "every pooled copy went back";
+  EXPECT_EQ(s.ActiveCopies("Explode"), 0);
+  s.Frame(3);
+  TankController* again = s.Player();
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->isAlive);
+  EXPECT_FALSE(again->HavePowerUp(TankController::PowerUp::BULLET));
+  ActorScene::Place(*again, {3.5f, 3.5f}, -90);  // facing the enemy
+  again->Shoot();
+  EXPECT_EQ(s.Bullets().size(), 1u);
+  s.Seconds(1.5f);
+  EXPECT_FALSE(s.Enemy()->isAlive) << "the new tank's bullet works as before";
+}
+
+}  // namespace
+}  // namespace game
