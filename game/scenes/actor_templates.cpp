@@ -76,6 +76,7 @@ struct Kit {
   const eng::ObjectTemplate* sound = nullptr;
   const eng::ObjectTemplate* explosion = nullptr;
   const eng::ObjectTemplate* deadParticles = nullptr;
+  const eng::ObjectTemplate* muzzleFlash = nullptr;
   const eng::ObjectTemplate* ricochetWall = nullptr;
   ActorTemplateOptions options;
 };
@@ -154,6 +155,7 @@ TankController& TankBody(eng::SceneObject& o, const Kit& kit, const TankSkin& sk
   tank.soundTemplate = kit.sound;
   tank.bulletHitTemplate = kit.bulletHit;
   tank.deadParticles = kit.deadParticles;
+  tank.muzzleFlash = kit.muzzleFlash;
   tank.deadSound = kit.clips.death;
   tank.shootSound = kit.clips.shot;
   tank.hitSound = kit.clips.hit;
@@ -414,6 +416,25 @@ void ExplosionTemplate(eng::SceneObject& o, const Kit& kit) {
   o.Add<ParticleController>();
 }
 
+void MuzzleFlashTemplate(eng::SceneObject& o) {
+  o.Add<PoolObject>();
+  // A short cone of fire along the barrel and a puff of smoke.
+  auto& fire = Burst(o, 8, {0.06f, 0.14f}, {2.0f, 4.5f}, {0.14f, 0.3f}, SpriteShape::SoftCircle,
+                     true, order::kEffects);
+  fire.shapeArc = 30;
+  fire.startColor = {1, 0.85f, 0.45f, 1};
+  fire.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 0.4f, 0.1f, 0}));
+  fire.sizeOverLifetimeEnd = 0.4f;
+  eng::SceneObject& smokeObject = Child(o, "Smoke");
+  auto& smoke = Burst(smokeObject, 4, {0.3f, 0.5f}, {0.3f, 0.9f}, {0.2f, 0.35f}, SpriteShape::Smoke,
+                      false, order::kEffects - 1);
+  smoke.shapeArc = 60;
+  smoke.startColor = {0.7f, 0.7f, 0.7f, 0.5f};
+  smoke.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 1, 1, 0}));
+  smoke.sizeOverLifetimeEnd = 2.0f;
+  o.Add<ParticleController>();
+}
+
 void DeadParticlesTemplate(eng::SceneObject& o) {
   o.Add<PoolObject>();
   // The start colour is the tank's (or its power-up colour for an absorbed death).
@@ -542,6 +563,7 @@ void RegisterActorTemplates(eng::Scene& scene, LevelManager& level,
   kit->sound = &t.Register(templates::kSound, SoundTemplate);
   kit->bulletHit = &t.Register(templates::kBulletHit, BulletHitTemplate);
   kit->deadParticles = &t.Register(templates::kDeadParticles, DeadParticlesTemplate);
+  kit->muzzleFlash = &t.Register(templates::kMuzzleFlash, MuzzleFlashTemplate);
   t.Register(templates::kFloatingText, FloatingTextTemplate);
   kit->ricochetWall = &t.Register(templates::kRicochetWall, RicochetWallTemplate);
   kit->explosion = &t.Register(templates::kExplosion,
@@ -584,6 +606,7 @@ std::vector<PoolPart> ActorPools(const eng::Scene& scene, const LevelManager& le
   const eng::TemplateSet& t = const_cast<eng::Scene&>(scene).Templates();
   add(t.Find(templates::kFloatingText), 8, true);
   add(t.Find(templates::kDeadParticles), 6);
+  add(t.Find(templates::kMuzzleFlash), 12);
   return pools;
 }
 
