@@ -10,14 +10,6 @@
 
 namespace eng {
 
-namespace {
-
-std::string IdText(std::uint64_t id) {
-  return std::to_string(id);
-}
-
-}  // namespace
-
 // --- calls ---------------------------------------------------------------------------------
 
 CallBase* NetworkSession::FindCall(NetworkedObject& object, std::uint8_t part,
@@ -74,18 +66,18 @@ void NetworkSession::HandleHostCall(std::uint64_t from, const wire::HostCall& m)
   NetworkedObject* o = FindObject(m.id);
   if (!o) {
     // Normal when the object went while the call travelled.
-    log::Info("Network: host call from client " + IdText(from) + " on object " + IdText(m.id) +
-              ", which is gone");
+    log::Info("Network: host call from client " + std::to_string(from) + " on object " +
+              std::to_string(m.id) + ", which is gone");
     return reply(false, std::nullopt);
   }
   CallBase* call = FindCall(*o, m.part, m.index);
   if (!call || call->Kind() != CallKind::Host) {
-    log::Error("Network: dropped an unknown host call from client " + IdText(from));
+    log::Error("Network: dropped an unknown host call from client " + std::to_string(from));
     return reply(false, std::nullopt);
   }
   if (!call->Options().open && o->owner_ != from) {
-    log::Error("Network: refused host call " + call->Name() + " from client " + IdText(from) +
-               ", who does not own object " + IdText(m.id));
+    log::Error("Network: refused host call " + call->Name() + " from client " +
+               std::to_string(from) + ", who does not own object " + std::to_string(m.id));
     return reply(false, std::nullopt);
   }
   const int idArg = call->Options().clientIdArg;
@@ -94,8 +86,8 @@ void NetworkSession::HandleHostCall(std::uint64_t from, const wire::HostCall& m)
     const std::uint64_t* named =
         i < m.args.size() ? std::get_if<std::uint64_t>(&m.args[i]) : nullptr;
     if (!named || *named != from) {
-      log::Error("Network: refused host call " + call->Name() + " from client " + IdText(from) +
-                 " naming another client");
+      log::Error("Network: refused host call " + call->Name() + " from client " +
+                 std::to_string(from) + " naming another client");
       return reply(false, std::nullopt);
     }
   }
@@ -114,7 +106,8 @@ void NetworkSession::HandlePeersCall(const wire::PeersCall& m) {
   CallBase* call = FindCall(*o, m.part, m.index);
   std::optional<NetValue> unused;
   if (!call || call->Kind() != CallKind::Peers || !call->RunFromWire(m.args, unused))
-    log::Error("Network: dropped an all-peers call that does not match object " + IdText(m.id));
+    log::Error("Network: dropped an all-peers call that does not match object " +
+               std::to_string(m.id));
 }
 
 void NetworkSession::HandleReply(const wire::CallReply& m) {
@@ -159,7 +152,7 @@ bool NetworkSession::SendNamedMessage(std::uint64_t clientId, std::string_view n
   }
   if (!to) {
     log::Error("Network: cannot send named message " + std::string(name) + " to client " +
-               IdText(clientId));
+               std::to_string(clientId));
     return false;
   }
   SendReliable(to, wire::Encode(wire::Named{std::string(name), payload}));

@@ -15,14 +15,6 @@
 
 namespace eng {
 
-namespace {
-
-std::string IdText(std::uint64_t id) {
-  return std::to_string(id);
-}
-
-}  // namespace
-
 // --- ids -----------------------------------------------------------------------------------
 
 std::uint64_t NetworkSession::AllocateId() {
@@ -77,7 +69,7 @@ bool NetworkSession::SpawnImpl(NetworkedObject& object, std::uint64_t owner, boo
     return false;
   }
   if (!IsClientConnected(owner)) {
-    log::Error("Network: cannot give an object to client " + IdText(owner) +
+    log::Error("Network: cannot give an object to client " + std::to_string(owner) +
                ", who is not connected");
     return false;
   }
@@ -248,7 +240,7 @@ static void ApplySpawnValues(NetworkedObject& o, const wire::Spawn& m) {
 
 void NetworkSession::HandleSpawn(const wire::Spawn& m) {
   if (m.id == 0 || objects_.count(m.id)) {
-    log::Error("Network: dropped a spawn with a used id " + IdText(m.id));
+    log::Error("Network: dropped a spawn with a used id " + std::to_string(m.id));
     return;
   }
   NetworkedObject* no = nullptr;
@@ -333,13 +325,14 @@ void NetworkSession::HandleVars(std::uint64_t from, const wire::Vars& m) {
   for (const auto& e : m.entries) {
     if (e.part >= parts.size() || e.index >= parts[e.part]->Vars().size() ||
         TypeOf(e.value) != parts[e.part]->Vars()[e.index]->Type()) {
-      log::Error("Network: dropped variable changes that do not match object " + IdText(m.id));
+      log::Error("Network: dropped variable changes that do not match object " +
+                 std::to_string(m.id));
       return;
     }
     const NetVarBase* var = parts[e.part]->Vars()[e.index];
     if (host && (var->Permission() != NetWrite::Owner || o->owner_ != from)) {
-      log::Error("Network: refused a variable write by client " + IdText(from) + " on object " +
-                 IdText(m.id));
+      log::Error("Network: refused a variable write by client " + std::to_string(from) +
+                 " on object " + std::to_string(m.id));
       return;
     }
   }

@@ -5,14 +5,11 @@
 #include "engine/core/contact.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/fixture_owner.h"
 #include "engine/physics/layers.h"
 
 namespace eng {
 namespace {
-
-Collider* ColliderOf(b2Fixture* f) {
-  return reinterpret_cast<Collider*>(f->GetUserData().pointer);
-}
 
 Vec2 ToVec(const b2Vec2& v) {
   return {v.x, v.y};

@@ -5,16 +5,10 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
+#include "engine/physics/fixture_owner.h"
 #include "engine/physics/physics_world.h"
 
 namespace eng {
-namespace {
-
-Collider* ColliderOf(b2Fixture* f) {
-  return reinterpret_cast<Collider*>(f->GetUserData().pointer);
-}
-
-}  // namespace
 
 bool PhysicsWorld::Queryable(const Collider& c, std::uint32_t mask, bool hitTriggers) const {
   if (c.IsTrigger() && !hitTriggers) return false;
