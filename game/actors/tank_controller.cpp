@@ -239,11 +239,7 @@ std::uint64_t TankController::SpawnBulletForServerRun(eng::Vec3 /*direction*/,
 
 void TankController::SpawnBulletForClientRun() {
   SoundController::PlayOneShot(soundTemplate, shootSound, Object().Position(), Object().Rotation());
-  if (muzzleFlash) {
-    const float r = body ? body->Rotation() : Object().Rotation();
-    const eng::Vec2 at = Object().Position().xy() + eng::HeadingDirection(r) * kMuzzleDistance;
-    PoolManager::GetObject(muzzleFlash->name, eng::Vec3(at, 1), r);
-  }
+  if (muzzle) muzzle->Emit(7);
 }
 
 void TankController::DestroyBulletOnClientRun(eng::Vec3 position, eng::Vec2 normal,

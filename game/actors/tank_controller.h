@@ -56,7 +56,7 @@ class TankController : public eng::NetworkedPart {
 
   // Bullets start this far ahead of the tank's centre, outside its collider.
   static constexpr float kBulletSpawnDistance = 1.1f;
-  // The muzzle flash shows this far ahead of the tank's centre.
+  // The muzzle fire shows this far ahead of the tank's centre.
   static constexpr float kMuzzleDistance = 0.62f;
   // Share of the tank's own velocity a bullet inherits.
   static constexpr float kBulletInheritedVelocity = 0.25f;
@@ -81,8 +81,6 @@ class TankController : public eng::NetworkedPart {
   const eng::ObjectTemplate* bulletTemplate = nullptr;
   const eng::ObjectTemplate* soundTemplate = nullptr;
   const eng::ObjectTemplate* bulletHitTemplate = nullptr;
-  // A flash at the barrel's end with every shot, seen on every peer; may be absent.
-  const eng::ObjectTemplate* muzzleFlash = nullptr;
   const eng::AudioClip* deadSound = nullptr;
   const eng::AudioClip* shootSound = nullptr;
   const eng::AudioClip* hitSound = nullptr;
@@ -95,6 +93,8 @@ class TankController : public eng::NetworkedPart {
   eng::TrailRenderer* tail1 = nullptr;
   eng::TrailRenderer* tail2 = nullptr;
   eng::ParticleSystem* particles = nullptr;
+  // Fire at the barrel's end, emitted at every shot on every peer. May be absent.
+  eng::ParticleSystem* muzzle = nullptr;
   std::string invulnerabilityLayer;
   float trailClearDistance = 1;
   float invulnerabilityDuration = 15;

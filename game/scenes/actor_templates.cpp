@@ -76,7 +76,6 @@ struct Kit {
   const eng::ObjectTemplate* sound = nullptr;
   const eng::ObjectTemplate* explosion = nullptr;
   const eng::ObjectTemplate* deadParticles = nullptr;
-  const eng::ObjectTemplate* muzzleFlash = nullptr;
   const eng::ObjectTemplate* ricochetWall = nullptr;
   ActorTemplateOptions options;
 };
@@ -155,7 +154,6 @@ TankController& TankBody(eng::SceneObject& o, const Kit& kit, const TankSkin& sk
   tank.soundTemplate = kit.sound;
   tank.bulletHitTemplate = kit.bulletHit;
   tank.deadParticles = kit.deadParticles;
-  tank.muzzleFlash = kit.muzzleFlash;
   tank.deadSound = kit.clips.death;
   tank.shootSound = kit.clips.shot;
   tank.hitSound = kit.clips.hit;
@@ -197,6 +195,26 @@ TankController& TankBody(eng::SceneObject& o, const Kit& kit, const TankSkin& sk
   ps.shape = SpriteShape::Smoke;
   ps.sortingOrder = order::kGroundDecals + 2;
   tank.particles = &ps;
+
+  // A short cone of fire along the barrel at every shot: emitted by hand, so a shot makes no
+  // object of its own.
+  eng::SceneObject& muzzle = Child(o, "Muzzle", {0, TankController::kMuzzleDistance * scale, 0});
+  auto& fire = muzzle.Add<eng::ParticleSystem>();
+  fire.loop = false;
+  fire.playOnEnable = false;
+  fire.rateOverTime = 0;
+  fire.maxParticles = 16;
+  fire.startLifetime = {0.06f, 0.13f};
+  fire.startSpeed = {2.0f, 4.5f};
+  fire.startSize = {0.16f * scale, 0.32f * scale};
+  fire.shapeArc = 30;
+  fire.shape = SpriteShape::SoftCircle;
+  fire.additive = true;
+  fire.startColor = {1, 0.85f, 0.45f, 1};
+  fire.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 0.4f, 0.1f, 0}));
+  fire.sizeOverLifetimeEnd = 0.4f;
+  fire.sortingOrder = order::kEffects;
+  tank.muzzle = &fire;
 
   eng::SceneObject& sprite = Child(o, "Sprite");
   Sprite(sprite, SpriteShape::Tank, {1.05f * scale, 1.05f * scale}, skin.baseColor, order::kActors);
@@ -416,25 +434,6 @@ void ExplosionTemplate(eng::SceneObject& o, const Kit& kit) {
   o.Add<ParticleController>();
 }
 
-void MuzzleFlashTemplate(eng::SceneObject& o) {
-  o.Add<PoolObject>();
-  // A short cone of fire along the barrel and a puff of smoke.
-  auto& fire = Burst(o, 8, {0.06f, 0.14f}, {2.0f, 4.5f}, {0.14f, 0.3f}, SpriteShape::SoftCircle,
-                     true, order::kEffects);
-  fire.shapeArc = 30;
-  fire.startColor = {1, 0.85f, 0.45f, 1};
-  fire.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 0.4f, 0.1f, 0}));
-  fire.sizeOverLifetimeEnd = 0.4f;
-  eng::SceneObject& smokeObject = Child(o, "Smoke");
-  auto& smoke = Burst(smokeObject, 4, {0.3f, 0.5f}, {0.3f, 0.9f}, {0.2f, 0.35f}, SpriteShape::Smoke,
-                      false, order::kEffects - 1);
-  smoke.shapeArc = 60;
-  smoke.startColor = {0.7f, 0.7f, 0.7f, 0.5f};
-  smoke.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 1, 1, 0}));
-  smoke.sizeOverLifetimeEnd = 2.0f;
-  o.Add<ParticleController>();
-}
-
 void DeadParticlesTemplate(eng::SceneObject& o) {
   o.Add<PoolObject>();
   // The start colour is the tank's (or its power-up colour for an absorbed death).
@@ -563,7 +562,6 @@ void RegisterActorTemplates(eng::Scene& scene, LevelManager& level,
   kit->sound = &t.Register(templates::kSound, SoundTemplate);
   kit->bulletHit = &t.Register(templates::kBulletHit, BulletHitTemplate);
   kit->deadParticles = &t.Register(templates::kDeadParticles, DeadParticlesTemplate);
-  kit->muzzleFlash = &t.Register(templates::kMuzzleFlash, MuzzleFlashTemplate);
   t.Register(templates::kFloatingText, FloatingTextTemplate);
   kit->ricochetWall = &t.Register(templates::kRicochetWall, RicochetWallTemplate);
   kit->explosion = &t.Register(templates::kExplosion,
@@ -606,7 +604,6 @@ std::vector<PoolPart> ActorPools(const eng::Scene& scene, const LevelManager& le
   const eng::TemplateSet& t = const_cast<eng::Scene&>(scene).Templates();
   add(t.Find(templates::kFloatingText), 8, true);
   add(t.Find(templates::kDeadParticles), 6);
-  add(t.Find(templates::kMuzzleFlash), 12);
   return pools;
 }
 

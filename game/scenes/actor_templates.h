@@ -21,7 +21,6 @@ class LevelManager;
 namespace templates {
 inline constexpr const char* kFloatingText = "FloatingText";
 inline constexpr const char* kDeadParticles = "DeadParticles";
-inline constexpr const char* kMuzzleFlash = "MuzzleFlash";
 }  // namespace templates
 
 namespace layers {
@@ -44,14 +43,14 @@ struct ActorTemplateOptions {
 void DefineActorLayers(eng::PhysicsWorld& world);
 
 // Registers the player, enemy and boss tank bodies, bullet, bullet hit, explosion, one-shot
-// sound, floating text, death particles, muzzle flash, barrel, spike, spike wall, lava and ricochet
+// sound, floating text, death particles, barrel, spike, spike wall, lava and ricochet
 // wall in the scene's templates, and sets the matching template fields of `level`. Defines the
 // layers when the scene has a physics world.
 void RegisterActorTemplates(eng::Scene& scene, LevelManager& level,
                             const ActorTemplateOptions& options = {});
 
 // One pool per pooled template registered above (bullets, hits, explosions, sounds, floating
-// texts, death bursts, muzzle flashes), with working sizes that keep a busy level from growing
+// texts, death bursts), with working sizes that keep a busy level from growing
 // them.
 std::vector<PoolPart> ActorPools(const eng::Scene& scene, const LevelManager& level);
 

@@ -6,7 +6,7 @@
 #include "game/actors/autopilot.h"
 
 namespace game {
-namespace {
+namespace autopilot_test {
 
 using testing::ActorScene;
 using testing::Entity;
@@ -44,5 +44,5 @@ TEST(Autopilot, ShootsAnEnemyInSight) {
   EXPECT_FALSE(s.Enemy()->isAlive);
 }
 
-}  // namespace
+}  // namespace autopilot_test
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "game/actors/bullet.h"
 
 namespace game {
-namespace {
+namespace bullet_aim_choice_test {
 
 TEST(AimChoice, TheFastFormAgreesWithTheLiteralOneOnRandomCrowds) {
   std::mt19937 rng(2024);
@@ -49,5 +49,5 @@ TEST(AimChoice, TheTurnMustBeStrictlyUnderTheLimit) {
   EXPECT_EQ(Bullet::ChooseAim(tanks, {1, 0}, 45.01f, all), (eng::Vec2{1, 1}));
 }
 
-}  // namespace
+}  // namespace bullet_aim_choice_test
 }  // namespace game

@@ -9,7 +9,7 @@
 #include "engine/physics/body.h"
 
 namespace game {
-namespace {
+namespace bullet_aim_test {
 
 using testing::ActorScene;
 using testing::Entity;
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AimTurn,
                                            AimCase{{18}, NAN}, AimCase{{12, -5}, -5},
                                            AimCase{{-9, 6}, 6}, AimCase{{30, 13}, 13}));
 
-TEST(AimTurn, AHiddenTankIsNotAimedAt) {
+TEST(AimTurnSight, AHiddenTankIsNotAimedAt) {
   std::vector<std::string> rows = Arena();
   // A wall block between the bounce point and the tank.
   rows[11][9] = 'W';
@@ -83,5 +83,5 @@ TEST(AimTurn, AHiddenTankIsNotAimedAt) {
   EXPECT_NEAR(b->body->Velocity().y, 0, 1e-2f);
 }
 
-}  // namespace
+}  // namespace bullet_aim_test
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/physics/body.h"
 
 namespace game {
-namespace {
+namespace bullet_test {
 
 using testing::ActorScene;
 using testing::Entity;
@@ -154,5 +154,5 @@ TEST(Bullet, ABulletHittingAnotherEndsBothWithHitEffects) {
   EXPECT_EQ(s.ActiveCopies("BulletHit"), 2);
 }
 
-}  // namespace
+}  // namespace bullet_test
 }  // namespace game

@@ -6,7 +6,7 @@
 #include "game/actors/explode_barrel.h"
 
 namespace game {
-namespace {
+namespace hazards_test {
 
 using testing::ActorScene;
 using testing::Entity;
@@ -122,5 +122,5 @@ TEST(Explosion, GoesBackToItsPoolWhenItsParticlesAreDone) {
   EXPECT_EQ(s.ActiveCopies("Explode"), 0);
 }
 
-}  // namespace
+}  // namespace hazards_test
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "game/actors/player_camera.h"
 
 namespace game {
-namespace {
+namespace player_camera_test {
 
 using testing::ActorScene;
 using testing::Entity;
@@ -39,5 +39,5 @@ TEST(PlayerCamera, AMoveToATargetThenBackToThePlayerEndsNearIt) {
   EXPECT_LE((rig->Object().Position().xy() - eng::Vec2{5.5f, 5.5f}).Length(), 0.1f);
 }
 
-}  // namespace
+}  // namespace player_camera_test
 }  // namespace game

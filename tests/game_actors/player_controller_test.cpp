@@ -11,7 +11,7 @@
 #include "game/actors/player_camera.h"
 
 namespace game {
-namespace {
+namespace player_controller_test {
 
 using testing::ActorScene;
 using testing::Entity;
@@ -240,5 +240,5 @@ TEST(PlayerController, AllNumberedNicknamesTakenKeepsThePlainOne) {
   EXPECT_EQ(players[0]->ChooseNickname("Ann"), "Ann");
 }
 
-}  // namespace
+}  // namespace player_controller_test
 }  // namespace game

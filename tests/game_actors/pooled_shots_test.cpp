@@ -5,7 +5,7 @@
 #include "actor_fixture.h"
 
 namespace game {
-namespace {
+namespace pooled_shots_test {
 
 using testing::ActorScene;
 using testing::Entity;
@@ -52,11 +52,11 @@ TEST(PooledShots, AFullBulletPoolGrowsAndTheShotTakesTheNewCopy) {
   EXPECT_EQ(s.Bullets().size(), copies + 3);
 }
 
-}  // namespace
+}  // namespace pooled_shots_test
 }  // namespace game
 
 namespace game {
-namespace {
+namespace pooled_shots_test {
 
 TEST(PooledShots, ReloadingTheLevelMidFightGivesEverythingBackAndStartsAfresh) {
   using testing::ActorScene;
@@ -83,5 +83,5 @@ TEST(PooledShots, ReloadingTheLevelMidFightGivesEverythingBackAndStartsAfresh) {
   EXPECT_FALSE(s.Enemy()->isAlive) << "the new tank's bullet works as before";
 }
 
-}  // namespace
+}  // namespace pooled_shots_test
 }  // namespace game

@@ -4,7 +4,7 @@
 #include "game/actors/tank_controller.h"
 
 namespace game {
-namespace {
+namespace tank_angles_test {
 
 TEST(TankAngles, RightAngleBringsAnglesIntoOneTurnByWholeTurns) {
   struct Case {
@@ -29,5 +29,5 @@ TEST(TankAngles, MoveAngleToStepsTheShorterWayWithoutWrappingOrClamping) {
   EXPECT_NEAR(TankController::MoveAngleTo(0, 1, 100, 0.1f), 10, 1e-3f) << "passes the target";
 }
 
-}  // namespace
+}  // namespace tank_angles_test
 }  // namespace game

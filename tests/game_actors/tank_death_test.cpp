@@ -6,7 +6,7 @@
 #include "engine/render/trail_renderer.h"
 
 namespace game {
-namespace {
+namespace tank_death_test {
 
 using testing::ActorScene;
 using testing::Entity;
@@ -135,5 +135,5 @@ TEST(TankDeath, DustShowsOnlyWhileTheTankMoves) {
   EXPECT_FALSE(tank.particles->IsPlaying());
 }
 
-}  // namespace
+}  // namespace tank_death_test
 }  // namespace game

@@ -28,7 +28,7 @@
 #include "game/support/pool_setup.h"
 
 namespace game {
-namespace {
+namespace tank_network_test {
 
 using PowerUp = TankController::PowerUp;
 
@@ -245,5 +245,5 @@ TEST_F(TankNetwork, AtTheGameStartThePlayerRespawnsAtASpawnPointInvulnerable) {
   }));
 }
 
-}  // namespace
+}  // namespace tank_network_test
 }  // namespace game

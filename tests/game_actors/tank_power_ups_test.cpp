@@ -4,7 +4,7 @@
 #include "actor_fixture.h"
 
 namespace game {
-namespace {
+namespace tank_power_ups_test {
 
 using testing::ActorScene;
 using testing::Entity;
@@ -97,5 +97,5 @@ TEST(TankPowerUps, TheSkinTintsBodyIndicatorsAndTracks) {
   EXPECT_NEAR(tank.tail1->ColorAt(1).a, 0, 1e-4f);
 }
 
-}  // namespace
+}  // namespace tank_power_ups_test
 }  // namespace game

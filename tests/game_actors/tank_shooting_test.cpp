@@ -8,7 +8,7 @@
 #include "engine/physics/body.h"
 
 namespace game {
-namespace {
+namespace tank_shooting_test {
 
 using testing::ActorScene;
 using testing::Entity;
@@ -135,5 +135,5 @@ TEST(TankShooting, NoShotsWhilePausedOrDeadOrAfterTheEnd) {
   EXPECT_LE(tank.shootTimer, 0) << "a refused shot does not start the delay";
 }
 
-}  // namespace
+}  // namespace tank_shooting_test
 }  // namespace game

@@ -4,7 +4,7 @@
 #include "game/support/pool_manager.h"
 #include "game/support/pool_setup.h"
 
-namespace {
+namespace pool_test {
 struct Pools : ::testing::Test {
   eng::Time time;
   eng::Services services;
@@ -27,7 +27,8 @@ struct Pools : ::testing::Test {
     game::PoolManager::Initialize(scene, std::move(parts));
   }
 };
-}  // namespace
+}  // namespace pool_test
+using pool_test::Pools;
 
 TEST_F(Pools, NamesMatchIgnoringCaseAndTheRequestsOuterSpaces) {
   Init({{"Bullet", false, bullet, 2, nullptr}, {" BulletHit", false, hit, 1, nullptr}});

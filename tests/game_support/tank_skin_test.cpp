@@ -6,7 +6,7 @@
 #include "game/support/tank_skin.h"
 
 namespace game {
-namespace {
+namespace tank_skin_test {
 
 TEST(TankSkin, ReadsEveryFieldAndWritesThemBack) {
   const char* text = R"({"baseColor":{"r":0.1,"g":0.2,"b":0.3,"a":1},
@@ -56,5 +56,5 @@ TEST(TankSkin, TheShippedSkinsLoadAndAMissingOneIsLogged) {
   EXPECT_GE(log.ErrorCount(), 2);
 }
 
-}  // namespace
+}  // namespace tank_skin_test
 }  // namespace game

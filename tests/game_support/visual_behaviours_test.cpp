@@ -21,7 +21,7 @@
 #include "game/support/sound_controller.h"
 
 namespace game {
-namespace {
+namespace visual_behaviours_test {
 
 class Visuals : public ::testing::Test {
  protected:
@@ -176,5 +176,5 @@ TEST_F(Visuals, AOneShotSoundGoesBackWhenItHasPlayedAndAnUnstartedOneAtOnce) {
   EXPECT_EQ(SoundController::PlayOneShot(&sound, nullptr, {}), nullptr) << "no clip, no sound";
 }
 
-}  // namespace
+}  // namespace visual_behaviours_test
 }  // namespace game
