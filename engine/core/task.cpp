@@ -62,10 +62,10 @@ void WaitRealSeconds::await_suspend(Task::Handle h) const {
   if (auto* s = SchedulerOf(h)) s->Wait(h, TaskScheduler::Kind::Real, seconds);
 }
 void WaitUntil::await_suspend(Task::Handle h) const {
-  if (auto* s = SchedulerOf(h)) s->Wait(h, TaskScheduler::Kind::Condition, 0, condition);
+  if (auto* s = SchedulerOf(h)) s->Wait(h, TaskScheduler::Kind::Condition, 0, std::move(condition));
 }
 void WaitTask::await_suspend(Task::Handle h) const {
-  TaskHandle t = task;
+  TaskHandle t = std::move(task);
   if (auto* s = SchedulerOf(h))
     s->Wait(h, TaskScheduler::Kind::Condition, 0, [t] { return t.Done(); });
 }

@@ -137,8 +137,10 @@ struct WaitRealSeconds {
   void await_resume() const noexcept {}
 };
 
+// GCC 12 may destroy a co_await operand twice; awaitables that own resources hand them to the
+// scheduler in await_suspend, leaving an empty shell whose second destruction is harmless.
 struct WaitUntil {
-  std::function<bool()> condition;
+  mutable std::function<bool()> condition;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Task::Handle h) const;
   void await_resume() const noexcept {}
@@ -146,7 +148,7 @@ struct WaitUntil {
 
 // Waits for a task started elsewhere (by its handle) to end.
 struct WaitTask {
-  TaskHandle task;
+  mutable TaskHandle task;
   bool await_ready() const noexcept { return task.Done(); }
   void await_suspend(Task::Handle h) const;
   void await_resume() const noexcept {}
