@@ -3,8 +3,9 @@ function(tanks_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                             -Wold-style-cast -Woverloaded-virtual)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC 12 false positives around coroutines and std::variant.
-    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-dangling-pointer)
+    # GCC 12 false positives around coroutines, std::variant and inlined string concatenation.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-dangling-pointer
+                                              -Wno-array-bounds -Wno-stringop-overflow)
   endif()
 endfunction()
 
@@ -21,6 +22,7 @@ endfunction()
 # The JSON library is by far the heaviest header: targets that use it precompile it once
 # instead of in every source file (tests precompile the test framework too).
 option(TANKS_PCH "Precompile the heavy third-party headers" ON)
+option(TANKS_UNITY_TESTS "Compile test files in batches" ON)
 function(tanks_precompile target deps)
   if(NOT TANKS_PCH)
     return()
@@ -40,6 +42,10 @@ function(tanks_test target)
   tanks_warnings(${target})
   target_compile_definitions(${target} PRIVATE TANKS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   tanks_precompile(${target} "${T_DEPS}" <gtest/gtest.h> <gmock/gmock.h>)
+  # Test files are many and small: compiling them in batches saves most of the build's time.
+  # Keep names in a test file's anonymous namespace distinct from its neighbours'.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${TANKS_UNITY_TESTS}
+                                             UNITY_BUILD_BATCH_SIZE 6)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TANKS_ASSETS=${PROJECT_SOURCE_DIR}/assets"
                LABELS "${T_LABELS}")
