@@ -1,0 +1,75 @@
+// The `tanks` executable end to end: exit statuses of headless runs, and a windowed screenshot.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+// Exit status of a shell command, or -1 when it did not exit normally.
+int Shell(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Scratch(const std::string& what) {
+  fs::path p = fs::temp_directory_path() / ("tanks-app-" + std::to_string(getpid()) + "-" + what);
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p.string();
+}
+
+std::string Tanks(const std::string& args, const std::string& dataDir) {
+  return std::string(TANKS_BIN) + " --data-dir " + dataDir + " " + args + " >/dev/null 2>&1";
+}
+}  // namespace
+
+TEST(App, HeadlessRunsEndWithTheRightStatus) {
+  const std::string data = Scratch("headless");
+  struct Case {
+    const char* args;
+    int status;
+  } cases[] = {
+      {"--headless --frames 600 --seed 1", 0},
+      {"--headless --level 1 --seconds 5 --seed 1", 0},
+      {"--headless --level 99 --frames 10", 0},  // a missing level: logged, still no crash
+      {"--no-such-option", 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Shell(Tanks(c.args, data)), c.status) << c.args;
+  fs::remove_all(data);
+}
+
+TEST(App, DemoScreenshotUnderAVirtualDisplayIsNotBlank) {
+  if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string data = Scratch("shot");
+  const std::string shot = data + "/shot.png";
+  const std::string command =
+      "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s "
+      "\"-screen 0 1280x720x24\" " +
+      Tanks("--demo --software --screenshot " + shot + " --after 1", data);
+  ASSERT_EQ(Shell(command), 0);
+  ASSERT_TRUE(fs::exists(shot));
+  SDL_Surface* loaded = IMG_Load(shot.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(image, nullptr);
+  EXPECT_GE(image->w, 640);
+  std::set<Uint32> colours;
+  for (int y = 0; y < image->h; y += 4) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * image->pitch);
+    for (int x = 0; x < image->w; x += 4) colours.insert(row[x]);
+  }
+  SDL_FreeSurface(image);
+  EXPECT_GT(colours.size(), 200u) << "the picture is (nearly) blank";
+  fs::remove_all(data);
+}
