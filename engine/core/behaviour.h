@@ -68,7 +68,7 @@ class Behaviour {
   friend class SceneObject;
   friend class Scene;
   SceneObject* object_ = nullptr;
-  std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
+  std::shared_ptr<LifeToken> token_ = MakeLifeToken();
   std::vector<Task> tasks_;
   bool enabled_ = true;
   bool created_ = false;       // OnCreate ran

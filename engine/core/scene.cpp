@@ -23,6 +23,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   orders_.push_back(o.order_);
   if (parent) {
     o.parent_ = parent;
+    if (parent->children_.empty()) parent->children_.reserve(4);
     parent->children_.push_back(&o);
   }
   o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
@@ -40,16 +41,17 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 SceneObject& Scene::Instantiate(const ObjectTemplate& t, Vec3 position, float rotation,
                                 SceneObject* parent) {
   ++buildDepth_;
-  std::vector<SceneObject*> outer;
+  std::vector<SceneObject*> outer = TakeScratch();
   outer.swap(built_);
   SceneObject& o = CreateObject(t.name, parent);
   o.templateName_ = t.name;
   o.SetPosition(position);
   o.SetRotation(rotation);
   if (t.build) t.build(o);
-  std::vector<SceneObject*> made;
+  std::vector<SceneObject*> made = TakeScratch();
   made.swap(built_);
   built_.swap(outer);
+  GiveScratch(std::move(outer));
   --buildDepth_;
   if (buildDepth_ > 0) {
     built_.insert(built_.end(), made.begin(), made.end());  // the outer build brings them up
@@ -57,6 +59,7 @@ SceneObject& Scene::Instantiate(const ObjectTemplate& t, Vec3 position, float ro
     for (auto* m : made)
       if (!m->IsDestroyed()) BringToLife(*m);
   }
+  GiveScratch(std::move(made));
   return o;
 }
 
@@ -125,12 +128,14 @@ void Scene::DestroyBehaviourCalls(Behaviour& b) {
 
 void Scene::Destroy(SceneObject& object) {
   if (object.IsDestroyed() || object.destroying_) return;
-  std::vector<SceneObject*> subtree{&object};
+  std::vector<SceneObject*> subtree = TakeScratch();
+  subtree.push_back(&object);
   for (std::size_t i = 0; i < subtree.size(); ++i) {
     subtree[i]->destroying_ = true;
     for (auto& b : subtree[i]->behaviours_) b->StopAllTasks();  // dead from now on
     for (auto* c : subtree[i]->children_) subtree.push_back(c);
   }
+  GiveScratch(std::move(subtree));
   pendingDestroy_.push_back(&object);
 }
 
@@ -142,7 +147,8 @@ void Scene::Destroy(Behaviour& behaviour) {
 void Scene::DestroyNow(SceneObject& object) {
   if (object.IsDestroyed()) return;
   // Disable calls for the whole subtree first, then destroy calls, as a unit.
-  std::vector<SceneObject*> subtree{&object};
+  std::vector<SceneObject*> subtree = TakeScratch();
+  subtree.push_back(&object);
   for (std::size_t i = 0; i < subtree.size(); ++i)
     for (auto* c : subtree[i]->children_) subtree.push_back(c);
   for (auto* o : subtree) {
@@ -155,9 +161,28 @@ void Scene::DestroyNow(SceneObject& object) {
   for (auto* o : subtree)
     for (std::size_t i = 0; i < o->behaviours_.size(); ++i)
       DestroyBehaviourCalls(*o->behaviours_[i]);
-  if (object.parent_) std::erase(object.parent_->children_, &object);
+  if (object.parent_) {
+    // An object is its parent's child once: stop at it rather than scan the whole list (a
+    // level's props share one parent and go first to last).
+    auto& siblings = object.parent_->children_;
+    if (auto it = std::find(siblings.begin(), siblings.end(), &object); it != siblings.end())
+      siblings.erase(it);
+  }
   object.parent_ = nullptr;
   for (auto* o : subtree) MarkDestroyed(*o);
+  GiveScratch(std::move(subtree));
+}
+
+std::vector<SceneObject*> Scene::TakeScratch() {
+  if (scratch_.empty()) return {};
+  std::vector<SceneObject*> v = std::move(scratch_.back());
+  scratch_.pop_back();
+  return v;
+}
+
+void Scene::GiveScratch(std::vector<SceneObject*>&& v) {
+  v.clear();
+  scratch_.push_back(std::move(v));
 }
 
 void Scene::MarkDestroyed(SceneObject& o) {

@@ -27,6 +27,7 @@
 #include "engine/core/services.h"
 #include "engine/core/task_scheduler.h"
 #include "engine/core/time.h"
+#include "engine/core/type_cast.h"
 
 namespace eng {
 
@@ -87,7 +88,7 @@ class Scene {
     for (auto& o : objects_) {
       if (!Findable(o.get(), includeInactive)) continue;
       for (auto& b : o->Behaviours())
-        if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+        if (auto* t = MemoCast<T>(b.get())) out.push_back(t);
     }
     return out;
   }
@@ -109,7 +110,7 @@ class Scene {
   template <class T>
   T* System() const {
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = MemoCast<T>(s.get())) return t;
     return nullptr;
   }
 
@@ -140,6 +141,10 @@ class Scene {
   void Sweep();
   void RunFirstFrameAndFrame();
   void RunAfterFrame();
+  // Cleared vectors kept for the subtree walks of builds and destroys, which nest: each takes
+  // one and gives it back, so loads that make and destroy thousands of objects do not allocate.
+  std::vector<SceneObject*> TakeScratch();
+  void GiveScratch(std::vector<SceneObject*>&& v);
 
   std::string name_;
   Time& time_;
@@ -162,6 +167,7 @@ class Scene {
   int buildDepth_ = 0;
   std::vector<SceneObject*> built_;  // roots made while a build was open
   bool closing_ = false;
+  std::vector<std::vector<SceneObject*>> scratch_;
 };
 
 }  // namespace eng

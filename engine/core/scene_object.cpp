@@ -132,6 +132,7 @@ void SceneObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
   Behaviour& ref = *b;
   ref.object_ = this;
   ref.serial_ = scene_->nextBehaviourSerial_++;
+  if (behaviours_.empty()) behaviours_.reserve(4);  // one allocation for the usual few
   behaviours_.push_back(std::move(b));
   if (live_ && activeInHierarchy_) scene_->ActivateBehaviour(ref);
 }

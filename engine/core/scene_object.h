@@ -9,6 +9,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/type_cast.h"
 #include "engine/math/vec.h"
 
 namespace eng {
@@ -80,14 +81,14 @@ class SceneObject {
   template <class T>
   T* Get() const {
     for (auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get())) return t;
+      if (auto* t = MemoCast<T>(b.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetAll() const {
     std::vector<T*> out;
     for (auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+      if (auto* t = MemoCast<T>(b.get())) out.push_back(t);
     return out;
   }
   // This object first, then children depth-first; inactive ones too when asked.
@@ -103,7 +104,7 @@ class SceneObject {
   void GetAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+      if (auto* t = MemoCast<T>(b.get())) out.push_back(t);
     for (auto* c : children_) c->GetAllInChildren<T>(out, includeInactive);
   }
   template <class T>
@@ -142,7 +143,7 @@ class SceneObject {
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
-  std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
+  std::shared_ptr<LifeToken> token_ = MakeLifeToken();
 };
 
 template <class T>

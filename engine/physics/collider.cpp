@@ -31,7 +31,7 @@ Collider::~Collider() {
 Body* Collider::FindBody(const SceneObject& from) {
   for (const SceneObject* o = &from; o; o = o->Parent())
     for (auto& b : o->Behaviours())
-      if (auto* body = dynamic_cast<Body*>(b.get()); body && !body->dying_ && !body->IsDestroyed())
+      if (auto* body = MemoCast<Body>(b.get()); body && !body->dying_ && !body->IsDestroyed())
         return body;
   return nullptr;
 }

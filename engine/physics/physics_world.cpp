@@ -234,7 +234,7 @@ void PhysicsWorld::RefilterAll() {
 
 void PhysicsWorld::OnObjectLayerChanged(SceneObject& object) {
   for (std::size_t i = 0; i < object.Behaviours().size(); ++i) {
-    auto* c = dynamic_cast<Collider*>(object.Behaviours()[i].get());
+    auto* c = MemoCast<Collider>(object.Behaviours()[i].get());
     if (c && c->IsAttached()) c->ApplyFilter();
   }
 }
