@@ -13,19 +13,15 @@ import subprocess
 import sys
 import tempfile
 
-# (title, ours, reference or None, goal ratio or None, goal milliseconds or None)
-COMPARISONS = [
-    ("physics step, bridge over bare Box2D", "BridgeOverBare", None, 1.3, None),
-    ("crowded frame over the bare physics step", "FrameOverBareStep", None, 2.5, None),
-    ("crowded frame, whole simulated frame", "CrowdedFrame", None, None, 1.0),
-    ("level load from text over a bare JSON parse", "LoadFromText/plain:0", "BareJsonParse",
-     1.5, None),
-    ("level load from bytes over a bare JSON parse", "LoadFromBytes/plain:0", "BareJsonParse",
-     1.5, None),
-    ("stamping a 64x64 block, literal over ours", "Stamp64Literal", "Stamp64Batched", None, None),
-    ("host call round trip over a bare ENet echo", "HostCallRoundTrip/ours",
-     "HostCallRoundTrip/reference", 2.0, None),
+# Measurements reported as one ratio (the benchmark times both sides itself), with their goals:
+# (title, name, goal ratio or None, goal milliseconds or None).
+SINGLE = [
+    ("physics step, bridge over bare Box2D", "BridgeOverBare", 1.3, None),
+    ("crowded frame over the bare physics step", "FrameOverBareStep", 2.5, None),
+    ("crowded frame, whole simulated frame", "CrowdedFrame", None, 1.0),
 ]
+# Pairs "<measure>/ours" and "<measure>/reference" are found by name; a "goal_ratio" counter on
+# the ours side gives the goal.
 
 
 def run(binary):
@@ -65,33 +61,46 @@ def collect(folder):
     return rows
 
 
+def line(title, ours_ms, ref_ms, ratio, goal, ok):
+    ref = f"{ref_ms:10.4f}" if ref_ms is not None else f"{'-':>10}"
+    rat = f"{ratio:9.2f}" if ratio is not None else f"{'-':>9}"
+    mark = ("met" if ok else "MISSED") if goal else ""
+    print(f"{title:<52} {ours_ms:10.4f} {ref} {rat}  {goal} {mark}")
+
+
 def main(folder):
     rows = collect(folder)
-    print(f"{'measurement':<48} {'ours ms':>10} {'ref ms':>10} {'ratio':>9}  goal")
-    for title, ours, ref, goal_ratio, goal_ms in COMPARISONS:
-        o = rows.get(ours)
+    print(f"{'measurement':<52} {'ours ms':>10} {'ref ms':>10} {'ratio':>9}  goal")
+    for title, name, goal_ratio, goal_ms in SINGLE:
+        o = rows.get(name)
         if o is None:
-            print(f"{title:<48} {'(not run)':>10}")
+            print(f"{title:<52} {'(not run)':>10}")
             continue
-        r = rows.get(ref) if ref else None
-        ratio = o["ms"] / r["ms"] if r else o.get("ratio")
-        goal, ok = "", True
-        if goal_ratio is not None and ratio is not None:
-            goal, ok = f"ratio <= {goal_ratio:g}", ratio <= goal_ratio
+        ratio = o.get("ratio")
         if goal_ms is not None:
-            goal, ok = f"<= {goal_ms:g} ms", o["ms"] <= goal_ms
-        mark = ("met" if ok else "MISSED") if goal else ""
-        ref_ms = f"{r['ms']:10.4f}" if r else f"{'-':>10}"
-        ratio_text = f"{ratio:9.2f}" if ratio is not None else f"{'-':>9}"
-        print(f"{title:<48} {o['ms']:10.4f} {ref_ms} {ratio_text}  {goal} {mark}")
+            line(title, o["ms"], None, ratio, f"<= {goal_ms:g} ms", o["ms"] <= goal_ms)
+        elif goal_ratio is not None and ratio is not None:
+            line(title, o["ms"], None, ratio, f"ratio <= {goal_ratio:g}", ratio <= goal_ratio)
+        else:
+            line(title, o["ms"], None, ratio, "", True)
+    for name in sorted(rows):
+        if not name.endswith("/ours"):
+            continue
+        measure = name[: -len("/ours")]
+        o, r = rows[name], rows.get(measure + "/reference")
+        if r is None:
+            continue
+        ratio = o["ms"] / r["ms"] if r["ms"] > 0 else None
+        goal_ratio = o.get("goal_ratio")
+        goal = f"ratio <= {goal_ratio:g}" if goal_ratio else ""
+        line(measure, o["ms"], r["ms"], ratio, goal, ratio is not None and
+             (not goal_ratio or ratio <= goal_ratio))
     sync = rows.get("SyncBytesPerClient30Hz")
     if sync:
         b = sync.get("bytes_per_client_per_s", 0)
-        print(f"{'sync traffic per client, four players, 30 Hz':<48} {b:10.0f} B/s"
-              f"{'':>10} goal <= 8000 B/s {'met' if b <= 8000 else 'MISSED'}")
-    print("\nall measurements:")
-    for name in sorted(rows):
-        print(f"  {name:<60} {rows[name]['ms']:12.4f} ms")
+        goal_b = sync.get("goal_bytes_per_s", 8000)
+        print(f"{'sync traffic per client, four players, 30 Hz':<52} {b:10.0f} B/s"
+              f"{'':>16} <= {goal_b:g} B/s {'met' if b <= goal_b else 'MISSED'}")
     return 0
 
 
