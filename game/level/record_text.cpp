@@ -45,6 +45,16 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+// Takes off one leading "+" (the converter reads only "-"); false for nothing left or for a
+// second sign after it ("++1", "+-1").
+bool TakePlus(std::string_view& t) {
+  if (!t.empty() && t.front() == '+') {
+    t.remove_prefix(1);
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) return false;
+  }
+  return !t.empty();
+}
 }  // namespace
 
 bool ParseBool(std::string_view text, bool& out) {
@@ -62,8 +72,7 @@ bool ParseBool(std::string_view text, bool& out) {
 
 bool ParseInt(std::string_view text, std::int32_t& out) {
   std::string_view t = Trim(text);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  if (t.empty() || t.front() == '+') return false;
+  if (!TakePlus(t)) return false;
   std::int32_t value = 0;
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
   if (ec != std::errc() || end != t.data() + t.size()) return false;
@@ -73,8 +82,7 @@ bool ParseInt(std::string_view text, std::int32_t& out) {
 
 bool ParseFloat(std::string_view text, float& out) {
   std::string_view t = Trim(text);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  if (t.empty() || t.front() == '+') return false;
+  if (!TakePlus(t)) return false;
   float value = 0;
   const auto [end, ec] =
       std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
