@@ -51,8 +51,10 @@ TEST(App, DemoScreenshotUnderAVirtualDisplayIsNotBlank) {
     GTEST_SKIP() << "xvfb-run is not installed";
   const std::string data = Scratch("shot");
   const std::string shot = data + "/shot.png";
+  // Display drivers that SDL loads and unloads leave allocations the leak checker cannot name;
+  // the headless runs above keep the leak check on our own code.
   const std::string command =
-      "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s "
+      "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
       "\"-screen 0 1280x720x24\" " +
       Tanks("--demo --software --screenshot " + shot + " --after 1", data);
   ASSERT_EQ(Shell(command), 0);
