@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -46,6 +47,9 @@ int RunWindowed(eng::SceneRunner& runner, eng::Services& services, const WindowO
   const Uint64 freq = SDL_GetPerformanceFrequency();
   auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
   const int cap = o.frameCap > 0 ? o.frameCap : std::max(30, window.RefreshRate());
+  // One physics step per drawn frame at the usual refresh rates: motion is then smooth without
+  // drawing between steps. Slower displays keep the default step.
+  if (cap >= 50 && cap <= 144) runner.GetTime().fixedDeltaTime = 1.0f / static_cast<float>(cap);
   double last = now();
   double played = 0;  // frame time handed to the scenes
   long frames = 0;
@@ -61,6 +65,9 @@ int RunWindowed(eng::SceneRunner& runner, eng::Services& services, const WindowO
 #endif
     double t = now();
     double dt = frames == 0 ? 1.0 / cap : std::min(t - last, kLongestFrame);
+    // A frame that took about one refresh counts as exactly one, so the jitter of the clock
+    // never makes a frame with no physics step followed by one with two.
+    if (std::abs(dt * cap - 1.0) < 0.1) dt = 1.0 / cap;
     last = t;
     window.BeginDraw();
     runner.Frame(static_cast<float>(dt), true);
