@@ -29,6 +29,7 @@
 #include "game/level/level_manager.h"
 #include "game/navigation/nav_mesh.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/standalone_level.h"
 
 using game::GameData;
 
@@ -43,20 +44,13 @@ const char* kUsage =
     "       options: --assets DIR\n";
 
 // A headless level scene with the resources of the assets folder.
-struct LevelScene {
-  explicit LevelScene(const std::string& assets) : resources(assets) {
-    services.Set(&resources);
-    scene = std::make_unique<eng::Scene>("LevelLoader", time, services);
-    game::LevelSceneOptions options;
-    options.gameFlow = false;
-    game::BuildLevelScene(*scene, options);
-    level = scene->Find<game::LevelManager>();
-  }
-  eng::Time time;
-  eng::Services services;
+struct Assets {
+  explicit Assets(const std::string& folder) : resources(folder) {}
   eng::Resources resources;
-  std::unique_ptr<eng::Scene> scene;
-  game::LevelManager* level = nullptr;
+};
+struct LevelScene : Assets, game::StandaloneLevel {
+  explicit LevelScene(const std::string& assets)
+      : Assets(assets), game::StandaloneLevel(&resources) {}
 };
 
 bool WriteFile(const std::string& path, const void* data, std::size_t size) {

@@ -25,6 +25,7 @@
 #include "game/level/level_manager.h"
 #include "game/navigation/nav_mesh.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/standalone_level.h"
 
 namespace {
 
@@ -33,14 +34,11 @@ using Clock = std::chrono::steady_clock;
 // The level scene; with `plain` its templates are replaced by plain objects that carry only
 // their tag and the class reading their record, which measures the level code apart from what
 // the game's tanks, pickups and props cost to make.
-struct LevelScene {
+struct Quiet {
+  Quiet() { eng::log::SetQuiet(true); }
+};
+struct LevelScene : Quiet, game::StandaloneLevel {
   explicit LevelScene(bool plain = false) {
-    eng::log::SetQuiet(true);
-    scene = std::make_unique<eng::Scene>("LevelLoader", time, services);
-    game::LevelSceneOptions options;
-    options.gameFlow = false;
-    game::BuildLevelScene(*scene, options);
-    level = scene->Find<game::LevelManager>();
     if (plain) MakeTemplatesPlain();
   }
   template <class B>
@@ -65,10 +63,6 @@ struct LevelScene {
       Plain<void>(t, "Prop");
     Plain<game::Gate>(level->gateTemplate, "Prop");
   }
-  eng::Time time;
-  eng::Services services;
-  std::unique_ptr<eng::Scene> scene;
-  game::LevelManager* level = nullptr;
 };
 
 std::string Quote(const std::string& s) {

@@ -23,21 +23,18 @@
 #include "game/level/level_manager.h"
 #include "game/navigation/nav_mesh.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/standalone_level.h"
 
 namespace {
 
 constexpr std::array<const char*, 8> kTags = {"Player", "Enemy",   "Boss",       "PowerUp",
                                               "Key",    "Respawn", "Checkpoint", "NavMesh"};
 
-struct Harness {
-  Harness() {
-    eng::log::SetQuiet(true);
-    scene = std::make_unique<eng::Scene>("LevelLoader", time, services);
-    game::LevelSceneOptions options;
-    options.gameFlow = false;
-    game::BuildLevelScene(*scene, options);
-    level = scene->Find<game::LevelManager>();
-  }
+// Quiet before the scene is built, so its lines do not flood the fuzzer's output.
+struct Quiet {
+  Quiet() { eng::log::SetQuiet(true); }
+};
+struct Harness : Quiet, game::StandaloneLevel {
   const eng::ObjectTemplate& TemplateFor(std::string_view tag) const {
     const eng::ObjectTemplate* t = nullptr;
     if (tag == "Player") t = level->playerTankTemplate;
@@ -54,10 +51,6 @@ struct Harness {
   eng::SceneObject& Copy(std::string_view tag) {
     return scene->Instantiate(TemplateFor(tag), {}, 0, level->entitiesParent.Get());
   }
-  eng::Time time;
-  eng::Services services;
-  std::unique_ptr<eng::Scene> scene;
-  game::LevelManager* level = nullptr;
 };
 
 // The record reader of the entity's kind, as the level manager picks it by tag.

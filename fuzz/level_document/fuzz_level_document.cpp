@@ -11,23 +11,15 @@
 #include "engine/core/scene.h"
 #include "game/level/level_manager.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/standalone_level.h"
 
 namespace {
 
-struct Harness {
-  Harness() {
-    eng::log::SetQuiet(true);
-    scene = std::make_unique<eng::Scene>("LevelLoader", time, services);
-    game::LevelSceneOptions options;
-    options.gameFlow = false;
-    game::BuildLevelScene(*scene, options);
-    level = scene->Find<game::LevelManager>();
-  }
-  eng::Time time;
-  eng::Services services;
-  std::unique_ptr<eng::Scene> scene;
-  game::LevelManager* level = nullptr;
+// Quiet before the scene is built, so its lines do not flood the fuzzer's output.
+struct Quiet {
+  Quiet() { eng::log::SetQuiet(true); }
 };
+struct Harness : Quiet, game::StandaloneLevel {};
 
 // What must come back the same from the byte form (rotations are compared through floats, so
 // they are left out).
