@@ -1,5 +1,6 @@
 #pragma once
 // How the app starts the game: it registers the scenes and asks which one to open first.
+#include <functional>
 #include <string>
 
 #include "engine/core/scene_runner.h"
@@ -17,6 +18,13 @@ struct LaunchOptions {
   std::string mode;        // --mode deathmatch|cooperative
   std::string map;         // --map NAME
   bool demo = false;       // --demo: the engine's demo scene
+  // Scripted matches (tests, soak runs):
+  int hostPort = 0;          // --port N: the host's match port (0: drawn from 20000-39999)
+  std::string lobbyAddress;  // --lobby-address ADDR: announce only from and to this address
+  int players = 0;           // --players N: the host starts each game once N players are in
+  float gameTime = 0;        // --game-time S: deathmatch length in seconds (0: the default)
+  // The network clock in seconds; empty for the steady clock. Headless runs at --speed N scale it.
+  std::function<double()> netClock;
 };
 
 // Registers "MainMenu", "LevelLoader" and any other scenes with the runner.
