@@ -45,11 +45,13 @@ class FileTransferManager {
   static constexpr std::size_t MaxFiles = 64;
 
   // One file being received or received. `chunks` grows lazily up to the highest index stored,
-  // so an announced count costs nothing until chunks arrive; a missing chunk is an empty vector.
+  // so an announced count costs nothing until chunks arrive; `received` tells a chunk that has
+  // not arrived from one that arrived empty.
   struct File {
     std::string name;
     std::uint32_t chunkCount = 0;
     std::vector<std::vector<std::uint8_t>> chunks;
+    std::vector<bool> received;
   };
 
   // Registers the handlers of both messages with `session` (replacing earlier ones).
@@ -73,7 +75,8 @@ class FileTransferManager {
   static std::int32_t HashName(std::string_view utf8Name);
 
   const std::unordered_map<std::int32_t, File>& files() const { return files_; }
-  // Chunk bytes kept over every entry of `files` (the figure MaxStoredBytes bounds).
+  // Memory kept in chunks over every entry of `files`: their bytes plus their slots (the figure
+  // MaxStoredBytes bounds).
   std::size_t StoredBytes() const { return storedBytes_; }
 
   // The message handlers, public so that tests and the fuzz target can feed crafted payloads.
