@@ -11,8 +11,8 @@ struct LocalAddress {
   std::string interfaceName;  // the interface's display name, "wlan0"
 };
 
-// The machine's up, non-loopback IPv4 addresses in the system's order. Empty when the list
-// cannot be read (an error line is logged).
-std::vector<LocalAddress> LocalIPv4Addresses();
+// The machine's up, non-loopback IPv4 addresses in the system's order, into `out`. False with
+// `error` filled when the list cannot be read.
+bool ListLocalIPv4Addresses(std::vector<LocalAddress>& out, std::string* error);
 
 }  // namespace eng

@@ -1,0 +1,213 @@
+#include "game/multiplayer/lobby_manager.h"
+
+#include <condition_variable>
+#include <random>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/net/udp_socket.h"
+
+namespace game {
+
+// The worker thread of the announcements. One announcement at a time: a period that comes
+// while the last one is still sending is skipped. It shares with the main thread only the
+// payload (made before posting, never changed) and the sockets, which Stop may close under it.
+struct LobbyManager::Announcer {
+  Announcer() : thread([this] { Run(); }) {}
+  ~Announcer() {
+    {
+      std::lock_guard lock(mutex);
+      quit = true;
+    }
+    wake.notify_all();
+    thread.join();
+  }
+
+  bool Post(std::string payloadBytes, std::vector<std::shared_ptr<eng::UdpSocket>> to,
+            std::string destination, int destinationPort) {
+    {
+      std::lock_guard lock(mutex);
+      if (busy) return false;
+      busy = true;
+      payload = std::move(payloadBytes);
+      sockets = std::move(to);
+      address = std::move(destination);
+      port = destinationPort;
+    }
+    wake.notify_all();
+    return true;
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return quit || busy; });
+      if (quit) return;
+      lock.unlock();
+      for (const auto& socket : sockets) {
+        std::string error;
+        if (!socket->SendTo(payload.data(), payload.size(), address, port, &error)) {
+          // The rest of the sockets wait for the next period.
+          eng::log::Error("Can't send lobby data: " + error);
+          break;
+        }
+      }
+      lock.lock();
+      sockets.clear();
+      busy = false;
+    }
+  }
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool quit = false;
+  bool busy = false;
+  std::string payload;
+  std::vector<std::shared_ptr<eng::UdpSocket>> sockets;
+  std::string address;
+  int port = 0;
+  std::thread thread;  // last: starts after the fields above exist
+};
+
+LobbyManager::LobbyManager() = default;
+
+LobbyManager::~LobbyManager() {
+  Stop();
+}
+
+void LobbyManager::OnFirstFrame() {
+  // A manager started before its first frame (the menu starts listening in its own first
+  // frame) keeps its mode; otherwise it is None already.
+}
+
+void LobbyManager::OnDestroy() {
+  Stop();
+}
+
+bool LobbyManager::StartHost() {
+  Stop();
+  mode_ = Mode::Host;
+  if (auto* random = GetScene().Service<eng::Random>()) {
+    lobbyId_ = random->Range(0, 9999);
+  } else {
+    std::random_device device;
+    lobbyId_ = std::uniform_int_distribution<int>(0, 9998)(device);
+  }
+  eng::log::Info("Local IPS:");
+
+  std::vector<LocalAddress> addresses;
+  if (interfaces) {
+    addresses = interfaces();
+  } else if (std::string error; !eng::ListLocalIPv4Addresses(addresses, &error)) {
+    eng::log::Error("Can't list network interfaces: " + error);
+    mode_ = Mode::None;
+    return false;
+  }
+
+  eng::UdpSocket::Options options;
+  options.doNotRoute = true;  // each socket speaks only on the network of its own address
+  std::vector<std::shared_ptr<eng::UdpSocket>> sockets;
+  for (const LocalAddress& a : addresses) {
+    auto socket = std::make_shared<eng::UdpSocket>();
+    std::string error;
+    if (!socket->Open(a.address, port, options, &error)) {
+      // Sockets made so far close as `sockets` goes out of scope.
+      eng::log::Error("Can't open lobby socket on " + a.address + ":" + std::to_string(port) +
+                      ": " + error);
+      mode_ = Mode::None;
+      return false;
+    }
+    sockets.push_back(std::move(socket));
+    eng::log::Info(a.address + " : " + a.interfaceName);
+  }
+  server_ = std::move(sockets);
+  eng::log::Info("");
+  announcer_ = std::make_unique<Announcer>();
+  return true;
+}
+
+bool LobbyManager::StartClient() {
+  Stop();
+  mode_ = Mode::Client;
+  auto socket = std::make_unique<eng::UdpSocket>();
+  std::string error;
+  if (!socket->Open(listenAddress, port, eng::UdpSocket::Options{}, &error)) {
+    eng::log::Error("Can't open lobby listener on " + listenAddress + ":" + std::to_string(port) +
+                    ": " + error);
+    mode_ = Mode::None;
+    return false;
+  }
+  client_ = std::move(socket);
+  client_->StartReceive([this](const std::uint8_t* bytes, std::size_t size, const std::string& from,
+                               int) { ReceiveLobbyData(bytes, size, from); },
+                        [](const std::string& message) {
+                          // Listening has ended; the lobbies heard expire from the list.
+                          eng::log::Error("Lobby receive failed: " + message);
+                        });
+  return true;
+}
+
+void LobbyManager::Stop() {
+  // Close first: a send in flight then fails at once instead of keeping the join waiting.
+  for (auto& socket : server_) socket->Close();
+  announcer_.reset();
+  server_.clear();
+  if (client_) client_->Close();  // joins the receive thread: no merge after this
+  client_.reset();
+  mode_ = Mode::None;
+}
+
+std::vector<Lobby> LobbyManager::lobbyList() const {
+  std::lock_guard lock(mutex_);
+  return lobbyList_;
+}
+
+void LobbyManager::OnFrame() {
+  const float dt = GetScene().GetTime().unscaledDeltaTime;
+  if (mode_ == Mode::Client) {
+    std::vector<Lobby> changed;
+    {
+      std::lock_guard lock(mutex_);
+      const bool removed = AgeLobbies(lobbyList_, dt, lobbyResponseDuration);
+      if (!removed && !hasUpdates_) return;
+      hasUpdates_ = false;
+      changed = lobbyList_;
+    }
+    OnLobbyUpdate.Raise(changed);  // outside the lock: handlers may read lobbyList()
+  } else if (mode_ == Mode::Host) {
+    updateTimer_ += dt;
+    if (updateTimer_ > updateDelay) {
+      SendLobbyData();
+      updateTimer_ = 0;
+    }
+  }
+}
+
+void LobbyManager::SendLobbyData() {
+  if (lobbyName.empty()) {
+    eng::log::Error("Lobby name shouldn't be empty");
+    return;
+  }
+  if (!announcer_ || server_.empty()) return;
+  announcer_->Post(FormatLobbyDatagram(lobbyId_, lobbyPort, lobbyName, lobbyData), server_,
+                   broadcastAddress, port);
+}
+
+void LobbyManager::ReceiveLobbyData(const std::uint8_t* bytes, std::size_t size,
+                                    const std::string& from) {
+  const auto heard =
+      ParseLobbyDatagram(std::string_view(reinterpret_cast<const char*>(bytes), size));
+  if (!heard) return;  // malformed: ignored without a line, so junk cannot flood the log
+  eng::log::Info("Receive lobby data: ");
+  eng::log::Info("Unique id: " + std::to_string(heard->id));
+  eng::log::Info("Name: " + heard->name);
+  eng::log::Info("Data: " + heard->data);
+  eng::log::Info("Ip: " + from);
+  eng::log::Info("Port: " + std::to_string(heard->port));
+  std::lock_guard lock(mutex_);
+  if (MergeLobby(lobbyList_, *heard, from)) hasUpdates_ = true;
+}
+
+}  // namespace game
