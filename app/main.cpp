@@ -2,10 +2,15 @@
 // runs the frame loop in a window or headless.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/headless_loop.h"
 #include "app/options.h"
+#include "app/scaled_clock.h"
+#if TANKS_HAS_GAME
+#include "app/soak_report.h"
+#endif
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_runner.h"
@@ -40,6 +45,19 @@ int main(int argc, char** argv) {
     std::fputs(UsageText(), stdout);
     return 0;
   }
+
+  // A paced headless run: its clock sets the pace of the frames and is the game's network
+  // clock, so that processes of one match agree on how fast time passes.
+  std::optional<ScaledClock> pace;
+  if (options.headless && HeadlessSpeed(options) > 0) {
+    pace.emplace(HeadlessSpeed(options));
+    options.launch.netClock = [clock = &*pace] { return clock->Now(); };
+  }
+#if TANKS_HAS_GAME
+  // Made first so that it counts every error line of the run.
+  std::optional<SoakReport> report;
+  if (!options.report.empty()) report.emplace();
+#endif
 
   eng::Services services;
   eng::Random random(options.seedGiven ? options.seed : std::random_device{}());
@@ -94,6 +112,10 @@ int main(int argc, char** argv) {
     HeadlessOptions h;
     h.frames = options.frames;
     h.seconds = options.seconds;
+    if (pace) h.pace = &*pace;
+#if TANKS_HAS_GAME
+    if (report) h.afterFrame = [&report](eng::SceneRunner& r) { report->AfterFrame(r); };
+#endif
     RunHeadless(runner, h);
   }
   runner.OnQuit.Raise();
@@ -102,6 +124,8 @@ int main(int argc, char** argv) {
 #endif
 #if TANKS_HAS_GAME
   if (status == 0) status = game::ExitStatus();
+  // A report asked for and not written is a failed run, whatever the game's outcome.
+  if (report && !report->Write(options.report, runner)) status = 1;
 #endif
   return status;
 }

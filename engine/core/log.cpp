@@ -23,7 +23,8 @@ void Deliver(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
                  static_cast<int>(text.size()), text.data());
   }
-  for (LogCapture* c : Captures()) c->lines_.push_back({level, std::string(text)});
+  for (LogCapture* c : Captures())
+    if (level >= c->least_) c->lines_.push_back({level, std::string(text)});
 }
 
 namespace log {
@@ -39,7 +40,7 @@ void SetQuiet(bool quiet) {
 }
 }  // namespace log
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture(LogLevel least) : least_(least) {
   std::lock_guard lock(Mutex());
   Captures().push_back(this);
 }

@@ -23,10 +23,13 @@ void SetQuiet(bool quiet);
 }  // namespace log
 
 // Records every line written while it lives (nesting allowed). Not thread-safe against itself,
-// but lines written from other threads are recorded under a lock.
+// but lines written from other threads are recorded under a lock. A capture made with
+// LogLevel::Error keeps only error lines, so a long run can watch for errors without keeping
+// every info line it writes.
 class LogCapture {
  public:
-  LogCapture();
+  LogCapture() : LogCapture(LogLevel::Info) {}
+  explicit LogCapture(LogLevel least);
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
@@ -36,6 +39,7 @@ class LogCapture {
 
  private:
   friend void Deliver(LogLevel, std::string_view);
+  LogLevel least_;
   std::vector<LogLine> lines_;
 };
 

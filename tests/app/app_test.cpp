@@ -7,8 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+
+#include "engine/json/json.h"
 
 namespace fs = std::filesystem;
 
@@ -73,5 +77,51 @@ TEST(App, DemoScreenshotUnderAVirtualDisplayIsNotBlank) {
   }
   SDL_FreeSurface(image);
   EXPECT_GT(colours.size(), 200u) << "the picture is (nearly) blank";
+  fs::remove_all(data);
+}
+
+TEST(App, ReportOfAStoryRunHoldsOneSampleAGameMinute) {
+  const std::string data = Scratch("report");
+  const std::string report = data + "/report.json";
+  const int status = Shell(
+      Tanks("--headless --level 1 --autopilot --seconds 150 --seed 1 --report " + report, data));
+  EXPECT_TRUE(status == 0 || status == 10 || status == 11) << status;  // running, won or lost
+  std::ifstream in(report);
+  ASSERT_TRUE(in) << "no report written";
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto json = eng::json::Parse(text.str());
+  ASSERT_TRUE(json && json->is_object()) << text.str();
+  EXPECT_EQ(json->value("scene", ""), "LevelLoader");
+  EXPECT_EQ(json->value("errorCount", -1), 0);
+  ASSERT_TRUE(json->contains("errors") && (*json)["errors"].is_array());
+  EXPECT_TRUE((*json)["errors"].empty());
+  const eng::Json& samples = (*json)["samples"];
+  ASSERT_TRUE(samples.is_array());
+  ASSERT_EQ(samples.size(), 2u) << "150 s of game time hold two whole minutes";
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const eng::Json& s = samples[i];
+    EXPECT_EQ(s.value("minute", 0), static_cast<int>(i) + 1);
+    EXPECT_GT(s.value("objects", 0), 0);
+    EXPECT_GT(s.value("pooled", 0), 0) << "the level's pools are built at scene start";
+    EXPECT_GT(s.value("rssKb", 0L), 1000L);
+    EXPECT_EQ(s.value("errors", -1), 0);
+    EXPECT_EQ(s.value("scene", ""), "LevelLoader");
+    EXPECT_EQ(s.value("map", ""), "level_1");
+  }
+  fs::remove_all(data);
+}
+
+TEST(App, AReportThatCannotBeWrittenFailsTheRun) {
+  const std::string data = Scratch("noreport");
+  const std::string log = data + "/log.txt";
+  const std::string command = std::string(TANKS_BIN) + " --data-dir " + data +
+                              " --headless --frames 10 --report " + data +
+                              "/no/such/folder/r.json >" + log + " 2>&1";
+  EXPECT_EQ(Shell(command), 1);
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Can't write the report"), std::string::npos) << text.str();
   fs::remove_all(data);
 }
