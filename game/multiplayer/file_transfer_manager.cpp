@@ -19,8 +19,9 @@ std::unordered_map<const eng::NetworkSession*, FileTransferManager*>& Holders() 
   return holders;
 }
 
-// Drops past this many get counted, not logged, apart from one summary line every kLogEvery.
-constexpr std::uint64_t kLoggedDrops = 16;
+// Drops of one kind past this many get counted, not logged, apart from one summary line every
+// kLogEvery.
+constexpr std::uint64_t kLoggedDrops = 8;
 constexpr std::uint64_t kLogEvery = 1024;
 
 // The memory one chunk slot costs, counted into the stored bytes so that an announced count
@@ -153,37 +154,40 @@ bool FileTransferManager::SendFile(std::uint64_t clientId, const std::string& fi
 bool FileTransferManager::AcceptFrom(std::uint64_t sender, const char* what) {
   // Files only go from the host to its clients; a client is never a source.
   if (session_.IsHost()) {
-    Drop(std::string(what) + " from client " + std::to_string(sender) +
-         " dropped: the host takes no files");
+    Drop(DropKind::Sender, std::string(what) + " from client " + std::to_string(sender) +
+                               " dropped: the host takes no files");
     return false;
   }
   if (sender != session_.ServerClientId()) {
-    Drop(std::string(what) + " from client " + std::to_string(sender) +
-         " dropped: files come from the host only");
+    Drop(DropKind::Sender, std::string(what) + " from client " + std::to_string(sender) +
+                               " dropped: files come from the host only");
     return false;
   }
   return true;
 }
 
-void FileTransferManager::Drop(const std::string& why) {
-  ++dropped_;
-  if (dropped_ <= kLoggedDrops)
+void FileTransferManager::Drop(DropKind kind, const std::string& why) {
+  const std::uint64_t n = ++dropped_[static_cast<std::size_t>(kind)];
+  if (n <= kLoggedDrops)
     eng::log::Error("File transfer: " + why);
-  else if (dropped_ % kLogEvery == 0)
-    eng::log::Error("File transfer: " + std::to_string(dropped_) + " messages dropped so far");
+  else if (n % kLogEvery == 0)
+    eng::log::Error("File transfer: " + std::to_string(n) +
+                    " drops of this kind so far, the last: " + why);
 }
 
 void FileTransferManager::Forget(File& file) {
   storedBytes_ -= Footprint(file);
-  file.chunks = {};
-  file.received = {};
+  // Fresh vectors: assigning an empty list would keep the capacity.
+  file.chunks = std::vector<std::vector<std::uint8_t>>();
+  file.received = std::vector<bool>();
 }
 
 void FileTransferManager::ReceiveHeader(std::uint64_t sender, eng::ByteReader& payload) {
   if (!AcceptFrom(sender, "file header")) return;
   std::uint32_t count = 0;
   if (!payload.U32(count)) {
-    Drop("file header of " + std::to_string(payload.Size()) + " bytes dropped: too short");
+    Drop(DropKind::ShortHeader,
+         "file header of " + std::to_string(payload.Size()) + " bytes dropped: too short");
     return;
   }
   // The name is the first line of the rest; its end (LF, CR or CRLF) is not part of it.
@@ -192,8 +196,9 @@ void FileTransferManager::ReceiveHeader(std::uint64_t sender, eng::ByteReader& p
   text = text.substr(0, std::min(text.find_first_of("\r\n"), text.size()));
   std::string name(text);
   if (count > MaxChunkCount) {
-    Drop("file header for " + name.substr(0, 64) + " dropped: " + std::to_string(count) +
-         " chunks announced, at most " + std::to_string(MaxChunkCount) + " taken");
+    Drop(DropKind::ChunkCount,
+         "file header for " + name.substr(0, 64) + " dropped: " + std::to_string(count) +
+             " chunks announced, at most " + std::to_string(MaxChunkCount) + " taken");
     return;
   }
   const std::int32_t key = HashName(name);
@@ -201,8 +206,8 @@ void FileTransferManager::ReceiveHeader(std::uint64_t sender, eng::ByteReader& p
   if (it != files_.end()) {
     Forget(it->second);
   } else if (files_.size() >= MaxFiles) {
-    Drop("file header for " + name.substr(0, 64) + " dropped: " + std::to_string(MaxFiles) +
-         " files kept already");
+    Drop(DropKind::FileCount, "file header for " + name.substr(0, 64) +
+                                  " dropped: " + std::to_string(MaxFiles) + " files kept already");
     return;
   }
   File& file = files_[key];
@@ -215,31 +220,34 @@ void FileTransferManager::ReceiveChunk(std::uint64_t sender, eng::ByteReader& pa
   std::int32_t key = 0;
   std::uint32_t index = 0, size = 0;
   if (!(payload.I32(key) && payload.U32(index) && payload.U32(size))) {
-    Drop("file chunk of " + std::to_string(payload.Size()) + " bytes dropped: too short");
+    Drop(DropKind::ShortChunk,
+         "file chunk of " + std::to_string(payload.Size()) + " bytes dropped: too short");
     return;
   }
-  const auto drop = [&](const std::string& why) {
-    Drop("file chunk " + std::to_string(index) + " of key " + std::to_string(key) +
-         " dropped: " + why);
+  const auto drop = [&](DropKind kind, const std::string& why) {
+    Drop(kind, "file chunk " + std::to_string(index) + " of key " + std::to_string(key) +
+                   " dropped: " + why);
   };
   if (size > ChunkSize) {
-    drop("size " + std::to_string(size) + " is above " + std::to_string(ChunkSize));
+    drop(DropKind::ChunkSize,
+         "size " + std::to_string(size) + " is above " + std::to_string(ChunkSize));
     return;
   }
   std::span<const std::uint8_t> bytes;
   if (!payload.Bytes(size, bytes)) {
-    drop("states " + std::to_string(size) + " bytes but holds " +
-         std::to_string(payload.Remaining()));
+    drop(DropKind::ChunkCut, "states " + std::to_string(size) + " bytes but holds " +
+                                 std::to_string(payload.Remaining()));
     return;
   }
   auto it = files_.find(key);
   if (it == files_.end()) {
-    drop("no such file was announced");
+    drop(DropKind::Unannounced, "no such file was announced");
     return;
   }
   File& file = it->second;
   if (index >= file.chunkCount) {
-    drop(file.name.substr(0, 64) + " has " + std::to_string(file.chunkCount) + " chunks");
+    drop(DropKind::Index,
+         file.name.substr(0, 64) + " has " + std::to_string(file.chunkCount) + " chunks");
     return;
   }
 
@@ -251,7 +259,7 @@ void FileTransferManager::ReceiveChunk(std::uint64_t sender, eng::ByteReader& pa
     slots = std::min<std::size_t>(file.chunkCount, std::max<std::size_t>(index + 1, slots * 2));
   const std::size_t oldSize = index < file.chunks.size() ? file.chunks[index].size() : 0;
   if (storedBytes_ + (slots - oldSlots) * kSlotBytes + size - oldSize > MaxStoredBytes) {
-    drop("more than " + std::to_string(MaxStoredBytes) + " bytes would be kept");
+    drop(DropKind::Store, "more than " + std::to_string(MaxStoredBytes) + " bytes would be kept");
     return;
   }
   file.chunks.reserve(slots);
@@ -268,8 +276,8 @@ void FileTransferManager::ReceiveChunk(std::uint64_t sender, eng::ByteReader& pa
   if (index + 1 != file.chunkCount) return;
   const auto missing = std::find(file.received.begin(), file.received.end(), false);
   if (missing != file.received.end()) {
-    Drop("file " + file.name.substr(0, 64) + " not delivered: chunk " +
-         std::to_string(missing - file.received.begin()) + " never arrived");
+    Drop(DropKind::Missing, "file " + file.name.substr(0, 64) + " not delivered: chunk " +
+                                std::to_string(missing - file.received.begin()) + " never arrived");
     return;
   }
   std::vector<std::uint8_t> whole;

@@ -8,13 +8,15 @@
 // arrives last: on it the file is handed to OnFileReceive, unless an earlier chunk is missing.
 //
 // Received messages are outside input: every length is checked, anything malformed is dropped
-// with a log line (a few lines, then only a running count, so one peer cannot flood the log), and
+// with a log line (a few of each kind, then only a running count, so one peer cannot flood the
+// log), and
 // what one peer can make this side keep is bounded (MaxChunkCount chunks per file, MaxFiles
 // entries, MaxStoredBytes chunk bytes over all entries). A client takes files only from the host;
 // the host takes none (the game only sends host to client).
 //
 // Ownership: the manager registers its two handlers with the session it is given and must not
 // outlive that session. The most recently created manager of a session receives.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -85,14 +87,31 @@ class FileTransferManager {
   void ReceiveChunk(std::uint64_t sender, eng::ByteReader& payload);
 
  private:
+  // Why a message was dropped: each kind has its own log budget, so a flood of one kind cannot
+  // hide the first line of another.
+  enum class DropKind : std::uint8_t {
+    Sender,
+    ShortHeader,
+    ChunkCount,
+    FileCount,
+    ShortChunk,
+    ChunkSize,
+    ChunkCut,
+    Unannounced,
+    Index,
+    Store,
+    Missing,
+    Kinds
+  };
+
   bool AcceptFrom(std::uint64_t sender, const char* what);
-  void Drop(const std::string& why);
+  void Drop(DropKind kind, const std::string& why);
   void Forget(File& file);
 
   eng::NetworkSession& session_;
   std::unordered_map<std::int32_t, File> files_;
   std::size_t storedBytes_ = 0;
-  std::uint64_t dropped_ = 0;
+  std::array<std::uint64_t, static_cast<std::size_t>(DropKind::Kinds)> dropped_{};
 };
 
 }  // namespace game
