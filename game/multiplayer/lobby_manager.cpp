@@ -77,11 +77,6 @@ LobbyManager::~LobbyManager() {
   Stop();
 }
 
-void LobbyManager::OnFirstFrame() {
-  // A manager started before its first frame (the menu starts listening in its own first
-  // frame) keeps its mode; otherwise it is None already.
-}
-
 void LobbyManager::OnDestroy() {
   Stop();
 }

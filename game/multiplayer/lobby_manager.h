@@ -67,7 +67,6 @@ class LobbyManager : public eng::Behaviour {
   // Host sockets made by the last StartHost, one per local IPv4 address.
   std::size_t hostSocketCount() const { return server_.size(); }
 
-  void OnFirstFrame() override;
   void OnFrame() override;
   void OnDestroy() override;
 
