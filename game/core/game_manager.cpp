@@ -3,18 +3,27 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_runner.h"
+#include "engine/net/network_system.h"
 #include "game/actors/explode.h"
 #include "game/core/game_data.h"
 #include "game/core/game_outcome.h"
 #include "game/core/ui_controller.h"
 #include "game/level/level_manager.h"
+#include "game/multiplayer/file_transfer_manager.h"
+#include "game/multiplayer/lobby_manager.h"
 #include "game/support/pool_manager.h"
 
 namespace game {
 
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
 void GameManager::OnCreate() {
   if (auto* runner = GetScene().Runner())
     quitSubscription_ = runner->OnQuit.Subscribe([this] { Disconnect(); }, this);
+  // The file transfer registers its named messages with the session as it is made.
+  if (eng::NetworkSession* session = eng::NetworkSystem::SessionOf(GetScene()))
+    fileTransfer = std::make_unique<FileTransferManager>(*session);
 }
 
 void GameManager::OnDestroy() {
@@ -40,7 +49,8 @@ void GameManager::OnFirstFrame() {
       level->ClearLevel();
     }
   }
-  // The lobby announcer is found here once the match flow brings it.
+  lobbyManager = GetScene().Find<LobbyManager>();
+  if (lobbyManager) lobbyRef_ = lobbyManager->RefTo(lobbyManager);
   if (!GameData::isMultiplayer) return;
   MP_SetUp();
 }
@@ -100,25 +110,6 @@ void GameManager::MakeExplosion(eng::Vec2 position, eng::SceneObject* ignoreObje
 void GameManager::Disconnect() {
   if (!GameData::isMultiplayer) return;
   MP_StopNetwork();
-}
-
-void GameManager::StartGame() {}
-void GameManager::EndGame() {}
-void GameManager::MP_StartLobby() {
-  mp_isGameStarted_ = false;
-}
-
-void GameManager::MP_SetUp() {
-  // Without the match flow a multiplayer start cannot succeed: back to the menu, as any failed
-  // start does.
-  eng::log::Error("GameManager: multiplayer games are not available in this build");
-  if (auto* runner = GetScene().Runner()) runner->LoadScene("MainMenu");
-}
-
-void GameManager::MP_SendExplosionRequest(eng::Vec2 /*position*/, eng::SceneObject* /*ignore*/) {}
-
-bool GameManager::MP_IsHost() const {
-  return GameData::isHost;
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/task.h"
 
 namespace eng::ui {
 class Text;
@@ -42,6 +43,12 @@ class UIController : public eng::Behaviour {
   ProgressBar* speedTimer = nullptr;
   eng::ui::Text* bulletsText = nullptr;
   eng::ui::Text* bombsText = nullptr;
+  // The deathmatch time left and result line, written by the match flow, and the coin counter of
+  // the count-up. In a multiplayer game, plain labels under the canvas are made for the first
+  // two at creation unless the interface has set its own.
+  eng::ui::Text* dm_timerText = nullptr;
+  eng::ui::Text* dm_completeText = nullptr;
+  eng::ui::Text* coinText = nullptr;
 
   // Switches the interface to a menu; drops the drive and fire input (the heading stays).
   void SetMenu(MenuTypes menu);
@@ -49,6 +56,12 @@ class UIController : public eng::Behaviour {
   // Refills the score texts.
   void UpdateInterface() { ++interfaceUpdates_; }
   int InterfaceUpdateCount() const { return interfaceUpdates_; }
+  // The coin count-up after a won level, in real time (it runs while time is frozen): the run's
+  // coins (currentScore / 10) are added and saved at once, then the counter counts up to them,
+  // so leaving the menu early loses nothing. The caller starts it on a behaviour of its own.
+  eng::Task ShowCoinAnimation();
+
+  void OnCreate() override;
 
  private:
   MenuTypes currentMenu_ = MenuTypes::NONE;

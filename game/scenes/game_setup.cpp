@@ -1,5 +1,8 @@
 #include "game/scenes/game_setup.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -7,6 +10,7 @@
 #include "engine/store/settings_store.h"
 #include "game/core/game_data.h"
 #include "game/core/game_outcome.h"
+#include "game/multiplayer/match_messages.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/main_menu_scene.h"
@@ -17,6 +21,81 @@ namespace {
 // A --level-file document opens with the first level scene only; later loads of the level
 // scene (from the menu) play story levels again.
 std::string pendingLevelFile;
+// --host or --join was given and its values were good: the first scene is the level scene.
+bool startMultiplayer = false;
+
+// A deathmatch lasts this long unless --game-time says otherwise.
+constexpr float kDefaultGameTime = 180;
+
+bool Refuse(const std::string& why) {
+  eng::log::Error("Multiplayer start refused: " + why);
+  return false;
+}
+
+// "ADDR:PORT", the port a number from 1 to 65535.
+bool ParseAddress(const std::string& text, std::string& address, int& port) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  const char* first = text.data() + colon + 1;
+  const char* last = text.data() + text.size();
+  int value = 0;
+  const auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || ptr != last || first == last || value < 1 || value > 65535) return false;
+  address = text.substr(0, colon);
+  port = value;
+  return true;
+}
+
+// GameData for a --host or --join start, as the menu's multiplayer page would leave it.
+bool SetUpMultiplayer(const LaunchOptions& options) {
+  if (options.host && !options.join.empty()) return Refuse("--host and --join do not go together");
+  GameData::LoadSettings();
+  GameData::LoadProgress();
+  if (!options.nickname.empty()) GameData::nickname = options.nickname;
+
+  GameData::GameMode mode = GameData::GameMode::DEATHMATCH;
+  if (options.mode == "cooperative")
+    mode = GameData::GameMode::COOPERATIVE;
+  else if (!options.mode.empty() && options.mode != "deathmatch")
+    return Refuse("unknown --mode \"" + options.mode + "\" (deathmatch or cooperative)");
+
+  if (options.host) {
+    if (options.hostPort < 0 || options.hostPort > 65535)
+      return Refuse("--port " + std::to_string(options.hostPort) + " is not a port number");
+    if (mode == GameData::GameMode::DEATHMATCH) {
+      const auto& maps = GameData::dm_levelNames;
+      const std::string map = !options.map.empty() ? options.map
+                              : maps.empty()       ? std::string()
+                                                   : maps.front();
+      if (map.empty()) return Refuse("there is no deathmatch map (Levels/LevelList is empty)");
+      if (!match::IsSafeMapName(map) || std::find(maps.begin(), maps.end(), map) == maps.end())
+        return Refuse("\"" + map + "\" is not a deathmatch map");
+      const float length = options.gameTime > 0 ? options.gameTime : kDefaultGameTime;
+      if (!std::isfinite(length) || length > match::kMaxGameTime)
+        return Refuse("--game-time must be a number of seconds up to " +
+                      std::to_string(static_cast<int>(match::kMaxGameTime)));
+      GameData::mp_currentLevel = map;
+      GameData::dm_gameTime = length;
+    } else {
+      GameData::mp_currentLevel = "cooperative";
+      GameData::currentLevel = 0;
+    }
+    GameData::isHost = true;
+  } else {
+    std::string address;
+    int port = 0;
+    if (!ParseAddress(options.join, address, port))
+      return Refuse("--join needs ADDR:PORT with a port from 1 to 65535, not \"" + options.join +
+                    "\"");
+    GameData::ipAddress = address;
+    GameData::port = port;
+    GameData::isHost = false;
+    if (mode == GameData::GameMode::COOPERATIVE) GameData::currentLevel = 0;
+  }
+  GameData::gamemode = mode;
+  GameData::isMultiplayer = true;
+  return true;
+}
 }  // namespace
 
 void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
@@ -40,18 +119,33 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
     pendingLevelFile = options.levelFile;
   }
 
+  startMultiplayer = false;
+  if (options.host || !options.join.empty()) {
+    startMultiplayer = SetUpMultiplayer(options);
+    if (!startMultiplayer) {
+      GameData::isMultiplayer = false;
+      GameData::isHost = false;
+    }
+  }
+
+  LevelSceneOptions sceneOptions;
+  sceneOptions.autopilot = options.autopilot;
+  sceneOptions.matchPort = options.hostPort;
+  sceneOptions.lobbyAddress = options.lobbyAddress;
+  sceneOptions.autoStartPlayers = options.players;
+  sceneOptions.netClock = options.netClock;
   runner.RegisterScene("Demo", [](eng::Scene& scene) { BuildDemoScene(scene); });
   runner.RegisterScene("MainMenu", [](eng::Scene& scene) { BuildMainMenuScene(scene); });
-  runner.RegisterScene("LevelLoader", [autopilot = options.autopilot](eng::Scene& scene) {
-    LevelSceneOptions sceneOptions;
-    sceneOptions.autopilot = autopilot;
-    sceneOptions.levelFile = std::exchange(pendingLevelFile, std::string());
-    BuildLevelScene(scene, sceneOptions);
+  runner.RegisterScene("LevelLoader", [sceneOptions](eng::Scene& scene) {
+    LevelSceneOptions o = sceneOptions;
+    o.levelFile = std::exchange(pendingLevelFile, std::string());
+    BuildLevelScene(scene, o);
   });
 }
 
 std::string FirstScene(const LaunchOptions& options) {
   if (options.demo) return "Demo";
+  if (options.host || !options.join.empty()) return startMultiplayer ? "LevelLoader" : "MainMenu";
   if (options.level > 0 || !options.levelFile.empty()) return "LevelLoader";
   return "MainMenu";
 }

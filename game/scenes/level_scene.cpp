@@ -1,6 +1,7 @@
 #include "game/scenes/level_scene.h"
 
 #include "engine/core/scene.h"
+#include "engine/net/network_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/sprite_shape.h"
 #include "engine/tilemap/tilemap.h"
@@ -15,6 +16,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/ui_controller.h"
 #include "game/level/level_manager.h"
+#include "game/multiplayer/lobby_manager.h"
 #include "game/navigation/nav_mesh.h"
 #include "game/scenes/actor_templates.h"
 #include "game/scenes/overview_camera.h"
@@ -104,12 +106,39 @@ void AddViewing([[maybe_unused]] eng::Scene& scene, [[maybe_unused]] eng::SceneO
 #endif
 }
 
+// The match's session and lobby announcer. With a lobby address both stay on that address.
+void AddNetwork(eng::Scene& scene, const LevelSceneOptions& options, GameManager* manager) {
+  eng::NetworkSession* session = eng::NetworkSystem::SessionOf(scene);
+  const int maxPlayers = manager ? manager->maxPlayers : 4;
+  // The session keeps one slot more than this, so that a player too many can connect and be
+  // refused by the match flow rather than by the transport.
+  session->Config().maxRemoteClients = maxPlayers - 1;
+  session->SetPlayerTemplate(templates::kPlayerTank);
+  auto& lobby = scene.CreateObject("LobbyManager").Add<LobbyManager>();
+  if (!options.lobbyAddress.empty()) {
+    session->Config().listenAddress = options.lobbyAddress;
+    lobby.broadcastAddress = options.lobbyAddress;
+    lobby.listenAddress = options.lobbyAddress;
+    lobby.interfaces = [address = options.lobbyAddress] {
+      return std::vector<eng::LocalAddress>{{address, "lo"}};
+    };
+  }
+  if (manager) {
+    manager->matchPort = options.matchPort;
+    manager->autoStartPlayers = options.autoStartPlayers;
+  }
+}
+
 }  // namespace
 
 void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
   // Walls collide: the scene needs its physics world before the tile map is made. The app's
   // scene set-up usually brings one; a scene made by hand gets it here.
   if (!eng::PhysicsWorld::Of(scene)) scene.AddSystem<eng::PhysicsWorld>(scene);
+  // The session comes before the game manager, whose file transfer registers with it.
+  const bool network = options.gameFlow && GameData::isMultiplayer;
+  if (network && !eng::NetworkSystem::SessionOf(scene))
+    scene.AddSystem<eng::NetworkSystem>(scene, options.netClock);
   scene.BeginBuild();
   // The pools come first: they are built when their object is created, before anything else.
   eng::SceneObject& poolObject = scene.CreateObject("PoolSetup");
@@ -131,7 +160,7 @@ void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
   RegisterActorTemplates(scene, level, actors);
   RegisterEntityTemplates(scene.Templates(), level);
   RegisterPropTemplates(scene.Templates(), level);
-  AddPools(poolObject, level);
+  if (options.pools) AddPools(poolObject, level);
 
   GameManager* manager = nullptr;
   if (options.gameFlow) {
@@ -139,6 +168,7 @@ void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
     manager->startLevelFile = options.levelFile;
     scene.CreateObject("UIController").Add<UIController>();
   }
+  if (network) AddNetwork(scene, options, manager);
   AddViewing(scene, grid, manager);
   scene.EndBuild();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The level scene "LevelLoader": what an editor would hold for it. The tile map, the level
 // manager with its props and entities parents and its 18 object templates, the game manager
-// and the interface controller.
+// and the interface controller; in a multiplayer game also the network system (the match's
+// session, with the player tank as each client's player object) and the lobby announcer.
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -41,6 +43,20 @@ struct LevelSceneOptions {
   bool gameFlow = true;
   // The player's tank drives itself (--autopilot).
   bool autopilot = false;
+  // The pools are process-wide: a second level scene in one process (a test's client) leaves
+  // them to the first and makes its copies from the templates.
+  bool pools = true;
+
+  // Multiplayer games (GameData.isMultiplayer when the scene is built):
+  // The host's match port; 0 draws one.
+  int matchPort = 0;
+  // When set, the lobby announces only from and to this address and the match listens only on
+  // it ("127.0.0.1" keeps a scripted match on loopback).
+  std::string lobbyAddress;
+  // The host starts each game by itself once this many players are in the lobby (0: never).
+  int autoStartPlayers = 0;
+  // The network clock in seconds; empty for the steady clock.
+  std::function<double()> netClock;
 };
 
 // Fills a fresh scene with the level scene's objects and templates. Runs inside the scene's

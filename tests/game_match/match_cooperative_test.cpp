@@ -1,0 +1,121 @@
+// Co-operative games: everyone waits on the loading screen while the host generates; the
+// generated level goes to each client once as the file "cooperative"; each client loads it
+// and starts; the end raises the level number on every peer and shows the complete menu.
+// The generator plugs in later: these tests lay the level into the host's grid themselves and
+// call the generation-complete handler, as the generator will.
+#include <map>
+
+#include "game/multiplayer/file_transfer_manager.h"
+#include "match_fixture.h"
+
+namespace game::match_test {
+namespace {
+
+std::string LevelOfWidth(int width) {
+  const std::string wall(static_cast<std::size_t>(width), 'W');
+  const std::string inside = "W" + std::string(static_cast<std::size_t>(width - 2), 'E') + "W";
+  return R"({"size":{"x":)" + std::to_string(width) +
+         R"(,"y":3},"offset":{"x":0,"y":0,"z":0},"tiles":[")" + wall + R"(",")" + inside +
+         R"(",")" + wall + R"("],"entities":[]})";
+}
+
+class Cooperative : public MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    GameData::gamemode = GameData::GameMode::COOPERATIVE;
+    GameData::mp_currentLevel = "cooperative";
+    GameData::currentLevel = 0;
+  }
+  bool All(Menu menu) const {
+    if (host->CurrentMenu() != menu) return false;
+    for (auto& c : clients)
+      if (c->CurrentMenu() != menu) return false;
+    return true;
+  }
+};
+
+TEST_F(Cooperative, ThreeLevelsInARowReachEachClientOnceAndStartItOncePerLevel) {
+  Peer& h = StartHost();
+  EXPECT_EQ(h.Lobby().lobbyData, "cooperative;1/4");
+  Join();
+  Join();
+  std::map<std::uint64_t, int> files;
+  for (auto& c : clients) {
+    const std::uint64_t id = c->Id();
+    c->Game().fileTransfer->OnFileReceive.Subscribe(
+        [&files, id](const std::string& name, const std::vector<std::uint8_t>&) {
+          if (name == GameManager::CoopLevelFileName) ++files[id];
+        });
+  }
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    h.Game().StartGame();
+    ASSERT_TRUE(PumpUntil([&] { return All(Menu::LOADING); }));
+    EXPECT_FALSE(h.Game().mp_isGameStarted()) << "not before the level is there";
+
+    const int width = 5 + round;
+    ASSERT_TRUE(h.Level().LoadFromString(LevelOfWidth(width)));
+    h.Game().OnLevelGenerationComplete();
+    EXPECT_TRUE(h.Game().mp_isGameStarted());
+    EXPECT_EQ(h.CurrentMenu(), Menu::MAIN);
+    ASSERT_TRUE(PumpUntil([&] { return All(Menu::MAIN); }));
+    Pump(5);
+    for (auto& c : clients) {
+      EXPECT_EQ(c->Level().size, (Vector2Int{width, 3}));
+      EXPECT_EQ(c->gameStarts, round);
+      EXPECT_EQ(files[c->Id()], round);
+      EXPECT_TRUE(c->Game().mp_isGameStarted());
+    }
+    EXPECT_EQ(h.gameStarts, round);
+
+    h.Game().EndGame();
+    ASSERT_TRUE(PumpUntil([&] { return All(Menu::COMPLETE); }));
+    EXPECT_TRUE(h.Game().isGameEnd);
+    EXPECT_FALSE(clients[0]->Game().mp_isGameStarted());
+    h.Game().MP_StartLobby();
+    ASSERT_TRUE(PumpUntil([&] {
+      return h.CurrentMenu() == Menu::LOBBY_HOST &&
+             clients[0]->CurrentMenu() == Menu::LOBBY_CLIENT &&
+             clients[1]->CurrentMenu() == Menu::LOBBY_CLIENT;
+    }));
+  }
+  EXPECT_EQ(h.Lobby().lobbyData, "cooperative;3/4") << "the map of a co-operative lobby stays";
+  EXPECT_EQ(h.gameStarts, 3);
+}
+
+TEST_F(Cooperative, ALevelFileThatDoesNotLoadLeavesTheClientWaiting) {
+  Peer& h = StartHost();
+  Peer& c = Join();
+  h.Game().StartGame();
+  ASSERT_TRUE(PumpUntil([&] { return c.CurrentMenu() == Menu::LOADING; }));
+  eng::LogCapture log;
+  const std::vector<std::uint8_t> junk{1, 2, 3, 4, 5};
+  ASSERT_TRUE(h.Game().fileTransfer->SendFile(c.Id(), GameManager::CoopLevelFileName, junk));
+  ASSERT_TRUE(PumpUntil([&] { return log.Contains("could not be loaded"); }));
+  EXPECT_EQ(c.CurrentMenu(), Menu::LOADING);
+  EXPECT_FALSE(c.Game().mp_isGameStarted());
+  EXPECT_EQ(c.gameStarts, 0);
+  // Another file name is not a level.
+  ASSERT_TRUE(h.Game().fileTransfer->SendFile(c.Id(), "notes", junk));
+  ASSERT_TRUE(PumpUntil([&] { return log.Contains("ignored a received file \"notes\""); }));
+}
+
+TEST_F(Cooperative, TheCoinCountUpAddsTheRunsCoinsAndSavesThemAtOnce) {
+  Peer& h = StartHost();
+  h.Game().StartGame();
+  ASSERT_TRUE(h.Level().LoadFromString(LevelOfWidth(6)));
+  h.Game().OnLevelGenerationComplete();
+  GameData::coinCount = 40;  // the level load read the stored progress
+  GameData::currentScore = 1234;
+  h.Game().EndGame();
+  EXPECT_EQ(h.CurrentMenu(), Menu::COMPLETE);
+  EXPECT_EQ(GameData::coinCount, 40 + 123);
+  EXPECT_EQ(GameData::currentLevel, 1);
+  GameData::coinCount = 0;
+  GameData::LoadProgress();
+  EXPECT_EQ(GameData::coinCount, 163) << "stored before the count-up is seen";
+}
+
+}  // namespace
+}  // namespace game::match_test
