@@ -125,7 +125,7 @@ TEST(LabelPassScenes, TheCurrentSceneOfTheBoundRunnerIsTranslated) {
   {
     eng::LogCapture log;
     Localization::UpdateTexts();  // nothing bound: logged, nothing happens
-    EXPECT_TRUE(log.Contains("no scene to translate"));
+    EXPECT_TRUE(log.Contains("no current scene to translate"));
   }
   eng::Services services;
   eng::SceneRunner runner(services);
