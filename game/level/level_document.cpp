@@ -24,6 +24,7 @@
 #include "game/actors/tank_controller.h"
 #include "game/core/ui_controller.h"
 #include "game/level/level_manager.h"
+#include "game/level/level_values.h"
 #include "game/level/record_text.h"
 #include "game/navigation/nav_mesh.h"
 #include "game/support/pool_manager.h"
@@ -86,7 +87,7 @@ float ReadFloat(const eng::Json& obj, const char* name, const std::string& where
 }
 
 // The number of characters of a row: UTF-8 continuation bytes do not start a character.
-std::size_t RowLength(const std::string& row) {
+std::size_t RowLength(std::string_view row) {
   std::size_t n = 0;
   for (unsigned char c : row)
     if ((c & 0xC0) != 0x80) ++n;
@@ -95,7 +96,7 @@ std::size_t RowLength(const std::string& row) {
 
 // Calls f(column, type) for each character of a row; characters beyond ASCII are EMPTY.
 template <class F>
-void ForEachTile(const std::string& row, F&& f) {
+void ForEachTile(std::string_view row, F&& f) {
   std::int32_t column = -1;
   for (unsigned char c : row) {
     if ((c & 0xC0) == 0x80) continue;
@@ -135,6 +136,10 @@ bool LevelManager::LoadFromString(std::string_view data) {
 }
 
 bool LevelManager::Load(const std::vector<std::uint8_t>& bytes) {
+  if (directReading) {
+    LevelValues values;
+    if (ReadLevelBytes(bytes, values)) return LoadValuesFrom(values, "from bytes");
+  }
   std::string error;
   auto json = eng::json::FromBson(bytes, &error);
   if (!json) {
@@ -191,6 +196,10 @@ bool LevelManager::LoadResource(const std::string& path) {
 bool LevelManager::LoadBytesFrom(const std::vector<std::uint8_t>& bytes,
                                  const std::string& source) {
   if (IsByteForm(bytes)) {
+    if (directReading) {
+      LevelValues values;
+      if (ReadLevelBytes(bytes, values)) return LoadValuesFrom(values, source);
+    }
     std::string error;
     auto json = eng::json::FromBson(bytes, &error);
     if (!json) {
@@ -204,6 +213,10 @@ bool LevelManager::LoadBytesFrom(const std::vector<std::uint8_t>& bytes,
 }
 
 bool LevelManager::LoadTextFrom(std::string_view text, const std::string& source) {
+  if (directReading) {
+    LevelValues values;
+    if (ReadLevelText(text, values)) return LoadValuesFrom(values, source);
+  }
   std::string error;
   auto json = eng::json::Parse(text, &error);
   if (!json) {
@@ -223,6 +236,30 @@ bool LevelManager::LoadJsonFrom(const eng::Json& json, const std::string& source
     const eng::Json& entities = Member(json, "entities", "the document");
     if (!entities.is_array()) Fail("\"entities\" is not an array");
     for (std::size_t i = 0; i < entities.size(); ++i) SpawnEntity(entities[i], i);
+  } catch (const std::exception& e) {
+    eng::log::Error("Can't load level " + source + ": " + e.what());
+    return false;
+  }
+  OnLevelLoaded.Raise();
+  return true;
+}
+
+// The same steps as LoadJsonFrom, on values whose form the direct reader has checked: only the
+// entities' records can still fail here, at the same point and with the same message.
+bool LevelManager::LoadValuesFrom(const LevelValues& values, const std::string& source) {
+  try {
+    if (auto* ui = GetScene().Find<UIController>()) ui->UpdateInterface();
+    ClearLevel();
+    ResetGrid(values.size, values.offset);
+    for (std::size_t k = 0; k < values.rows.size(); ++k)
+      WriteRow(static_cast<std::int32_t>(k), values.rows[k]);
+    RefreshTiles();
+    for (std::size_t i = 0; i < values.entities.size(); ++i) {
+      const LevelValues::Entity& e = values.entities[i];
+      eng::SceneObject& object = MakeEntity(e.tag, e.hasData ? &e.data : nullptr, true, i);
+      object.SetPosition(e.position);
+      object.SetRotation(e.rotation.ZDegrees());
+    }
   } catch (const std::exception& e) {
     eng::log::Error("Can't load level " + source + ": " + e.what());
     return false;
@@ -258,9 +295,7 @@ void LevelManager::ReadTilemap(const eng::Json& document) {
                        ReadInt(o, "z", "\"offset\"")};
   auto outside = [](std::int32_t v) { return std::llabs(static_cast<long long>(v)) > kMaxOffset; };
   if (outside(off.x) || outside(off.y) || outside(off.z)) Fail("\"offset\" is out of range");
-  size = {w, h};
-  offset = off;
-  tiles = TileArray<TileType>(w, h, TileType::EMPTY);
+  ResetGrid({w, h}, off);
   const eng::Json& rows = Member(document, "tiles", "the document");
   if (!rows.is_array()) Fail("\"tiles\" is not an array");
   for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -272,9 +307,19 @@ void LevelManager::ReadTilemap(const eng::Json& document) {
     if (length > static_cast<std::size_t>(w))
       Fail("tile row " + std::to_string(k) + " is longer than the width (" +
            std::to_string(length) + " > " + std::to_string(w) + ")");
-    const auto y = static_cast<std::int32_t>(k);
-    ForEachTile(row, [&](std::int32_t x, TileType t) { tiles.At(x, y) = t; });
+    WriteRow(static_cast<std::int32_t>(k), row);
   }
+}
+
+void LevelManager::ResetGrid(Vector2Int newSize, Vector3Int newOffset) {
+  size = newSize;
+  offset = newOffset;
+  tiles.Reset(newSize.x, newSize.y, TileType::EMPTY);
+}
+
+// Row y of the grid from its characters; the caller has checked that the row fits.
+void LevelManager::WriteRow(std::int32_t y, std::string_view row) {
+  ForEachTile(row, [&](std::int32_t x, TileType t) { tiles.At(x, y) = t; });
 }
 
 bool LevelManager::PutFromString(Vector2Int cell, std::string_view text) {
@@ -342,8 +387,8 @@ void LevelManager::ClearLevel() {
   if (tilemap) tilemap->ClearAll();
   size = {0, 0};
   offset = {0, 0, 0};
-  tiles = TileArray<TileType>();
-  refreshPending_ = false;  // the empty grid is what a rebuild would now show
+  tiles.Reset(0, 0, TileType::EMPTY);  // keeps the storage for the next level
+  refreshPending_ = false;             // the empty grid is what a rebuild would now show
 }
 
 // --- entities ------------------------------------------------------------------------------------
@@ -376,43 +421,19 @@ eng::SceneObject* LevelManager::SpawnEntityByJson(const eng::Json& jsonEntity) {
 }
 
 eng::SceneObject& LevelManager::SpawnEntity(const eng::Json& e, std::size_t index) {
-  const std::string where = "entity " + std::to_string(index);
-  if (!e.is_object()) Fail(where + " is not an object");
-  std::string tag;
-  if (auto it = e.find("tag"); it != e.end() && it->is_string()) tag = it->get<std::string>();
-
-  eng::Scene& scene = GetScene();
-  eng::SceneObject* object = nullptr;
-  bool known = false;
-  for (const std::string& t : EntityTags()) known = known || t == tag;
-  if (known) {
-    const eng::ObjectTemplate* t = TemplateForTag(tag);
-    if (!t) Fail(where + ": the level scene has no template for \"" + tag + "\"");
-    object = &scene.Instantiate(*t, {}, 0, entitiesParent.Get());
-    std::string data;
-    if (auto it = e.find("data"); it != e.end()) {
-      if (!it->is_string()) Fail(where + " \"data\" is not a string");
-      data = it->get<std::string>();
-    }
-    std::string error;
-    bool ok = true;
-    if (tag == "Player" || tag == "Enemy") {
-      if (auto* tank = object->Get<TankController>()) ok = tank->FromData(data, &error);
-    } else if (tag == "PowerUp") {
-      if (auto* p = object->Get<PowerUp>()) ok = p->FromData(data, &error);
-    } else if (tag == "Key") {
-      if (auto* k = object->Get<Key>()) ok = k->FromData(data, &error);
-    } else if (tag == "NavMesh") {
-      if (auto* n = object->Get<NavMesh>()) ok = n->FromData(data, &error);
-    } else if (tag == "Respawn") {
-      if (auto* s = object->Get<SpawnPoint>()) ok = s->FromData(data, &error);
-    }
-    if (!ok) Fail(where + " (" + tag + "): " + error);
-    object->SetName(t->name);
-  } else {
-    object = &scene.CreateObject("New Object");
+  if (!e.is_object()) Fail("entity " + std::to_string(index) + " is not an object");
+  std::string_view tag;
+  if (auto it = e.find("tag"); it != e.end() && it->is_string())
+    tag = it->get_ref<const std::string&>();
+  std::string_view data;
+  bool hasData = false, dataIsString = true;
+  if (auto it = e.find("data"); it != e.end()) {
+    hasData = dataIsString = it->is_string();
+    if (hasData) data = it->get_ref<const std::string&>();
   }
+  eng::SceneObject& object = MakeEntity(tag, hasData ? &data : nullptr, dataIsString, index);
 
+  const std::string where = "entity " + std::to_string(index);
   const eng::Json& position = Member(e, "position", where);
   if (!position.is_object()) Fail(where + " \"position\" is not an object");
   const std::string at = where + " \"position\"";
@@ -423,9 +444,38 @@ eng::SceneObject& LevelManager::SpawnEntity(const eng::Json& e, std::size_t inde
   const std::string turn = where + " \"rotation\"";
   const eng::Quat q{ReadFloat(rotation, "x", turn, 0), ReadFloat(rotation, "y", turn, 0),
                     ReadFloat(rotation, "z", turn, 0), ReadFloat(rotation, "w", turn, 0)};
-  object->SetPosition(p);
-  object->SetRotation(q.ZDegrees());
-  return *object;
+  object.SetPosition(p);
+  object.SetRotation(q.ZDegrees());
+  return object;
+}
+
+eng::SceneObject& LevelManager::MakeEntity(std::string_view tag, const std::string_view* data,
+                                           bool dataIsString, std::size_t index) {
+  auto where = [index] { return "entity " + std::to_string(index); };
+  const auto& tags = EntityTags();
+  if (std::find(tags.begin(), tags.end(), tag) == tags.end())
+    return GetScene().CreateObject("New Object");
+  const eng::ObjectTemplate* t = TemplateForTag(tag);
+  if (!t) Fail(where() + ": the level scene has no template for \"" + std::string(tag) + "\"");
+  eng::SceneObject& object = GetScene().Instantiate(*t, {}, 0, entitiesParent.Get());
+  if (!dataIsString) Fail(where() + " \"data\" is not a string");
+  const std::string_view record = data ? *data : std::string_view();
+  std::string error;
+  bool ok = true;
+  if (tag == "Player" || tag == "Enemy") {
+    if (auto* tank = object.Get<TankController>()) ok = tank->FromData(record, &error);
+  } else if (tag == "PowerUp") {
+    if (auto* p = object.Get<PowerUp>()) ok = p->FromData(record, &error);
+  } else if (tag == "Key") {
+    if (auto* k = object.Get<Key>()) ok = k->FromData(record, &error);
+  } else if (tag == "NavMesh") {
+    if (auto* n = object.Get<NavMesh>()) ok = n->FromData(record, &error);
+  } else if (tag == "Respawn") {
+    if (auto* s = object.Get<SpawnPoint>()) ok = s->FromData(record, &error);
+  }
+  if (!ok) Fail(where() + " (" + std::string(tag) + "): " + error);
+  object.SetName(t->name);
+  return object;
 }
 
 std::vector<eng::SceneObject*> LevelManager::FindEntities(const eng::Scene& scene) {

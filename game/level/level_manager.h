@@ -39,6 +39,8 @@ class Tilemap;
 
 namespace game {
 
+struct LevelValues;
+
 class LevelManager : public eng::Behaviour {
  public:
   enum class TileType : std::int32_t {
@@ -104,6 +106,9 @@ class LevelManager : public eng::Behaviour {
 
   NetworkHooks network;
   bool refreshAtOnce = false;  // the literal form: rebuild after every single edit
+  // Loads from text and bytes read plain documents straight into the level (LevelValues);
+  // false sends every load through the full document, which tests compare against.
+  bool directReading = true;
 
   // --- tile characters -----------------------------------------------------------------------
   static TileType GetTileTypeFromChar(char c);
@@ -187,8 +192,15 @@ class LevelManager : public eng::Behaviour {
   bool LoadTextFrom(std::string_view text, const std::string& source);
   bool LoadBytesFrom(const std::vector<std::uint8_t>& bytes, const std::string& source);
   bool LoadResource(const std::string& path);
+  bool LoadValuesFrom(const LevelValues& values, const std::string& source);
   void ReadTilemap(const eng::Json& document);
+  void ResetGrid(Vector2Int newSize, Vector3Int newOffset);
+  void WriteRow(std::int32_t y, std::string_view row);
   eng::SceneObject& SpawnEntity(const eng::Json& jsonEntity, std::size_t index);
+  // The entity of a tag with its record read; `data` is null when the entity has none, and
+  // `dataIsString` false when its "data" is not a string (a fault for a tag that reads one).
+  eng::SceneObject& MakeEntity(std::string_view tag, const std::string_view* data,
+                               bool dataIsString, std::size_t index);
   const eng::ObjectTemplate* TemplateForTag(std::string_view tag) const;
 
   bool refreshPending_ = false;

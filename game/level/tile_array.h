@@ -14,6 +14,12 @@ class TileArray {
       : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height) {
     cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill);
   }
+  // Refills as [width, height] of `fill`, keeping the storage for a grid of the same size.
+  void Reset(std::int32_t width, std::int32_t height, T fill) {
+    width_ = width < 0 ? 0 : width;
+    height_ = height < 0 ? 0 : height;
+    cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill);
+  }
   std::int32_t Width() const { return width_; }
   std::int32_t Height() const { return height_; }
   bool Contains(std::int32_t x, std::int32_t y) const {
