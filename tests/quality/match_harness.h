@@ -184,6 +184,9 @@ struct Flatness {
   int objectSlackMin = 20;    // ... but at least this many
   int pooledSlack = 20;
   long rssSlackKb = 16 * 1024;
+  // The address sanitizer holds freed memory in quarantine, so resident memory climbs for a
+  // long while without any leak: sanitized builds leave memory to the leak checker at exit.
+  bool memory = !TANKS_SANITIZED;
 };
 
 inline std::string FlatnessProblems(const eng::Json& report, const Flatness& f) {
@@ -218,7 +221,7 @@ inline std::string FlatnessProblems(const eng::Json& report, const Flatness& f) 
                   " objects on grid " + grid + ", at most " + std::to_string(most) +
                   " there after the warm-up\n";
   }
-  if (rssBaseline >= 0 && lastRss > rssBaseline + f.rssSlackKb)
+  if (f.memory && rssBaseline >= 0 && lastRss > rssBaseline + f.rssSlackKb)
     problems += "resident memory grew from " + std::to_string(rssBaseline) + " kB to " +
                 std::to_string(lastRss) + " kB\n";
   return problems;

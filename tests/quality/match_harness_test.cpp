@@ -54,7 +54,8 @@ TEST(MatchHarness, OnlyLoopbackArgumentsMayStart) {
 
 TEST(MatchHarness, GrowthCheckTellsALeakFromAChangeOfMap) {
   namespace ht = harness_test;
-  const mh::Flatness f;
+  mh::Flatness f;
+  f.memory = true;
   struct Case {
     const char* what;
     eng::Json report;
