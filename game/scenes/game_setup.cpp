@@ -10,6 +10,7 @@
 #include "engine/store/settings_store.h"
 #include "game/core/game_data.h"
 #include "game/core/game_outcome.h"
+#include "game/frontend/localization.h"
 #include "game/multiplayer/match_messages.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/level_scene.h"
@@ -105,6 +106,9 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
   if (!store || !resources)
     eng::log::Error("RegisterScenes: the settings store or the resources are not registered");
   GameData::Bind(store, resources);
+  // The texts the game shows (the match result among them) for the whole run.
+  Localization::Bind(resources, &runner);
+  if (resources) Localization::Load();
 
   if (options.level > 0 || !options.levelFile.empty()) {
     // Straight into a story level: what the menu would have done first.
