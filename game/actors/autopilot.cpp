@@ -12,11 +12,17 @@
 #include "game/actors/gate.h"
 #include "game/actors/tank_controller.h"
 #include "game/actors/tank_registry.h"
+#include "game/core/game_data.h"
 #include "game/level/level_manager.h"
 
 namespace game {
 
 namespace {
+
+// In a deathmatch the other players' tanks are the ones to fight.
+bool Deathmatch() {
+  return GameData::isMultiplayer && GameData::gamemode == GameData::GameMode::DEATHMATCH;
+}
 using TileType = LevelManager::TileType;
 // A way point counts as reached this close (world units).
 constexpr float kReachDistance = 0.3f;
@@ -66,7 +72,15 @@ void Autopilot::Plan() {
     }
     return any;
   };
-  if (!mark("Key")) mark("Checkpoint");
+  if (!mark("Key") && !mark("Checkpoint") && Deathmatch()) {
+    // No keys and no way out: go and find the other players.
+    for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
+      if (t == tank_ || !t->isAlive || !t->Object().CompareTag("Player")) continue;
+      const Vector3Int c = level_->GetTileByPosition(t->Object().Position());
+      if (c.x >= 0 && c.y >= 0 && c.x < w && c.y < h)
+        goal[static_cast<std::size_t>(c.y * w + c.x)] = 1;
+    }
+  }
 
   const Vector3Int start = level_->GetTileByPosition(tank_->Object().Position());
   if (start.x < 0 || start.y < 0 || start.x >= w || start.y >= h) return;
@@ -135,7 +149,9 @@ eng::SceneObject* Autopilot::VisibleEnemy() const {
   std::vector<std::pair<float, TankController*>> near;
   for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
     if (t == tank_ || !t->isAlive) continue;
-    if (!t->Object().CompareTag("Enemy") && !t->Object().CompareTag("Boss")) continue;
+    if (!t->Object().CompareTag("Enemy") && !t->Object().CompareTag("Boss") &&
+        !(Deathmatch() && t->Object().CompareTag("Player")))
+      continue;
     const float distance = (t->Object().Position().xy() - me).Length();
     if (distance < fireRange && distance > 1e-3f) near.emplace_back(distance, t);
   }
