@@ -65,6 +65,11 @@ void Collider::Attach() {
   } else {
     body_ = nullptr;
     contactObject_ = &Object();
+    if (!worldSpaceShapes_) {
+      world_->AddCollider(*this);
+      world_->AddPendingBody(*this);  // built by BuildOwnBody at the next sync
+      return;
+    }
     ownBody_ = world_->CreateStaticBody({}, 0);
     PlaceOwnBody();
   }
@@ -72,11 +77,19 @@ void Collider::Attach() {
   CreateFixtures();
 }
 
+void Collider::BuildOwnBody() {
+  ownBody_ = world_->CreateStaticBody({}, 0);
+  PlaceOwnBody();
+  CreateFixtures();
+}
+
 void Collider::Detach() {
   if (!attached_) return;
   PhysicsWorld::Batch batch(world_);
   attached_ = false;
-  if (ownBody_) {
+  if (pendingIndex_ >= 0) {
+    world_->DropPendingBody(*this);  // never built: nothing touched it
+  } else if (ownBody_) {
     fixtures_.clear();
     world_->DestroyBody(ownBody_);  // ends its contacts (queued, heard after the next step)
     ownBody_ = nullptr;
@@ -92,7 +105,7 @@ void Collider::Detach() {
 }
 
 void Collider::Refresh() {
-  if (!attached_) return;
+  if (!attached_ || pendingIndex_ >= 0) return;  // a pending body is built as things are then
   PhysicsWorld::Batch batch(world_);
   DestroyFixtures();
   if (ownBody_) PlaceOwnBody();

@@ -3,6 +3,9 @@
 //
 // Lifecycle: when enabled (and its object active) a collider attaches its shapes to the nearest
 // Body on its own object or an ancestor; with no Body it makes its own static body at its object.
+// That static body and its shapes are built at the world's next sync (a step, a query), where
+// the object stands by then: a level's props are placed once, and props removed before any step
+// (a rebuild of the grid in the same frame) never reach Box2D. Nothing can meet them earlier.
 // Disabling, deactivating or destroying it removes its shapes (touching triggers then end for the
 // other side). The filter follows the object's layer (SceneObject::SetLayer refilters at once).
 // Scale: sizes and the offset are multiplied by the object's scale, read when the shapes are built
@@ -81,6 +84,7 @@ class Collider : public Behaviour {
   void CreateFixtures();
   void ApplyFilter();
   void PlaceOwnBody();
+  void BuildOwnBody();
 
   PhysicsWorld* world_ = nullptr;
   Body* body_ = nullptr;       // the Body the shapes are on
@@ -91,6 +95,7 @@ class Collider : public Behaviour {
   std::uint64_t seenVersion_ = 0;  // object transform version seen (own bodies, child colliders)
   std::uint32_t generation_ = 0;   // bumped on every attach: stale queued contacts are dropped
   int index_ = -1;                 // slot in the world's collider list
+  int pendingIndex_ = -1;          // slot in the world's list of own bodies still to build
   bool attached_ = false;
   bool trigger_ = false;
   Vec2 offset_;

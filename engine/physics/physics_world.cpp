@@ -43,6 +43,7 @@ PhysicsWorld* PhysicsWorld::Of(const Scene& scene) {
 void PhysicsWorld::FixedStep(float dt) {
   if (!(dt > 0) || closing_) return;
   inStep_ = true;  // ends caused from here on wait for this step's delivery
+  BuildPendingBodies();
   SyncColliders();
   SyncBodies(dt);
   OnSync.Raise();
@@ -56,6 +57,7 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::Sync() {
   if (closing_) return;
   Batch batch(this);
+  BuildPendingBodies();
   SyncColliders();
   SyncBodies(0);
   OnSync.Raise();
@@ -191,7 +193,30 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 
 void PhysicsWorld::Forget(Collider& c) {
   contacts_->Forget(c);
+  DropPendingBody(c);
   RemoveCollider(c);
+}
+
+void PhysicsWorld::AddPendingBody(Collider& c) {
+  if (c.pendingIndex_ >= 0) return;
+  c.pendingIndex_ = static_cast<int>(pending_.size());
+  pending_.push_back(&c);
+}
+
+void PhysicsWorld::DropPendingBody(Collider& c) {
+  if (c.pendingIndex_ < 0) return;
+  pending_[static_cast<std::size_t>(c.pendingIndex_)] = nullptr;
+  c.pendingIndex_ = -1;
+}
+
+void PhysicsWorld::BuildPendingBodies() {
+  // Building calls no behaviour, so the list does not change under the loop.
+  for (Collider* c : pending_) {
+    if (!c) continue;
+    c->pendingIndex_ = -1;
+    c->BuildOwnBody();
+  }
+  pending_.clear();
 }
 
 b2Body* PhysicsWorld::CreateStaticBody(Vec2 position, float degrees) {

@@ -5,7 +5,9 @@
 // through their scene, so it must be added before they are created.
 //
 // Each FixedStep(dt):
-//  1. sync: objects moved by game code since the last step are teleported, colliders follow
+//  1. sync: static bodies of colliders attached since the last sync are built, in the order of
+//     attachment, where their objects stand; objects moved by game code since the last step are
+//     teleported, colliders follow
 //     layer and scale changes, tile maps rebuild their walls (OnSync), turn targets are set;
 //  2. b2World::Step(dt) with the configured iterations. Box2D only queues contacts here;
 //  3. body poses are written back into their objects (not counted as teleports);
@@ -98,7 +100,8 @@ class PhysicsWorld : public SceneSystem {
   void OverlapCircle(Vec2 center, float radius, std::vector<Collider*>& out,
                      std::uint32_t layerMask = LayerTable::kAll, bool hitTriggers = false);
 
-  // Applies what game code changed since the last step (teleports, layers, scales, walls).
+  // Applies what game code changed since the last step (own static bodies still to build,
+  // teleports, layers, scales, walls).
   void Sync();
   // Raised by Sync: tile maps rebuild their wall shapes here when they changed.
   Event<> OnSync;
@@ -115,6 +118,9 @@ class PhysicsWorld : public SceneSystem {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c);
   void Forget(Collider& c);
+  void AddPendingBody(Collider& c);
+  void DropPendingBody(Collider& c);
+  void BuildPendingBodies();
   b2Body* CreateStaticBody(Vec2 position, float degrees);
   void DestroyBody(b2Body* body);
   void SyncBodies(float dt);
@@ -131,6 +137,7 @@ class PhysicsWorld : public SceneSystem {
   std::unique_ptr<LayerFilter> filter_;
   std::vector<Body*> bodies_;         // enabled bodies
   std::vector<Collider*> colliders_;  // attached colliders
+  std::vector<Collider*> pending_;    // own static bodies to build, in attach order (null: gone)
   std::vector<ColliderShape> scratchShapes_;
   std::vector<Collider*> scratchColliders_;
   SubscriptionId layerSub_ = 0;

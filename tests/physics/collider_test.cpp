@@ -148,3 +148,35 @@ TEST(Collider, TriggerFlagChangesTheKindOfContact) {
   EXPECT_EQ(log.begins.size(), 0u);
   EXPECT_GT(ball.Position().x, 1.0f);
 }
+
+// Own static bodies are built at the next sync, where their objects stand by then; one removed
+// before that never reaches Box2D, and a query or a step sees every one of them.
+TEST(Collider, OwnStaticBodiesAreBuiltAtTheNextSync) {
+  PhysicsFixture f;
+  const int before = f.world.Native().GetBodyCount();
+  SceneObject& gone = f.Wall("gone", {3, 0}, {1, 1});
+  SceneObject& moved = f.Wall("moved", {3, 0}, {1, 1});
+  moved.SetPosition(Vec2{5, 0});
+  moved.SetLocalScale({2, 2, 1});
+  EXPECT_EQ(f.world.Native().GetBodyCount(), before);
+  f.scene.DestroyNow(gone);
+  EXPECT_TRUE(moved.Get<BoxCollider>()->IsAttached());
+  // The ray cast syncs first: the moved, scaled wall is there, the removed one never was.
+  EXPECT_NEAR(HitDistance(f, {0, 0}, {1, 0}), 4.0f, 1e-4f);
+  EXPECT_EQ(f.world.Native().GetBodyCount(), before + 1);
+
+  // A ball rolling into a wall made in the same frame stops at it in the step.
+  SceneObject& ball = f.Ball("ball", {-3, 0}, 0.5f, {6, 0});
+  auto& log = ball.Add<ContactLog>();
+  f.Wall("stop", {-1, 0}, {1, 1});
+  f.Steps(30);
+  EXPECT_EQ(log.begins.size(), 1u);
+  EXPECT_LT(ball.Position().x, -1.9f);
+
+  // Switched off before it was built, then on again: built once, where it is.
+  SceneObject& flick = f.Wall("flick", {0, 3}, {1, 1});
+  flick.Get<BoxCollider>()->SetEnabled(false);
+  flick.Get<BoxCollider>()->SetEnabled(true);
+  EXPECT_NEAR(HitDistance(f, {0, 6}, {0, -1}), 2.5f, 1e-4f);
+  EXPECT_EQ(f.world.Native().GetBodyCount(), before + 3 + 1);  // walls and the ball
+}
