@@ -52,9 +52,14 @@ void SoakReport::AfterFrame(eng::SceneRunner& runner) {
     const int m = static_cast<int>(menu);
     if (m != lastMenu_) {
       // A game starts when play shows after anything but the pause menu, and ends on its result.
-      const bool fromPause = lastMenu_ == static_cast<int>(Menu::PAUSE);
-      if (menu == Menu::MAIN && !fromPause) ++gamesStarted_;
-      if (menu == Menu::END || menu == Menu::COMPLETE || menu == Menu::RETRY) ++gamesEnded_;
+      // A multiplayer player who dies sees the retry menu until the respawn: neither an end nor,
+      // coming back, a start.
+      const bool multiplayer = game::GameData::isMultiplayer;
+      const bool resumed = lastMenu_ == static_cast<int>(Menu::PAUSE) ||
+                           (multiplayer && lastMenu_ == static_cast<int>(Menu::RETRY));
+      const bool lost = menu == Menu::RETRY && !multiplayer;
+      if (menu == Menu::MAIN && !resumed) ++gamesStarted_;
+      if (menu == Menu::END || menu == Menu::COMPLETE || lost) ++gamesEnded_;
       lastMenu_ = m;
     }
   }

@@ -9,7 +9,6 @@
 #include "tests/quality/match_harness.h"
 
 TEST(DeathmatchSoak, FourPlayersForTwentyMinutesStayFlat) {
-  GTEST_SKIP() << "the game cannot host or join a match yet: the multiplayer match flow is not in";
   namespace mh = match_harness;
   mh::Match match;
   match.clients = 3;
