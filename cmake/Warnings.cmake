@@ -46,7 +46,8 @@ function(tanks_test target)
   # Keep names in a test file's anonymous namespace distinct from its neighbours'.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${TANKS_UNITY_TESTS}
                                              UNITY_BUILD_BATCH_SIZE 6)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+  # Parameterised cases are named by index: printed values of pointers differ from run to run.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TANKS_ASSETS=${PROJECT_SOURCE_DIR}/assets"
                LABELS "${T_LABELS}")
 endfunction()
