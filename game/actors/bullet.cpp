@@ -181,7 +181,8 @@ void Bullet::HitOnServerRun(std::uint64_t networkId) {
   // A claimed hit far from where the host sees the bullet is not believed.
   if (eng::Distance(tank->Object().Position().xy(), Object().Position().xy()) >
       kHitPlausibleDistance) {
-    eng::log::Error("Bullet: a hit on a tank far from the bullet was refused");
+    // Lag between a client's bullet and the host's copy can cause this on an honest client.
+    eng::log::Info("Bullet: a hit on a tank far from the bullet was refused");
     return;
   }
   eng::SceneObject* cr = creator.Get();

@@ -34,7 +34,7 @@ void ObjectPooling::AddObject() {
 PoolObject* ObjectPooling::GetObject() {
   for (auto& ref : objects_) {
     PoolObject* p = ref.Get();
-    if (p && !p->Object().ActiveInHierarchy()) {
+    if (p && p->IsFree()) {
       lastObject_ = ref;
       return p;
     }

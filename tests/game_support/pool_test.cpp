@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/net/network_system.h"
+#include "engine/net/networked_object.h"
 #include "game/support/pool_manager.h"
 #include "game/support/pool_setup.h"
 
@@ -108,4 +110,32 @@ TEST_F(Pools, SetupBuildsThePoolsWhenItsObjectIsCreated) {
   ASSERT_NE(game::PoolManager::parent(), nullptr);
   EXPECT_EQ(game::PoolManager::parent()->Name(), "Pool");
   EXPECT_NE(game::PoolManager::GetObject("bullet", {}, 0), nullptr);
+}
+
+// A networked copy that has ended here while the host still has it spawned stays taken until
+// its unspawn: a new spawn handed that copy would be dropped by the session.
+TEST(NetworkedPool, ASpawnedCopyIsNotFreeUntilItIsUnspawned) {
+  eng::Time time;
+  eng::Services services;
+  eng::Scene scene{"Pools", time, services};
+  eng::NetworkSession& net = scene.AddSystem<eng::NetworkSystem>(scene).Session();
+  net.Config().listenAddress = "127.0.0.1";
+  net.Config().listenPort = 0;
+  ASSERT_TRUE(net.StartHost());
+  const auto& bullet = scene.Templates().Register("Bullet", [](eng::SceneObject& o) {
+    o.Add<game::PoolObject>();
+    o.Add<eng::NetworkedObject>().SetNetworkTemplateName("Bullet");
+  });
+  game::PoolManager::Initialize(scene, {{"Bullet", false, &bullet, 2, nullptr}});
+  eng::SceneObject* a = game::PoolManager::GetObject("Bullet", {}, 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_TRUE(net.Spawn(*a->Get<eng::NetworkedObject>()));
+  a->Get<game::PoolObject>()->ReturnToPool();
+  eng::SceneObject* b = game::PoolManager::GetObject("Bullet", {}, 0);
+  EXPECT_NE(b, a) << "still spawned";
+  b->Get<game::PoolObject>()->ReturnToPool();
+  ASSERT_TRUE(net.Unspawn(*a->Get<eng::NetworkedObject>()));
+  EXPECT_EQ(game::PoolManager::GetObject("Bullet", {}, 0), a) << "free once unspawned";
+  game::PoolManager::Clear();
+  net.Shutdown();
 }
