@@ -22,7 +22,7 @@ endfunction()
 # The JSON library is by far the heaviest header: targets that use it precompile it once
 # instead of in every source file (tests precompile the test framework too).
 option(TANKS_PCH "Precompile the heavy third-party headers" ON)
-option(TANKS_UNITY_TESTS "Compile test files in batches" ON)
+option(TANKS_BATCH_TESTS "Compile test files in batches" ON)
 function(tanks_precompile target deps)
   if(NOT TANKS_PCH)
     return()
@@ -44,7 +44,7 @@ function(tanks_test target)
   tanks_precompile(${target} "${T_DEPS}" <gtest/gtest.h> <gmock/gmock.h>)
   # Test files are many and small: compiling them in batches saves most of the build's time.
   # Keep names in a test file's anonymous namespace distinct from its neighbours'.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${TANKS_UNITY_TESTS}
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${TANKS_BATCH_TESTS}
                                              UNITY_BUILD_BATCH_SIZE 6)
   # Parameterised cases are named by index: printed values of pointers differ from run to run.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
