@@ -136,23 +136,33 @@ void BM_BareJsonParse(benchmark::State& state) {
 }
 
 // In play a level is followed by frames (a physics step among them) before the next load; one
-// untimed frame keeps the loads from piling work up for each other.
-void PlayAFrame(benchmark::State& state, LevelScene& s) {
+// untimed frame keeps the loads from piling work up for each other. Its time is reported apart
+// (counter "frame_after_us"): work a load leaves to the first step shows there.
+double PlayAFrame(benchmark::State& state, LevelScene& s) {
   state.PauseTiming();
+  const auto start = Clock::now();
   s.scene->Frame(1 / 60.f, false);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   state.ResumeTiming();
+  return seconds;
+}
+
+void ReportFrameAfter(benchmark::State& state, double frameSeconds) {
+  const auto n = std::max<benchmark::IterationCount>(state.iterations(), 1);
+  state.counters["frame_after_us"] = 1e6 * frameSeconds / static_cast<double>(n);
 }
 
 void BM_LoadFromText(benchmark::State& state, bool plain) {
   LevelScene s(plain);
   const std::string& text = BigLevelText();
-  double total = 0;
+  double total = 0, frames = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     if (!s.level->LoadFromString(text)) state.SkipWithError("the level did not load");
     total += std::chrono::duration<double>(Clock::now() - start).count();
-    PlayAFrame(state, s);
+    frames += PlayAFrame(state, s);
   }
+  ReportFrameAfter(state, frames);
   const double each =
       total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   if (parseSeconds > 0) state.counters["x_parse"] = each / parseSeconds;
@@ -164,13 +174,14 @@ void BM_LoadFromBytes(benchmark::State& state, bool plain) {
   LevelScene s(plain);
   if (!s.level->LoadFromString(BigLevelText())) state.SkipWithError("the level did not load");
   const std::vector<std::uint8_t> bytes = s.level->ConvertToByteArray();
-  double total = 0;
+  double total = 0, frames = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     if (!s.level->Load(bytes)) state.SkipWithError("the level did not load");
     total += std::chrono::duration<double>(Clock::now() - start).count();
-    PlayAFrame(state, s);
+    frames += PlayAFrame(state, s);
   }
+  ReportFrameAfter(state, frames);
   const double each =
       total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   if (parseSeconds > 0) state.counters["x_parse"] = each / parseSeconds;

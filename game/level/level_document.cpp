@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -136,10 +138,7 @@ bool LevelManager::LoadFromString(std::string_view data) {
 }
 
 bool LevelManager::Load(const std::vector<std::uint8_t>& bytes) {
-  if (directReading) {
-    LevelValues values;
-    if (ReadLevelBytes(bytes, values)) return LoadValuesFrom(values, "from bytes");
-  }
+  if (auto loaded = LoadDirect(bytes, "from bytes")) return *loaded;
   std::string error;
   auto json = eng::json::FromBson(bytes, &error);
   if (!json) {
@@ -196,10 +195,7 @@ bool LevelManager::LoadResource(const std::string& path) {
 bool LevelManager::LoadBytesFrom(const std::vector<std::uint8_t>& bytes,
                                  const std::string& source) {
   if (IsByteForm(bytes)) {
-    if (directReading) {
-      LevelValues values;
-      if (ReadLevelBytes(bytes, values)) return LoadValuesFrom(values, source);
-    }
+    if (auto loaded = LoadDirect(bytes, source)) return *loaded;
     std::string error;
     auto json = eng::json::FromBson(bytes, &error);
     if (!json) {
@@ -213,10 +209,7 @@ bool LevelManager::LoadBytesFrom(const std::vector<std::uint8_t>& bytes,
 }
 
 bool LevelManager::LoadTextFrom(std::string_view text, const std::string& source) {
-  if (directReading) {
-    LevelValues values;
-    if (ReadLevelText(text, values)) return LoadValuesFrom(values, source);
-  }
+  if (auto loaded = LoadDirect(text, source)) return *loaded;
   std::string error;
   auto json = eng::json::Parse(text, &error);
   if (!json) {
@@ -242,6 +235,32 @@ bool LevelManager::LoadJsonFrom(const eng::Json& json, const std::string& source
   }
   OnLevelLoaded.Raise();
   return true;
+}
+
+LevelManager::LevelManager() = default;
+LevelManager::~LevelManager() = default;
+
+// The direct reader first; nullopt when the document path must read the input. The values are
+// kept from load to load, so that a level of the same size allocates nothing to read.
+template <class Input, class Read>
+std::optional<bool> LevelManager::LoadDirectWith(const Input& input, Read read,
+                                                 const std::string& source) {
+  if (!directReading) return std::nullopt;
+  std::unique_ptr<LevelValues> values = std::move(values_);  // a nested load makes its own
+  if (!values) values = std::make_unique<LevelValues>();
+  std::optional<bool> loaded;
+  if (read(input, *values)) loaded = LoadValuesFrom(*values, source);
+  values_ = std::move(values);
+  return loaded;
+}
+
+std::optional<bool> LevelManager::LoadDirect(std::string_view text, const std::string& source) {
+  return LoadDirectWith(text, ReadLevelText, source);
+}
+
+std::optional<bool> LevelManager::LoadDirect(const std::vector<std::uint8_t>& bytes,
+                                             const std::string& source) {
+  return LoadDirectWith(bytes, ReadLevelBytes, source);
 }
 
 // The same steps as LoadJsonFrom, on values whose form the direct reader has checked: only the

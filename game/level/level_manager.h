@@ -18,6 +18,8 @@
 // and the fault, and raises no OnLevelLoaded. Nothing here throws to the caller.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -174,6 +176,9 @@ class LevelManager : public eng::Behaviour {
   // The eight entity tags in FindEntities order.
   static const std::vector<std::string>& EntityTags();
 
+  LevelManager();
+  ~LevelManager() override;
+
   // --- engine calls --------------------------------------------------------------------------
   void OnCreate() override;
 
@@ -193,6 +198,10 @@ class LevelManager : public eng::Behaviour {
   bool LoadBytesFrom(const std::vector<std::uint8_t>& bytes, const std::string& source);
   bool LoadResource(const std::string& path);
   bool LoadValuesFrom(const LevelValues& values, const std::string& source);
+  std::optional<bool> LoadDirect(std::string_view text, const std::string& source);
+  std::optional<bool> LoadDirect(const std::vector<std::uint8_t>& bytes, const std::string& source);
+  template <class Input, class Read>
+  std::optional<bool> LoadDirectWith(const Input& input, Read read, const std::string& source);
   void ReadTilemap(const eng::Json& document);
   void ResetGrid(Vector2Int newSize, Vector3Int newOffset);
   void WriteRow(std::int32_t y, std::string_view row);
@@ -206,6 +215,7 @@ class LevelManager : public eng::Behaviour {
   bool refreshPending_ = false;
   std::uint64_t refreshCount_ = 0;
   std::vector<eng::Ref<eng::SceneObject>> props_;  // copies made by the last rebuild
+  std::unique_ptr<LevelValues> values_;            // the direct reader's, reused
 };
 
 }  // namespace game

@@ -154,7 +154,7 @@ void ReadDocument(R& r, LevelValues& v) {
 
 template <class R, class Input>
 bool Read(const Input& input, LevelValues& out) {
-  out = LevelValues();
+  out.Clear();
   try {
     R reader(input);
     ReadDocument(reader, out);

@@ -34,10 +34,19 @@ struct LevelValues {
   std::vector<Entity> entities;
   // Strings that held escapes, decoded; the views above point into them or into the input.
   std::deque<std::string> decoded;
+
+  // Empties the values, keeping the storage of the lists.
+  void Clear() {
+    size = {};
+    offset = {};
+    rows.clear();
+    entities.clear();
+    decoded.clear();
+  }
 };
 
-// True when `text` was read into `out`; false when it is left to the document path. The views in
-// `out` point into `text`, which must outlive them.
+// True when `text` was read into `out` (emptied first); false when it is left to the document
+// path. The views in `out` point into `text`, which must outlive them.
 bool ReadLevelText(std::string_view text, LevelValues& out);
 // The same for the byte form.
 bool ReadLevelBytes(const std::vector<std::uint8_t>& bytes, LevelValues& out);
