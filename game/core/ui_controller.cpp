@@ -52,6 +52,28 @@ void UIController::SetMenu(MenuTypes menu) {
     dm_completeText->SetActive(menu == MenuTypes::END && GameData::isMultiplayer);
 }
 
+void UIController::UpdateInterface() {
+  ++interfaceUpdates_;
+}
+void UIController::ShowHint(const std::string& message) {
+  hintTimer = hintShowTime;
+  (void)message;
+}
+void UIController::AddKeyInInventory(Gate::KeyType) {}
+void UIController::ResetInventory() {}
+void UIController::OnPausePress() {
+  isPauseDown = true;
+}
+void UIController::OnZoomButtonStateChange(bool state) {
+  zoomButton = state;
+}
+void UIController::OnContinuePress() {}
+void UIController::OnRetryPress() {}
+void UIController::OnNextLevelPress() {}
+void UIController::OnMainMenuPress() {}
+void UIController::OnStartGamePress() {}
+void UIController::OnFrame() {}
+
 eng::Task UIController::ShowCoinAnimation() {
   int shown = GameData::coinCount;
   const int target = GameData::coinCount + GameData::currentScore / 10;

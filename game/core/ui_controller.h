@@ -1,18 +1,33 @@
 #pragma once
-// UIController: the level scene's interface controller. For now it keeps the menu being shown
-// and the control state that the touch schemes write and the player's driver reads; the panels,
-// texts, hints, key inventory and buttons build on this class.
+// UIController: the level scene's interface controller. It switches the interface between its
+// menus by showing and hiding panels, texts and buttons, fills the score lines and the
+// multiplayer score table, shows hints, keeps the key inventory, runs the coin count-up and
+// handles the interface's buttons. It is also where the controls meet: the touch schemes and
+// the pause and zoom buttons write the control state fields, the player's driver reads them.
+//
+// Lifecycle: the layout builder (game/scenes/level_interface.h) fills the element pointers
+// when the scene is built; OnCreate finds the game and level managers, shows the touch scheme
+// picked in the settings and empties the inventory; OnFrame counts the hint down in scaled
+// time. Every pointer may be null (tests and headless runs build no layout): each use checks.
 #include <cstdint>
+#include <string>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/task.h"
+#include "game/actors/gate.h"
 
 namespace eng::ui {
+class Button;
+class Canvas;
+class Element;
+class Image;
 class Text;
-}
+}  // namespace eng::ui
 
 namespace game {
 
+class GameManager;
+class LevelManager;
 class ProgressBar;
 
 class UIController : public eng::Behaviour {
@@ -30,38 +45,112 @@ class UIController : public eng::Behaviour {
     LOBBY_CLIENT = 9,
   };
 
+  // The canvas dispatches pointers and answers hit tests; the touch schemes use both.
+  eng::ui::Canvas* eventSystem = nullptr;
+  eng::ui::Canvas* canvasRaycaster = nullptr;
+
+  // Story menus; the complete menu also serves co-operative games.
+  eng::ui::Element* story_PauseMenu = nullptr;
+  eng::ui::Element* story_RetryMenu = nullptr;
+  eng::ui::Element* story_CompleteMenu = nullptr;
+  eng::ui::Element* story_EndMenu = nullptr;
+  // Multiplayer menus.
+  eng::ui::Element* dm_PauseMenu = nullptr;
+  eng::ui::Element* dm_RetryMenu = nullptr;
+  eng::ui::Element* dm_EndMenu = nullptr;
+
+  // Speed power-up time left and the boss's health; every menu hides them, their owners show
+  // them again while needed. The boss tints the fill image by phase.
+  ProgressBar* speedTimer = nullptr;
+  ProgressBar* healthBar = nullptr;
+  eng::ui::Image* healthBarImage = nullptr;
+
+  // Ammunition counters, written by the player's driver.
+  eng::ui::Text* bulletsText = nullptr;
+  eng::ui::Text* bombsText = nullptr;
+  eng::ui::Text* scoreText = nullptr;
+  eng::ui::Text* newRecordText = nullptr;
+  eng::ui::Text* highscoreText = nullptr;
+  // Coin counter of the count-up.
+  eng::ui::Text* coinText = nullptr;
+  // The deathmatch time left and result line, written by the match flow. In a multiplayer
+  // game, plain labels under the canvas are made for them at creation unless the layout has
+  // set its own.
+  eng::ui::Text* dm_timerText = nullptr;
+  eng::ui::Text* dm_completeText = nullptr;
+
+  // Continue of the multiplayer end menu, continue of the co-operative complete menu, Next level.
+  eng::ui::Button* dm_continueButton = nullptr;
+  eng::ui::Button* coop_continueButton = nullptr;
+  eng::ui::Button* nextLevelButton = nullptr;
+
+  eng::ui::Element* connectingMenu = nullptr;
+  eng::ui::Element* scoreTable = nullptr;
+  eng::ui::Element* lobbyClientMenu = nullptr;
+  eng::ui::Element* lobbyHostMenu = nullptr;
+  eng::ui::Element* loadingMenu = nullptr;
+  // Score table columns: place, name, score.
+  eng::ui::Text* scoreTable_Column1 = nullptr;
+  eng::ui::Text* scoreTable_Column2 = nullptr;
+  eng::ui::Text* scoreTable_Column3 = nullptr;
+
+  // Holds the three touch scheme panels; one of them is shown by GameData::controlType.
+  eng::ui::Element* touchControls = nullptr;
+  eng::ui::Element* controlStick = nullptr;
+  eng::ui::Element* controlDPad = nullptr;
+  eng::ui::Element* controlButtons = nullptr;
+
+  eng::ui::Text* hintText = nullptr;
+  float hintShowTime = 4.0f;  // seconds a hint stays (scaled time: a frozen game keeps it)
+
+  // The key inventory: an image is opaque while that key is held.
+  eng::ui::Image* redKey = nullptr;
+  eng::ui::Image* greenKey = nullptr;
+  eng::ui::Image* blueKey = nullptr;
+  eng::ui::Image* yellowKey = nullptr;
+
   // Control state.
-  float horizontalAxis = 0;
-  float verticalAxis = 0;
-  float angle = 0;
-  bool isPauseDown = false;
+  float horizontalAxis = 0;  // turn input, -1 to 1
+  float verticalAxis = 0;    // drive input, -1 to 1
+  float angle = 0;           // degrees the stick asks for, 0 = up, counter-clockwise
+  bool isPauseDown = false;  // the pause button was pressed; the reader clears it
   bool zoomButton = false;
   bool fireButton = false;
 
-  // Pieces of the heads-up display that the player's driver keeps up to date; empty until the
-  // interface that holds them is built.
-  ProgressBar* speedTimer = nullptr;
-  eng::ui::Text* bulletsText = nullptr;
-  eng::ui::Text* bombsText = nullptr;
-  // The deathmatch time left and result line, written by the match flow, and the coin counter of
-  // the count-up. In a multiplayer game, plain labels under the canvas are made for the first
-  // two at creation unless the interface has set its own.
-  eng::ui::Text* dm_timerText = nullptr;
-  eng::ui::Text* dm_completeText = nullptr;
-  eng::ui::Text* coinText = nullptr;
+  GameManager* gameManager = nullptr;  // found at creation
+  LevelManager* level = nullptr;       // found at creation
+  bool isLocaleLoaded = false;         // the texts of this scene are in the player's language
+  float hintTimer = 0;                 // seconds the current hint still shows
 
-  // Switches the interface to a menu; drops the drive and fire input (the heading stays).
+  // Switches the interface to a menu (the first call applies the localisation); refills the
+  // score texts and drops the drive and fire input (the heading stays).
   void SetMenu(MenuTypes menu);
   MenuTypes CurrentMenu() const { return currentMenu_; }
-  // Refills the score texts.
-  void UpdateInterface() { ++interfaceUpdates_; }
+  // Refills the score, high score and score table texts.
+  void UpdateInterface();
   int InterfaceUpdateCount() const { return interfaceUpdates_; }
+  // Shows a hint for hintShowTime seconds of game time.
+  void ShowHint(const std::string& message);
+  // Shows a held key; KeyType::None does nothing.
+  void AddKeyInInventory(Gate::KeyType keyType);
+  // Hides all four keys (their colours stay).
+  void ResetInventory();
   // The coin count-up after a won level, in real time (it runs while time is frozen): the run's
   // coins (currentScore / 10) are added and saved at once, then the counter counts up to them,
   // so leaving the menu early loses nothing. The caller starts it on a behaviour of its own.
   eng::Task ShowCoinAnimation();
 
+  // Button handlers; the layout binds them.
+  void OnPausePress();
+  void OnZoomButtonStateChange(bool state);
+  void OnContinuePress();
+  void OnRetryPress();
+  void OnNextLevelPress();
+  void OnMainMenuPress();
+  void OnStartGamePress();
+
   void OnCreate() override;
+  void OnFrame() override;
 
  private:
   MenuTypes currentMenu_ = MenuTypes::NONE;
