@@ -1,6 +1,11 @@
 #include "game/actors/gate.h"
 
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/box_collider.h"
+#include "game/actors/pickup_contact.h"
+#include "game/core/ui_controller.h"
+#include "game/frontend/localization.h"
 #if TANKS_HAS_TILEMAP_RENDERER
 #include "engine/render/sprite_renderer.h"
 #endif
@@ -14,9 +19,23 @@ void Gate::SetGateType(KeyType type) {
 
 void Gate::Recolor() {
   color = GetColorByType(wallType);
+  // An open gate keeps its darker look through a later recolouring.
+  if (isOpened) color = {color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a};
+  ApplyColor();
+}
+
+void Gate::ApplyColor() {
 #if TANKS_HAS_TILEMAP_RENDERER
   if (auto* sprite = Object().Get<eng::SpriteRenderer>()) sprite->SetColor(color);
 #endif
+}
+
+void Gate::Open(KeyType type) {
+  if (type != wallType || isOpened) return;
+  isOpened = true;
+  color = {color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a};
+  ApplyColor();
+  for (eng::BoxCollider* box : Object().GetAll<eng::BoxCollider>()) box->SetEnabled(false);
 }
 
 eng::Color Gate::GetColorByType(KeyType type) {
@@ -34,8 +53,28 @@ eng::Color Gate::GetColorByType(KeyType type) {
   }
 }
 
+std::string Gate::HintText(KeyType type) {
+  switch (type) {
+    case KeyType::Red:
+      return Localization::GetText("redWallHint");
+    case KeyType::Green:
+      return Localization::GetText("greenWallHint");
+    case KeyType::Blue:
+      return Localization::GetText("blueWallHint");
+    case KeyType::Yellow:
+      return Localization::GetText("yellowWallHint");
+    default:
+      return "Hello, You've found a bug!";
+  }
+}
+
 void Gate::OnFirstFrame() {
   Recolor();
+}
+
+void Gate::OnTriggerBegin(const eng::Contact& contact) {
+  if (isOpened || !PlayerTankOf(contact) || !IsLocalPlayer(*contact.other)) return;
+  if (auto* ui = GetScene().Find<UIController>()) ui->ShowHint(HintText(wallType));
 }
 
 }  // namespace game

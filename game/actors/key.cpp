@@ -1,6 +1,12 @@
 #include "game/actors/key.h"
 
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "game/actors/pickup_contact.h"
+#include "game/actors/tank_controller.h"
+#include "game/core/ui_controller.h"
+#include "game/support/sound_controller.h"
 #if TANKS_HAS_TILEMAP_RENDERER
 #include "engine/render/sprite_renderer.h"
 #endif
@@ -39,6 +45,31 @@ void Key::UpdateColor() {
   if (auto* sprite = Object().Get<eng::SpriteRenderer>())
     sprite->SetColor(Gate::GetColorByType(keyType));
 #endif
+}
+
+void Key::SyncOnClientsRun(eng::Vec3 position, int type) {
+  if (type < 0 || type > static_cast<int>(Gate::KeyType::None)) {
+    eng::log::Error("Key: key type " + std::to_string(type) + " does not exist; kept " + GetData());
+    return;
+  }
+  Object().SetPosition(position);
+  keyType = static_cast<Gate::KeyType>(type);
+  UpdateColor();
+}
+
+void Key::OnTriggerBegin(const eng::Contact& contact) {
+  // Two tanks reaching it in one step take it once.
+  if (taken_ || !DecidesDeaths(GetScene()) || !PlayerTankOf(contact)) return;
+  taken_ = true;
+  OnTake();
+  GetScene().Destroy(Object());
+}
+
+void Key::OnTakeRun() {
+  for (Gate* gate : GetScene().FindAll<Gate>()) gate->Open(keyType);
+  if (auto* ui = GetScene().Find<UIController>()) ui->AddKeyInInventory(keyType);
+  SoundController::PlayOneShot(soundTemplate, powerUpSound, Object().Position(),
+                               Object().Rotation());
 }
 
 }  // namespace game

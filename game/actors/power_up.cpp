@@ -1,22 +1,29 @@
 #include "game/actors/power_up.h"
 
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "game/actors/pickup_contact.h"
+#include "game/actors/spawn_point.h"
 #include "game/level/record_text.h"
 
 namespace game {
 
+using Kind = TankController::PowerUp;
+
 std::string PowerUp::GetData() const {
   const char* name = nullptr;
   switch (powerUp) {
-    case TankController::PowerUp::HEALTH:
+    case Kind::HEALTH:
       name = "HEALTH,";
       break;
-    case TankController::PowerUp::SPEED:
+    case Kind::SPEED:
       name = "SPEED,";
       break;
-    case TankController::PowerUp::BULLET:
+    case Kind::BULLET:
       name = "BULLET,";
       break;
-    case TankController::PowerUp::BOMBS:
+    case Kind::BOMBS:
       name = "BOMBS,";
       break;
     default:
@@ -29,13 +36,13 @@ bool PowerUp::FromData(std::string_view data, std::string* error) {
   const auto parts = record::Split(data, ',');
   const std::string_view kind = parts[0];
   if (kind == "HEALTH")
-    powerUp = TankController::PowerUp::HEALTH;
+    powerUp = Kind::HEALTH;
   else if (kind.starts_with("SPEED"))
-    powerUp = TankController::PowerUp::SPEED;
+    powerUp = Kind::SPEED;
   else if (kind.starts_with("BULLET"))
-    powerUp = TankController::PowerUp::BULLET;
+    powerUp = Kind::BULLET;
   else if (kind.starts_with("BOMBS"))
-    powerUp = TankController::PowerUp::BOMBS;
+    powerUp = Kind::BOMBS;
   if (parts.size() < 2) {
     multiplier = 1;
     return true;
@@ -48,6 +55,45 @@ bool PowerUp::FromData(std::string_view data, std::string* error) {
   }
   multiplier = m;
   return true;
+}
+
+void PowerUp::UpdateSprites() {
+  auto show = [](eng::SceneObject* sprite, bool shown) {
+    if (sprite) sprite->SetActive(shown);
+  };
+  show(healthSprite, powerUp == Kind::HEALTH);
+  show(speedSprite, powerUp == Kind::SPEED);
+  show(bulletSprite, powerUp == Kind::BULLET);
+  show(bombsSprite, powerUp == Kind::BOMBS);
+}
+
+void PowerUp::OnFirstFrame() {
+  // A networked copy gets its kind, and so its picture, from SyncOnClients.
+  if (!IsNetworked()) UpdateSprites();
+}
+
+void PowerUp::SyncOnClientsRun(eng::Vec3 position, int type, int m) {
+  if (type < 0 || type >= TankController::kPowerUpCount) {
+    eng::log::Error("PowerUp: power-up " + std::to_string(type) + " does not exist; kept " +
+                    GetData());
+    return;
+  }
+  Object().SetPosition(position);
+  powerUp = static_cast<Kind>(type);
+  multiplier = m;
+  UpdateSprites();
+}
+
+void PowerUp::OnTriggerBegin(const eng::Contact& contact) {
+  // Two tanks reaching it in one step take it once.
+  if (taken_ || !DecidesDeaths(GetScene())) return;
+  TankController* tank = PlayerTankOf(contact);
+  if (!tank) return;
+  if ((powerUp == Kind::HEALTH || powerUp == Kind::SPEED) && tank->HavePowerUp(powerUp)) return;
+  taken_ = true;
+  tank->AddPowerUp(powerUp, multiplier);
+  if (SpawnPoint* point = spawner.Get()) point->canSpawn = true;
+  GetScene().Destroy(Object());
 }
 
 }  // namespace game

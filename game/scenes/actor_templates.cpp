@@ -29,6 +29,7 @@
 #include "game/actors/tank_registry.h"
 #include "game/level/level_manager.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/pickup_templates.h"
 #include "game/support/fade_text.h"
 #include "game/support/particle_controller.h"
 #include "game/support/pool_object.h"
@@ -584,6 +585,12 @@ void RegisterActorTemplates(eng::Scene& scene, LevelManager& level,
   level.spikeTemplate = &t.Register(templates::kSpike, SpikeTemplate);
   level.spikeWallTemplate = &t.Register(templates::kSpikeWall, SpikeWallTemplate);
   level.lavaTemplate = &t.Register(templates::kLava, LavaTemplate);
+
+  PickupTemplateParts pickups;
+  pickups.sound = kit->sound;
+  pickups.pickupClip = kit->clips.pickup;
+  pickups.networked = options.networked;
+  RegisterPickupTemplates(scene, level, pickups);
 }
 
 std::vector<PoolPart> ActorPools(const eng::Scene& scene, const LevelManager& level) {

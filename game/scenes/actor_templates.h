@@ -44,7 +44,8 @@ void DefineActorLayers(eng::PhysicsWorld& world);
 
 // Registers the player, enemy and boss tank bodies, bullet, bullet hit, explosion, one-shot
 // sound, floating text, death particles, barrel, spike, spike wall, lava and ricochet
-// wall in the scene's templates, and sets the matching template fields of `level`. Defines the
+// wall in the scene's templates, and the pickups, key, gate, checkpoint and spawn point
+// (pickup_templates.h), and sets the matching template fields of `level`. Defines the
 // layers when the scene has a physics world.
 void RegisterActorTemplates(eng::Scene& scene, LevelManager& level,
                             const ActorTemplateOptions& options = {});

@@ -37,59 +37,17 @@ namespace {
 constexpr int kWallTile = 1;
 constexpr eng::Color kWallColor{0.36f, 0.38f, 0.42f, 1};
 
-// The picture of a template's copies, where the renderer is built in.
-enum class Layer { Ground, Prop, Actor };
-void Look([[maybe_unused]] eng::SceneObject& o, [[maybe_unused]] eng::SpriteShape shape,
-          [[maybe_unused]] eng::Vec2 size, [[maybe_unused]] eng::Color color,
-          [[maybe_unused]] Layer layer) {
-#if TANKS_HAS_TILEMAP_RENDERER
-  const int order = layer == Layer::Ground ? eng::sorting::kGroundDecals
-                    : layer == Layer::Prop ? eng::sorting::kProps
-                                           : eng::sorting::kActors;
-  o.Add<eng::SpriteRenderer>(shape, size, color, order);
-#endif
-}
-
 // The pools of the level scene, one per pooled template.
 void AddPools(eng::SceneObject& object, const LevelManager& level) {
   object.Add<PoolSetup>().pools = ActorPools(object.GetScene(), level);
 }
 
-// Entities carry the tag the level document names them by and the class that reads their
-// record; the tanks, pickups and markers that act build on these.
+// The navigation graph entity; the tanks, pickups, key, gate, checkpoint and spawn point come
+// with the actor templates.
 void RegisterEntityTemplates(eng::TemplateSet& t, LevelManager& level) {
-  level.checkpointTemplate = &t.Register(templates::kCheckpoint, [](eng::SceneObject& o) {
-    o.SetTag("Checkpoint");
-    o.Add<Checkpoint>();
-    Look(o, eng::SpriteShape::Checkpoint, {1.6f, 1.6f}, {0.37f, 0.88f, 0.48f, 1}, Layer::Ground);
-  });
-  level.powerUpTemplate = &t.Register(templates::kPowerUp, [](eng::SceneObject& o) {
-    o.SetTag("PowerUp");
-    o.Add<PowerUp>();
-    Look(o, eng::SpriteShape::Star, {0.6f, 0.6f}, {1, 0.85f, 0.3f, 1}, Layer::Prop);
-  });
-  level.keyTemplate = &t.Register(templates::kKey, [](eng::SceneObject& o) {
-    o.SetTag("Key");
-    o.Add<Key>();
-    Look(o, eng::SpriteShape::Key, {0.6f, 0.6f}, eng::Color::White(), Layer::Prop);
-  });
   level.navMeshTemplate = &t.Register(templates::kNavMesh, [](eng::SceneObject& o) {
     o.SetTag("NavMesh");
     o.Add<NavMesh>();
-  });
-  level.spawnPointTemplate = &t.Register(templates::kSpawnPoint, [](eng::SceneObject& o) {
-    o.SetTag("Respawn");
-    o.Add<SpawnPoint>();
-  });
-}
-
-// Props carry the tag "Prop", so that each rebuild and each clear removes the copies. Their
-// contacts (lava, spikes, barrels, ricochets, gates) build on these.
-void RegisterPropTemplates(eng::TemplateSet& t, LevelManager& level) {
-  level.gateTemplate = &t.Register(templates::kGate, [](eng::SceneObject& o) {
-    o.SetTag("Prop");
-    Look(o, eng::SpriteShape::Gate, {1, 1}, eng::Color::White(), Layer::Prop);
-    o.Add<Gate>();
   });
 }
 
@@ -160,7 +118,6 @@ void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
   actors.networked = GameData::isMultiplayer;
   RegisterActorTemplates(scene, level, actors);
   RegisterEntityTemplates(scene.Templates(), level);
-  RegisterPropTemplates(scene.Templates(), level);
   if (options.pools) AddPools(poolObject, level);
 
   GameManager* manager = nullptr;

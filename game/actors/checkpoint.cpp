@@ -1,0 +1,66 @@
+#include "game/actors/checkpoint.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/net/network_session.h"
+#include "engine/net/network_system.h"
+#include "game/actors/pickup_contact.h"
+#include "game/core/game_data.h"
+#include "game/core/game_manager.h"
+#include "game/core/ui_controller.h"
+#include "game/frontend/localization.h"
+
+namespace game {
+
+namespace {
+
+using Menu = UIController::MenuTypes;
+
+bool Cooperative() {
+  return GameData::isMultiplayer && GameData::gamemode == GameData::GameMode::COOPERATIVE;
+}
+
+const eng::NetworkSession* HostSession(const eng::Scene& scene) {
+  const eng::NetworkSession* s = eng::NetworkSystem::SessionOf(scene);
+  return s && s->IsHost() ? s : nullptr;
+}
+
+}  // namespace
+
+void Checkpoint::OnTriggerBegin(const eng::Contact& contact) {
+  if (!PlayerTankOf(contact)) return;
+  eng::Scene& scene = GetScene();
+  if (!GameData::isMultiplayer) {
+    if (GameData::gamemode != GameData::GameMode::SINGLE) return;
+    auto* manager = scene.Find<GameManager>();
+    if (manager && manager->isGameEnd) return;
+    if (manager) manager->isGameEnd = true;
+    scene.GetTime().timeScale = 0;
+    auto* ui = scene.Find<UIController>();
+    if (!ui) return;
+    ui->SetMenu(GameData::currentLevel == GameData::maxLevel ? Menu::END : Menu::COMPLETE);
+    StartTask(ui->ShowCoinAnimation());
+    return;
+  }
+  if (!Cooperative()) return;
+  if (IsLocalPlayer(*contact.other))
+    if (auto* ui = scene.Find<UIController>())
+      ui->ShowHint(Localization::GetText("checkpointHint"));
+  const eng::NetworkSession* host = HostSession(scene);
+  if (!host) return;
+  ++coop_playerCounter;
+  if (coop_playerCounter != static_cast<int>(host->ConnectedClients().size())) return;
+  // A level that has ended already is not ended again (that would skip a level).
+  auto* manager = scene.Find<GameManager>();
+  if (!manager || manager->isGameEnd) return;
+  eng::log::Info("Checkpoint: every player stands in the checkpoint");
+  manager->EndGame();
+}
+
+void Checkpoint::OnTriggerEnd(const eng::Contact& contact) {
+  if (!PlayerTankOf(contact) || !Cooperative() || !HostSession(GetScene())) return;
+  if (coop_playerCounter > 0) --coop_playerCounter;
+}
+
+}  // namespace game
