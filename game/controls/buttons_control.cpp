@@ -75,4 +75,12 @@ void ButtonsControl::AfterTouches() {
   ShowPressed(moveDown, ui->verticalAxis < 0);
 }
 
+void ButtonsControl::Release() {
+  if (horizontalTouchId != -1) ui->horizontalAxis = 0;
+  if (verticalTouchId != -1) ui->verticalAxis = 0;
+  horizontalTouchId = -1;
+  verticalTouchId = -1;
+  ui->fireButton = false;
+}
+
 }  // namespace game

@@ -24,6 +24,7 @@ class ButtonsControl : public TouchScheme {
   void SetUp() override;
   void ProcessTouch(const eng::Touch& touch) override;
   void AfterTouches() override;
+  void Release() override;
 };
 
 }  // namespace game

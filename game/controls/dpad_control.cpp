@@ -55,4 +55,10 @@ void DPadControl::AfterTouches() {
     ShowPressed(z.element, ui->horizontalAxis == z.horizontal && ui->verticalAxis == z.vertical);
 }
 
+void DPadControl::Release() {
+  ui->horizontalAxis = 0;
+  ui->verticalAxis = 0;
+  ui->fireButton = false;
+}
+
 }  // namespace game

@@ -25,6 +25,7 @@ class DPadControl : public TouchScheme {
   void SetUp() override;
   void ProcessTouch(const eng::Touch& touch) override;
   void AfterTouches() override;
+  void Release() override;
 
  private:
   struct Zone {

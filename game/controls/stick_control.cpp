@@ -66,4 +66,14 @@ void StickControl::AfterTouches() {
   ShowPressed(fireButton, ui->fireButton);
 }
 
+void StickControl::Release() {
+  if (touchId != -1) {
+    ui->horizontalAxis = 0;
+    ui->verticalAxis = 0;
+  }
+  touchId = -1;
+  ui->fireButton = false;
+  if (stickButton && stickPanel) stickButton->SetPosition(stickPanel->Position());
+}
+
 }  // namespace game

@@ -28,18 +28,26 @@ void TouchScheme::InverseRect(eng::ui::Element* element) {
 void TouchScheme::OnFrame() {
   eng::ui::Element* panel = panel_.Get();
   eng::ui::Element* layout = layout_.Get();
-  if (!panel || !layout || !panel->ActiveInHierarchy()) return;
-  if (!input_) input_ = GetScene().Service<eng::Input>();
-  if (!platform_) platform_ = GetScene().Service<eng::Platform>();
-  const bool mobile = input_ && input_->IsMobile();
-  layout->SetActive(mobile);
-  if (!mobile) return;
+  bool run = panel && layout && panel->ActiveInHierarchy();
+  if (run) {
+    if (!input_) input_ = GetScene().Service<eng::Input>();
+    if (!platform_) platform_ = GetScene().Service<eng::Platform>();
+    const bool mobile = input_ && input_->IsMobile();
+    layout->SetActive(mobile);
+    run = mobile;
+  }
+  if (!run) {
+    if (running_ && ui) Release();
+    running_ = false;
+    return;
+  }
   if (!setUp_) {
     ui = GetScene().Find<UIController>();
     SetUp();
     setUp_ = true;
   }
   if (!ui) return;
+  running_ = true;
   for (const eng::Touch& touch : input_->Touches()) ProcessTouch(touch);
   AfterTouches();
 }

@@ -9,6 +9,8 @@
 // The first frame it runs it finds the UIController and calls SetUp once (mirroring for the
 // right hand is applied then and never undone); that frame and every later one, each touch of
 // the frame's list goes to ProcessTouch, in list order.
+// When it stops running (panel hidden by a menu, mobile mode off) a scheme lets go of what it
+// held: fingers that lift meanwhile are never seen, and their ids are given to new fingers.
 // A Canceled touch counts as an Ended one: a finger the system took away releases what it held
 // (a held stick or turn would otherwise drive the tank until the next touch).
 #include <vector>
@@ -53,6 +55,8 @@ class TouchScheme : public eng::Behaviour {
   virtual void ProcessTouch(const eng::Touch& touch) = 0;
   // After the touches of a frame (pressed looks).
   virtual void AfterTouches() {}
+  // The scheme stops running: forget held fingers, drop the input it wrote.
+  virtual void Release() = 0;
 
   // The interface elements under a screen point, front-most first.
   std::vector<eng::ui::Element*> HitTest(eng::Vec2 point) const;
@@ -70,6 +74,7 @@ class TouchScheme : public eng::Behaviour {
   eng::Input* input_ = nullptr;
   eng::Platform* platform_ = nullptr;
   bool setUp_ = false;
+  bool running_ = false;
 };
 
 }  // namespace game

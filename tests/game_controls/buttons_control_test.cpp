@@ -63,6 +63,19 @@ TEST_F(ButtonsTest, FireHeldAcrossATurnAndClearedByAReleaseOnIt) {
   EXPECT_EQ(ui->horizontalAxis, 1);
 }
 
+TEST_F(ButtonsTest, HoldsEndWhenTheControlsHide) {
+  Frame({Began(0, CentreOf(Buttons().moveUp)), Began(1, CentreOf(Buttons().moveLeft))});
+  Buttons().Panel()->SetActive(false);
+  Frame({Ended(0, kEmptySpot), Ended(1, kEmptySpot)});
+  EXPECT_EQ(ui->verticalAxis, 0);
+  EXPECT_EQ(ui->horizontalAxis, 0);
+  Buttons().Panel()->SetActive(true);
+  Frame({Began(1, CentreOf(Buttons().moveRight))});
+  Frame({Ended(0, kEmptySpot), Resting(1, CentreOf(Buttons().moveRight))});
+  EXPECT_EQ(ui->horizontalAxis, 1);
+  EXPECT_EQ(Buttons().horizontalTouchId, 1);
+}
+
 TEST_F(ButtonsTest, LeftHandedLayoutHidesTheRightHandTurnPair) {
   EXPECT_TRUE(Buttons().moveLeft->ActiveSelf());
   EXPECT_FALSE(Buttons().moveLeftForRightHand->ActiveSelf());

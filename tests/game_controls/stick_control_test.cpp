@@ -124,6 +124,23 @@ TEST_F(StickTest, AFingerOnTheCentreDrivesNothingAndKeepsTheHeading) {
   EXPECT_NEAR(ui->angle, 90, 1e-3f);
 }
 
+// The finger that held the stick lifts while a menu hides it; its id comes back on a new finger.
+TEST_F(StickTest, ANewFingerWithTheHeldIdAfterAMenuDoesNotDrive) {
+  const float r = Stick().radius;
+  Frame({Began(0, Centre() + Vec2{0, r})});
+  ASSERT_EQ(Stick().touchId, 0);
+  Stick().Panel()->SetActive(false);
+  Frame({Ended(0, Centre() + Vec2{0, r})});
+  EXPECT_EQ(Stick().touchId, -1);
+  EXPECT_EQ(ui->verticalAxis, 0);
+  EXPECT_EQ(Knob(), Centre());
+  Stick().Panel()->SetActive(true);
+  Frame({Began(0, CentreOf(Stick().fireButton))});
+  EXPECT_TRUE(ui->fireButton);
+  EXPECT_EQ(ui->verticalAxis, 0);
+  EXPECT_NEAR(ui->angle, 0, 1e-3f);
+}
+
 TEST_F(ControlsFixture, RightHandedStickAndFireAreMirrored) {
   Build(0, /*rightHand=*/true);
   StickControl& stick = *controls.stick;
