@@ -10,10 +10,12 @@
 // picked in the settings and empties the inventory; OnFrame counts the hint down in scaled
 // time. Every pointer may be null (tests and headless runs build no layout): each use checks.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/task.h"
+#include "engine/ui/rect.h"
 #include "game/actors/gate.h"
 
 namespace eng::ui {
@@ -117,6 +119,13 @@ class UIController : public eng::Behaviour {
   bool zoomButton = false;
   bool fireButton = false;
 
+  // Layout data beyond the fields above: the heads-up pause button (shown while playing) and
+  // where the score line sits while playing and in a menu that shows it. Unset, they are left
+  // alone.
+  eng::ui::Button* pauseButton = nullptr;
+  std::optional<eng::ui::RectTransform> scoreTextHudRect;
+  std::optional<eng::ui::RectTransform> scoreTextMenuRect;
+
   GameManager* gameManager = nullptr;  // found at creation
   LevelManager* level = nullptr;       // found at creation
   bool isLocaleLoaded = false;         // the texts of this scene are in the player's language
@@ -153,6 +162,13 @@ class UIController : public eng::Behaviour {
   void OnFrame() override;
 
  private:
+  // The first SetMenu of the scene: (re)load the table and translate every label.
+  void ApplyLocalization();
+  // The session's role once the match is set up, else the launch choice.
+  bool IsHost() const;
+  // Hint text "" with the timer full, as the retry and next-level presses leave it.
+  void ClearHint();
+
   MenuTypes currentMenu_ = MenuTypes::NONE;
   int interfaceUpdates_ = 0;
 };

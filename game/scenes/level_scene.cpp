@@ -20,6 +20,7 @@
 #include "game/multiplayer/lobby_manager.h"
 #include "game/navigation/nav_mesh.h"
 #include "game/scenes/actor_templates.h"
+#include "game/scenes/level_interface.h"
 #include "game/scenes/overview_camera.h"
 #include "game/support/pool_object.h"
 #include "game/support/pool_setup.h"
@@ -124,7 +125,7 @@ void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
   if (options.gameFlow) {
     manager = &scene.CreateObject("GameManager").Add<GameManager>();
     manager->startLevelFile = options.levelFile;
-    scene.CreateObject("UIController").Add<UIController>();
+    BuildLevelInterface(scene, scene.CreateObject("UIController").Add<UIController>());
     BuildTouchControls(scene);
   }
   if (network) AddNetwork(scene, options, manager);
