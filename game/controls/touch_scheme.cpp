@@ -12,7 +12,7 @@ namespace game {
 
 namespace {
 constexpr int kVibrateMilliseconds = 50;
-constexpr float kIdleAlpha = 0.35f;
+constexpr float kIdleAlpha = 0.3f;
 constexpr float kPressedAlpha = 0.7f;
 }  // namespace
 
