@@ -15,6 +15,20 @@ namespace game {
 void Gate::SetGateType(KeyType type) {
   wallType = type;
   Recolor();
+  FitHintArea();
+}
+
+void Gate::FitHintArea() {
+  const eng::Vec3 scale = Object().LossyScale();
+  if (scale.x <= 0 || scale.y <= 0) return;
+  // The level builder squeezes a gate across its passage; an unsqueezed one hints on all sides.
+  const bool thinX = scale.x < scale.y - 1e-4f;
+  const bool thinY = scale.y < scale.x - 1e-4f;
+  const float acrossX = 1 + 2 * kHintReach / scale.x;
+  const float acrossY = 1 + 2 * kHintReach / scale.y;
+  const eng::Vec2 size{thinY ? 1 : acrossX, thinX ? 1 : acrossY};
+  for (eng::BoxCollider* box : Object().GetAll<eng::BoxCollider>())
+    if (box->IsTrigger()) box->SetSize(size);
 }
 
 void Gate::Recolor() {
@@ -70,6 +84,7 @@ std::string Gate::HintText(KeyType type) {
 
 void Gate::OnFirstFrame() {
   Recolor();
+  FitHintArea();
 }
 
 void Gate::OnTriggerBegin(const eng::Contact& contact) {

@@ -17,6 +17,9 @@ class Gate : public eng::Behaviour {
  public:
   enum class KeyType : std::int32_t { Red = 0, Green = 1, Blue = 2, Yellow = 3, None = 4 };
 
+  // How far the hint trigger reaches past the bars on each face (world units).
+  static constexpr float kHintReach = 0.2f;
+
   KeyType wallType = KeyType::Red;
   bool isOpened = false;
   eng::Color color = eng::Color::White();  // the tint of the gate's sprite
@@ -37,6 +40,9 @@ class Gate : public eng::Behaviour {
  private:
   void Recolor();
   void ApplyColor();
+  // Sizes the trigger box to reach kHintReach past the bars across the passage only, so that a
+  // tank beside a neighbouring gate of a stack does not hear this one.
+  void FitHintArea();
 };
 
 }  // namespace game

@@ -102,9 +102,9 @@ void KeyTemplate(eng::SceneObject& o, const PickupTemplateParts& parts) {
 void GateTemplate(eng::SceneObject& o) {
   o.SetTag("Prop");
   o.Add<eng::BoxCollider>(Vec2{1, 1});
-  // The object is scaled thin across its passage; this box reaches past the solid one on both
-  // faces, so a tank stopped against the bars is inside it.
-  o.Add<eng::BoxCollider>(Vec2{1.6f, 1.6f}).SetTrigger(true);
+  // The hint area: Gate sizes it to reach past the bars on both faces of the passage, so that a
+  // tank stopped against them is inside it.
+  o.Add<eng::BoxCollider>(Vec2{1.4f, 1.4f}).SetTrigger(true);
   // The sprite of the gate object itself takes its colour (Gate::Recolor).
   o.Add<eng::SpriteRenderer>(SpriteShape::Gate, Vec2{1, 1}, Color::White(), order::kProps);
   o.Add<Gate>();

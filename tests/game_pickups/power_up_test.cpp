@@ -6,7 +6,7 @@
 #include "pickups_fixture.h"
 
 namespace game::pickups_test {
-namespace {
+namespace power_up {
 
 using Kind = TankController::PowerUp;
 
@@ -86,5 +86,5 @@ TEST(PowerUp, AnEnemyTankTakesNothing) {
   EXPECT_FALSE(enemy.HavePowerUp(Kind::BOMBS));
 }
 
-}  // namespace
+}  // namespace power_up
 }  // namespace game::pickups_test

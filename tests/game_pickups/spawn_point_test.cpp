@@ -12,7 +12,7 @@
 #include "pickups_fixture.h"
 
 namespace game::pickups_test {
-namespace {
+namespace spawn_point {
 
 using Kind = TankController::PowerUp;
 using Type = SpawnPoint::SpawnType;
@@ -164,5 +164,5 @@ TEST(SpawnPoint, TheFindersDrawOnlyMatchingPoints) {
   EXPECT_FALSE(SpawnPoint::GetRandomRespawnByType(*s.scene, Type::KeyBlue));
 }
 
-}  // namespace
+}  // namespace spawn_point
 }  // namespace game::pickups_test
