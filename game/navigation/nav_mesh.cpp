@@ -1,5 +1,6 @@
 #include "game/navigation/nav_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -7,6 +8,51 @@
 #include "game/level/record_text.h"
 
 namespace game {
+
+namespace {
+std::uint64_t PairKey(std::int32_t a, std::int32_t b) {
+  const auto lo = static_cast<std::uint32_t>(std::min(a, b));
+  const auto hi = static_cast<std::uint32_t>(std::max(a, b));
+  return (static_cast<std::uint64_t>(lo) << 32) | hi;
+}
+bool Names(const PointDistance& d, std::int32_t a, std::int32_t b) {
+  return (d.point1 == a && d.point2 == b) || (d.point1 == b && d.point2 == a);
+}
+}  // namespace
+
+// Entries appended to `dists` by anyone are indexed before a lookup; a list that shrank or was
+// edited in place is indexed afresh.
+void NavMesh::SyncIndex() {
+  if (dists.size() < indexed_) {
+    index_.clear();
+    indexed_ = 0;
+  }
+  for (; indexed_ < dists.size(); ++indexed_)
+    index_.try_emplace(PairKey(dists[indexed_].point1, dists[indexed_].point2), indexed_);
+}
+
+float NavMesh::GetDistanceBetweenPoints(std::int32_t point1, std::int32_t point2) {
+  const auto n = static_cast<std::int64_t>(points.size());
+  if (point1 < 0 || point2 < 0 || point1 >= n || point2 >= n)
+    return std::numeric_limits<float>::infinity();
+  SyncIndex();
+  const std::uint64_t key = PairKey(point1, point2);
+  auto it = index_.find(key);
+  if (it != index_.end() && !Names(dists[it->second], point1, point2)) {
+    index_.clear();
+    indexed_ = 0;
+    SyncIndex();
+    it = index_.find(key);
+  }
+  if (it != index_.end()) return dists[it->second].dist;
+  const float dist = (points[static_cast<std::size_t>(point1)].position -
+                      points[static_cast<std::size_t>(point2)].position)
+                         .Length();
+  dists.push_back({point1, point2, dist});
+  index_.emplace(key, dists.size() - 1);
+  indexed_ = dists.size();
+  return dist;
+}
 
 std::string NavMesh::GetData() const {
   eng::Json list = eng::Json::array();

@@ -1,0 +1,135 @@
+#include "game/navigation/grid_path.h"
+
+#include <algorithm>
+
+namespace game::nav {
+
+namespace {
+
+using TileType = LevelManager::TileType;
+
+bool Inside(Vector2Int size, std::int32_t x, std::int32_t y) {
+  return x >= 0 && y >= 0 && x < size.x && y < size.y;
+}
+
+bool Empty(const TileGrid& tiles, std::int32_t x, std::int32_t y) {
+  return !tiles.Contains(x, y) || tiles.At(x, y) == TileType::EMPTY;
+}
+
+// The walk back from `b`: `value(x, y)` is the cell's number (0 or -1 when unmarked or blocked,
+// or outside the grid). Neighbours are tried in this order, the first two only on the side of
+// the start, so that among equally short ways the walk keeps one shape.
+template <class Value>
+void WalkBack(Vector2Int a, Vector2Int b, Value value, std::vector<Vector2Int>& path) {
+  Vector2Int c = b;
+  std::int32_t k = value(b.x, b.y) - 1;
+  while (!(c == a)) {
+    path.push_back(c);
+    const Vector2Int options[6] = {{c.x, c.y - 1}, {c.x, c.y + 1}, {c.x - 1, c.y},
+                                   {c.x + 1, c.y}, {c.x, c.y - 1}, {c.x - 1, c.y}};
+    const bool allowed[6] = {a.x < c.x, true, a.y < c.y, true, true, true};
+    bool moved = false;
+    for (int i = 0; i < 6 && !moved; ++i) {
+      if (allowed[i] && value(options[i].x, options[i].y) == k) {
+        c = options[i];
+        moved = true;
+      }
+    }
+    if (!moved) {  // cannot happen with breadth-first numbers; never loop on a broken grid
+      path.clear();
+      return;
+    }
+    --k;
+  }
+}
+
+}  // namespace
+
+void GridPathSearch::Find(const TileGrid& tiles, Vector2Int size, Vector2Int a, Vector2Int b,
+                          std::vector<Vector2Int>& path) {
+  path.clear();
+  if (!Inside(size, a.x, a.y) || !Inside(size, b.x, b.y) || a == b) return;
+  if (!Empty(tiles, b.x, b.y)) return;  // the waves never mark a blocked cell
+  const auto w = static_cast<std::size_t>(size.x), h = static_cast<std::size_t>(size.y);
+  const std::size_t cells = w * h;
+  if (value_.size() < cells) {
+    value_.assign(cells, 0);
+    stamp_.assign(cells, 0);
+    current_ = 0;
+  }
+  if (++current_ == 0) {  // the stamps wrapped: start them over
+    std::fill(stamp_.begin(), stamp_.end(), 0u);
+    current_ = 1;
+  }
+  const std::uint32_t now = current_;
+  auto index = [h](std::int32_t x, std::int32_t y) {
+    return static_cast<std::size_t>(x) * h + static_cast<std::size_t>(y);
+  };
+  auto value = [&](std::int32_t x, std::int32_t y) -> std::int32_t {
+    if (!Inside(size, x, y)) return 0;
+    const std::size_t i = index(x, y);
+    return stamp_[i] == now ? value_[i] : 0;
+  };
+
+  queue_.clear();
+  const std::size_t start = index(a.x, a.y);
+  stamp_[start] = now;
+  value_[start] = 1;
+  queue_.push_back(static_cast<std::int32_t>(start));
+  bool found = false;
+  for (std::size_t head = 0; head < queue_.size() && !found; ++head) {
+    const auto cell = static_cast<std::size_t>(queue_[head]);
+    const auto x = static_cast<std::int32_t>(cell / h), y = static_cast<std::int32_t>(cell % h);
+    const std::int32_t next = value_[cell] + 1;
+    const Vector2Int around[4] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+    for (const Vector2Int& n : around) {
+      if (!Inside(size, n.x, n.y)) continue;
+      const std::size_t i = index(n.x, n.y);
+      if (stamp_[i] == now) continue;
+      if (!Empty(tiles, n.x, n.y)) continue;
+      stamp_[i] = now;
+      value_[i] = next;
+      queue_.push_back(static_cast<std::int32_t>(i));
+      if (n == b) {
+        found = true;
+        break;
+      }
+    }
+  }
+  if (found) WalkBack(a, b, value, path);
+}
+
+void FindGridPathLiteral(const TileGrid& tiles, Vector2Int size, Vector2Int a, Vector2Int b,
+                         std::vector<Vector2Int>& path) {
+  path.clear();
+  if (size.x <= 0 || size.y <= 0) return;
+  // The work grid: -1 blocked, 0 free and not reached, j reached in wave j.
+  TileArray<std::int32_t> grid(size.x, size.y, 0);
+  for (std::int32_t x = 0; x < size.x; ++x)
+    for (std::int32_t y = 0; y < size.y; ++y) grid.At(x, y) = Empty(tiles, x, y) ? 0 : -1;
+  if (!Inside(size, a.x, a.y) || !Inside(size, b.x, b.y)) return;
+  grid.At(a.x, a.y) = 1;
+  bool found = false;
+  bool changed = true;
+  for (std::int32_t j = 1; !found && changed; ++j) {
+    changed = false;
+    for (std::int32_t x = 0; x < size.x; ++x) {
+      for (std::int32_t y = 0; y < size.y; ++y) {
+        if (grid.At(x, y) != j) continue;
+        const Vector2Int around[4] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const Vector2Int& n : around) {
+          if (!Inside(size, n.x, n.y) || grid.At(n.x, n.y) != 0) continue;
+          grid.At(n.x, n.y) = j + 1;
+          changed = true;
+          if (n == b) found = true;
+        }
+      }
+    }
+  }
+  if (!found) return;
+  WalkBack(
+      a, b, [&](std::int32_t x, std::int32_t y) { return Inside(size, x, y) ? grid.At(x, y) : 0; },
+      path);
+}
+
+}  // namespace game::nav
