@@ -34,10 +34,18 @@ void Tilemap::SetTile(Cell c, int id) {
     if (tiles_.erase(key)) ++version_;
     return;
   }
-  auto [it, inserted] = tiles_.try_emplace(key, id);
-  if (!inserted) {
+  if (auto it = tiles_.find(key); it != tiles_.end()) {
     if (it->second == id) return;
     it->second = id;
+  } else if (!spare_.empty()) {
+    // A cell freed by ClearAll: no allocation when a level of the same size is laid again.
+    auto node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = key;
+    node.mapped() = id;
+    tiles_.insert(std::move(node));
+  } else {
+    tiles_.emplace(key, id);
   }
   ++version_;
 }
@@ -49,7 +57,9 @@ int Tilemap::GetTile(Cell c) const {
 
 void Tilemap::ClearAll() {
   if (tiles_.empty()) return;
-  tiles_.clear();
+  // The cells are kept for the next SetTile calls; the buckets stay, as with clear().
+  spare_.reserve(spare_.size() + tiles_.size());
+  while (!tiles_.empty()) spare_.push_back(tiles_.extract(tiles_.begin()));
   ++version_;
 }
 

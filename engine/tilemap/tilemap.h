@@ -92,7 +92,9 @@ class Tilemap : public Collider {
   void SyncWalls();
   void Unsubscribe();
 
-  std::unordered_map<std::int64_t, int> tiles_;
+  using Cells = std::unordered_map<std::int64_t, int>;
+  Cells tiles_;
+  std::vector<Cells::node_type> spare_;  // cells removed by ClearAll, reused by SetTile
   std::unordered_map<int, TileInfo> infos_;
   std::uint64_t version_ = 0;
   // What the wall shapes were last built from.

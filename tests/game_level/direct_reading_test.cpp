@@ -51,6 +51,9 @@ class Twin {
               << ',' << x->Position().z << '|' << x->Rotation() << '|' << x->LocalScale().x << ','
               << x->LocalScale().y << '|' << (x->Parent() ? x->Parent()->Name() : "") << '\n';
     }
+    // The walls painted, in the tile map's own order.
+    s.Tiles().ForEach(
+        [&](eng::Cell c, int id) { objects << "cell " << c.x << ',' << c.y << '=' << id << '\n'; });
     o.objects = objects.str();
     return o;
   }
