@@ -287,8 +287,11 @@ void UIController::SetMenu(MenuTypes menu) {
   Show(touchControls, touch);
   Show(pauseButton, menu == MenuTypes::MAIN);
   if (scoreText) {
-    const auto& place = menu == MenuTypes::MAIN ? scoreTextHudRect : scoreTextMenuRect;
-    if (place) scoreText->rect = *place;
+    const auto& place = menu == MenuTypes::MAIN ? scoreTextHudPlace : scoreTextMenuPlace;
+    if (place) {
+      scoreText->rect = place->rect;
+      scoreText->align = place->align;
+    }
   }
 
   // The bars come back through their owners while needed.

@@ -16,6 +16,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/task.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/text_render.h"
 #include "game/actors/gate.h"
 
 namespace eng::ui {
@@ -122,9 +123,13 @@ class UIController : public eng::Behaviour {
   // Layout data beyond the fields above: the heads-up pause button (shown while playing) and
   // where the score line sits while playing and in a menu that shows it. Unset, they are left
   // alone.
+  struct TextPlace {
+    eng::ui::RectTransform rect;
+    eng::ui::HAlign align = eng::ui::HAlign::Left;
+  };
   eng::ui::Button* pauseButton = nullptr;
-  std::optional<eng::ui::RectTransform> scoreTextHudRect;
-  std::optional<eng::ui::RectTransform> scoreTextMenuRect;
+  std::optional<TextPlace> scoreTextHudPlace;
+  std::optional<TextPlace> scoreTextMenuPlace;
 
   GameManager* gameManager = nullptr;  // found at creation
   LevelManager* level = nullptr;       // found at creation

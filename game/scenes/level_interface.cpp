@@ -44,7 +44,7 @@ constexpr Color kBarBack{0.05f, 0.06f, 0.08f, 0.75f};
 constexpr Color kSpeedFill{0.32f, 0.86f, 1, 1};
 constexpr Color kBossFill{0.90f, 0.22f, 0.20f, 1};
 
-constexpr Vec2 kCardSize{760, 700};
+constexpr Vec2 kCardSize{760, 740};
 constexpr Vec2 kButtonSize{500, 92};
 constexpr float kButtonGap = 22;
 // The multiplayer menu card and the score table share the screen, side by side.
@@ -153,8 +153,8 @@ void BuildHud(eng::Scene& scene, Element& root, UIController& ui) {
   auto& hud = root.Add<Panel>("Hud");
   hud.rect = RectTransform::Stretch();
 
-  ui.scoreTextHudRect = RectTransform::At(kTopLeft, {720, 64}, {48, -34});
-  ui.scoreText = &AddHudText(hud, "ScoreText", 50, *ui.scoreTextHudRect);
+  ui.scoreTextHudPlace = {RectTransform::At(kTopLeft, {720, 64}, {48, -34}), HAlign::Left};
+  ui.scoreText = &AddHudText(hud, "ScoreText", 50, ui.scoreTextHudPlace->rect);
   ui.scoreText->bold = true;
   ui.bulletsText =
       &AddHudText(hud, "BulletsText", 36, RectTransform::At(kTopLeft, {600, 48}, {50, -104}));
@@ -206,39 +206,39 @@ void BuildTouchPanels(Element& root, UIController& ui) {
 
 void BuildStoryMenus(Element& root, UIController& ui) {
   auto& pause = AddDim(root, "StoryPauseMenu");
-  AddCard(pause, "#pause", 0, {760, 560});
-  AddButton(pause, "ResumeButton", "#resume", ButtonRow(0, 90), kPrimary, ui,
+  AddCard(pause, "#pause", 0, {760, 620});
+  AddButton(pause, "ResumeButton", "#resume", ButtonRow(0, 60), kPrimary, ui,
             &UIController::OnContinuePress);
-  AddButton(pause, "RestartButton", "#restart", ButtonRow(1, 90), kSecondary, ui,
+  AddButton(pause, "RestartButton", "#restart", ButtonRow(1, 60), kSecondary, ui,
             &UIController::OnRetryPress);
-  AddButton(pause, "MainMenuButton", "#mainmenu", ButtonRow(2, 90), kSecondary, ui,
+  AddButton(pause, "MainMenuButton", "#mainmenu", ButtonRow(2, 60), kSecondary, ui,
             &UIController::OnMainMenuPress);
   ui.story_PauseMenu = &pause;
 
   auto& retry = AddDim(root, "StoryRetryMenu");
   AddCard(retry, "#gameover");
-  AddButton(retry, "RetryButton", "#retry", ButtonRow(0, -60), kPrimary, ui,
+  AddButton(retry, "RetryButton", "#retry", ButtonRow(0, -40), kPrimary, ui,
             &UIController::OnRetryPress);
-  AddButton(retry, "MainMenuButton", "#mainmenu", ButtonRow(1, -60), kSecondary, ui,
+  AddButton(retry, "MainMenuButton", "#mainmenu", ButtonRow(1, -40), kSecondary, ui,
             &UIController::OnMainMenuPress);
   ui.story_RetryMenu = &retry;
 
   auto& complete = AddDim(root, "StoryCompleteMenu");
   AddCard(complete, "#complete");
-  ui.nextLevelButton = &AddButton(complete, "NextLevelButton", "#nextlevel", ButtonRow(0, -90),
+  ui.nextLevelButton = &AddButton(complete, "NextLevelButton", "#nextlevel", ButtonRow(0, -110),
                                   kPrimary, ui, &UIController::OnNextLevelPress);
   // In a co-operative game the host's Continue takes everyone back to the lobby.
   ui.coop_continueButton =
-      &AddButton(complete, "CoopContinueButton", "#continue", ButtonRow(0, -90), kPrimary, ui,
+      &AddButton(complete, "CoopContinueButton", "#continue", ButtonRow(0, -110), kPrimary, ui,
                  &UIController::OnNextLevelPress);
   ui.coop_continueButton->SetActive(false);
-  AddButton(complete, "MainMenuButton", "#mainmenu", ButtonRow(1, -90), kSecondary, ui,
+  AddButton(complete, "MainMenuButton", "#mainmenu", ButtonRow(1, -110), kSecondary, ui,
             &UIController::OnMainMenuPress);
   ui.story_CompleteMenu = &complete;
 
   auto& end = AddDim(root, "StoryEndMenu");
   AddCard(end, "#victory");
-  AddButton(end, "MainMenuButton", "#mainmenu", ButtonRow(0, -150), kPrimary, ui,
+  AddButton(end, "MainMenuButton", "#mainmenu", ButtonRow(0, -110), kPrimary, ui,
             &UIController::OnMainMenuPress);
   ui.story_EndMenu = &end;
 }
@@ -344,17 +344,17 @@ void BuildMatchScreens(Element& root, UIController& ui) {
 void BuildScoreLines(Element& root, UIController& ui) {
   auto& lines = root.Add<Panel>("ScoreLines");
   lines.rect = RectTransform::Stretch();
-  ui.scoreTextMenuRect = RectTransform::At(kCentre, {680, 64}, {0, 110});
+  ui.scoreTextMenuPlace = {RectTransform::At(kCentre, {680, 64}, {0, 135}), HAlign::Center};
   ui.newRecordText = &AddHudText(lines, "NewRecordText", 44,
-                                 RectTransform::At(kCentre, {680, 60}, {0, 190}), HAlign::Center);
+                                 RectTransform::At(kCentre, {680, 60}, {0, 196}), HAlign::Center);
   ui.newRecordText->SetText("#newrecord");
   ui.newRecordText->color = kGold;
   ui.newRecordText->bold = true;
   ui.highscoreText = &AddHudText(lines, "HighscoreText", 36,
-                                 RectTransform::At(kCentre, {680, 52}, {0, 50}), HAlign::Center);
+                                 RectTransform::At(kCentre, {680, 52}, {0, 75}), HAlign::Center);
   ui.highscoreText->color = kMuted;
   // The coin counter: a gold coin left of the number, hidden with it.
-  ui.coinText = &AddHudText(lines, "CoinText", 48, RectTransform::At(kCentre, {240, 64}, {30, -20}),
+  ui.coinText = &AddHudText(lines, "CoinText", 48, RectTransform::At(kCentre, {240, 64}, {30, 5}),
                             HAlign::Left);
   ui.coinText->bold = true;
   ui.coinText->color = kGold;
