@@ -50,53 +50,47 @@ void GridPathSearch::Find(const TileGrid& tiles, Vector2Int size, Vector2Int a, 
   path.clear();
   if (!Inside(size, a.x, a.y) || !Inside(size, b.x, b.y) || a == b) return;
   if (!Empty(tiles, b.x, b.y)) return;  // the waves never mark a blocked cell
-  const auto w = static_cast<std::size_t>(size.x), h = static_cast<std::size_t>(size.y);
-  const std::size_t cells = w * h;
-  if (value_.size() < cells) {
-    value_.assign(cells, 0);
-    stamp_.assign(cells, 0);
-    current_ = 0;
+  // The work grid with a blocked border, so that neighbours need no bounds checks: -1 blocked,
+  // 0 free and not reached, else the cell's number. Column x of the grid is padded column x + 1.
+  const std::size_t column = static_cast<std::size_t>(size.y) + 2;
+  const std::size_t cells = (static_cast<std::size_t>(size.x) + 2) * column;
+  work_.resize(cells);
+  std::fill(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(column), -1);
+  std::fill(work_.end() - static_cast<std::ptrdiff_t>(column), work_.end(), -1);
+  for (std::int32_t x = 0; x < size.x; ++x) {
+    std::int32_t* cell = &work_[(static_cast<std::size_t>(x) + 1) * column];
+    cell[0] = -1;
+    cell[column - 1] = -1;
+    for (std::int32_t y = 0; y < size.y; ++y) cell[y + 1] = Empty(tiles, x, y) ? 0 : -1;
   }
-  if (++current_ == 0) {  // the stamps wrapped: start them over
-    std::fill(stamp_.begin(), stamp_.end(), 0u);
-    current_ = 1;
-  }
-  const std::uint32_t now = current_;
-  auto index = [h](std::int32_t x, std::int32_t y) {
-    return static_cast<std::size_t>(x) * h + static_cast<std::size_t>(y);
+  auto index = [column](std::int32_t x, std::int32_t y) {
+    return (static_cast<std::size_t>(x) + 1) * column + static_cast<std::size_t>(y) + 1;
   };
-  auto value = [&](std::int32_t x, std::int32_t y) -> std::int32_t {
-    if (!Inside(size, x, y)) return 0;
-    const std::size_t i = index(x, y);
-    return stamp_[i] == now ? value_[i] : 0;
-  };
-
+  const std::size_t start = index(a.x, a.y), end = index(b.x, b.y);
+  work_[start] = 1;
   queue_.clear();
-  const std::size_t start = index(a.x, a.y);
-  stamp_[start] = now;
-  value_[start] = 1;
-  queue_.push_back(static_cast<std::int32_t>(start));
+  queue_.push_back(start);
+  const std::size_t steps[4] = {column, column, 1, 1};
   bool found = false;
   for (std::size_t head = 0; head < queue_.size() && !found; ++head) {
-    const auto cell = static_cast<std::size_t>(queue_[head]);
-    const auto x = static_cast<std::int32_t>(cell / h), y = static_cast<std::int32_t>(cell % h);
-    const std::int32_t next = value_[cell] + 1;
-    const Vector2Int around[4] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-    for (const Vector2Int& n : around) {
-      if (!Inside(size, n.x, n.y)) continue;
-      const std::size_t i = index(n.x, n.y);
-      if (stamp_[i] == now) continue;
-      if (!Empty(tiles, n.x, n.y)) continue;
-      stamp_[i] = now;
-      value_[i] = next;
-      queue_.push_back(static_cast<std::int32_t>(i));
-      if (n == b) {
+    const std::size_t c = queue_[head];
+    const std::int32_t next = work_[c] + 1;
+    const std::size_t around[4] = {c - steps[0], c + steps[1], c - steps[2], c + steps[3]};
+    for (const std::size_t n : around) {
+      if (work_[n] != 0) continue;
+      work_[n] = next;
+      queue_.push_back(n);
+      if (n == end) {
         found = true;
         break;
       }
     }
   }
-  if (found) WalkBack(a, b, value, path);
+  if (!found) return;
+  WalkBack(
+      a, b,
+      [&](std::int32_t x, std::int32_t y) { return Inside(size, x, y) ? work_[index(x, y)] : 0; },
+      path);
 }
 
 void FindGridPathLiteral(const TileGrid& tiles, Vector2Int size, Vector2Int a, Vector2Int b,

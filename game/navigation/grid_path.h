@@ -8,8 +8,8 @@
 // breadth-first distances from the start plus one, and when the destination is first marked
 // every cell numbered below it is already marked: the walk back reads only those. GridPathSearch
 // therefore marks the same numbers with one breadth-first queue that stops as soon as the
-// destination is marked, and walks back by the same rule: the same path, in time that grows with
-// the cells reached instead of with (path length) x (grid cells).
+// destination is marked, and walks back by the same rule: the same path, in one pass to set up
+// the grid plus time that grows with the cells reached, instead of (path length) x (grid cells).
 #include <cstdint>
 #include <vector>
 
@@ -30,11 +30,9 @@ class GridPathSearch {
             std::vector<Vector2Int>& path);
 
  private:
-  // Numbers of the current search; a cell whose stamp is not the current one holds 0.
-  std::vector<std::int32_t> value_;
-  std::vector<std::uint32_t> stamp_;
-  std::vector<std::int32_t> queue_;
-  std::uint32_t current_ = 0;
+  // Kept from search to search so that searches do not allocate.
+  std::vector<std::int32_t> work_;
+  std::vector<std::size_t> queue_;
 };
 
 // The wave-by-wave form, kept for tests and benchmarks to compare against.
