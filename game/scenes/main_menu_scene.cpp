@@ -93,11 +93,11 @@ void StartPage(Element& root, MainMenu& menu) {
   Element& page = Page(root, "Menu", "");
   menu.Menu = &page;
   Text& title = Label(page, "Title", "<b>TANKS</b>", 150,
-                      RectTransform::At({0.5f, 1}, {1400, 200}, {0, -170}));
+                      RectTransform::At({0.5f, 1}, {1400, 180}, {0, -140}));
   title.color = {0.95f, 0.96f, 1, 1};
   title.shadow = true;
   Label(page, "Subtitle", "Ricochet · Keys · Bosses", 40,
-        RectTransform::At({0.5f, 1}, {1400, 60}, {0, -285}), HAlign::Center, kCaption);
+        RectTransform::At({0.5f, 1}, {1400, 60}, {0, -255}), HAlign::Center, kCaption);
   struct Entry {
     const char* name;
     const char* text;
@@ -112,12 +112,12 @@ void StartPage(Element& root, MainMenu& menu) {
       {"OptionsButton", "#options", &MainMenu::OnOptionsClick, kButton},
       {"ExitButton", "#quit", &MainMenu::OnExitClick, kDanger},
   };
-  float y = 150;
+  float y = 110;
   for (const Entry& e : entries) {
-    Button& b = MakeButton(page, e.name, e.text, RectTransform::At({0.5f, 0.5f}, {560, 96}, {0, y}),
+    Button& b = MakeButton(page, e.name, e.text, RectTransform::At({0.5f, 0.5f}, {560, 92}, {0, y}),
                            e.color, 46);
     b.OnClick.Subscribe([&menu, h = e.handler] { (menu.*h)(); });
-    y -= 116;
+    y -= 110;
   }
 }
 
@@ -301,7 +301,7 @@ void CoinCounter(Element& root, MainMenu& menu) {
   coins.bold = true;
   coins.shadow = true;
   auto& icon = coins.Add<eng::ui::Image>("CoinIcon", kGold);
-  icon.rect = RectTransform::At({1, 0.5f}, {54, 54}, {40, 0});
+  icon.rect = RectTransform::At({1, 0.5f}, {54, 54}, {70, 0});
   icon.cornerRadius = 27;
   menu.CoinCountLabel = &coins;
 }
