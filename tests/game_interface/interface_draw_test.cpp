@@ -142,5 +142,18 @@ TEST_F(InterfaceDraw, AMultiplayerMenuSitsBesideTheScoreTable) {
     EXPECT_GT(BrightPixels(*column), 100) << column->Name();
 }
 
+TEST_F(InterfaceDraw, TheLobbyIsABannerThatLeavesTheArenaInView) {
+  GameData::isMultiplayer = true;
+  GameData::gamemode = GameData::GameMode::DEATHMATCH;
+  ui->SetMenu(Menu::LOBBY_HOST);
+  Draw("lobby_host");
+  const auto banner = ui->lobbyHostMenu->Find<eng::ui::Element>("Banner")->ScreenRect();
+  EXPECT_GT(banner.y, kHeight * 0.7f) << "at the top";
+  EXPECT_EQ(At(kWidth / 2, kHeight / 2).r, 92) << "players drive about in the lobby";
+  auto* start = ui->lobbyHostMenu->Find<eng::ui::Button>("StartButton");
+  ASSERT_NE(start, nullptr);
+  EXPECT_GT(BrightPixels(start->Label()), 80);
+}
+
 }  // namespace
 }  // namespace game::testing
