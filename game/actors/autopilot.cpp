@@ -160,11 +160,12 @@ eng::SceneObject* Autopilot::VisibleEnemy() const {
   for (const auto& [distance, t] : near) {
     const eng::Vec2 d = (t->Object().Position().xy() - me) / distance;
     // A bullet is fat: the line must be clear a bullet's width to either side as well. The
-    // rays start outside our own collider.
+    // rays start inside our own collider, which they do not see: a ray started past it could
+    // begin inside a wall beside the tank and see through it.
     const eng::Vec2 side{-d.y * 0.14f, d.x * 0.14f};
     bool clear = true;
     for (const eng::Vec2 offset : {eng::Vec2{}, side, -side}) {
-      const auto hit = world->Raycast(me + d * 0.6f + offset, d, distance);
+      const auto hit = world->Raycast(me + d * 0.2f + offset, d, distance);
       if (!hit || hit->object != &t->Object()) clear = false;
       if (!clear) break;
     }

@@ -29,9 +29,11 @@ TEST(Autopilot, PlansAWayToTheCheckpointAndDrivesIt) {
   for (int i = 0; i < 60 * 30; ++i) {
     s.Frame();
     best = std::min(best, (tank.Object().Position().xy() - eng::Vec2{9.5f, 8.5f}).Length());
-    if (best < 0.6f) break;
+    if (s.game->isGameEnd) break;
   }
-  EXPECT_LT(best, 0.6f);
+  // Touching the pad wins the level and freezes the game: the tank is on it by then.
+  EXPECT_TRUE(s.game->isGameEnd);
+  EXPECT_LT(best, 0.95f);
   EXPECT_TRUE(tank.isAlive);
 }
 
