@@ -77,7 +77,8 @@ TEST_P(StoryLevel, TheAutopilotWinsIt) {
   auto* ui = scene_->Find<UIController>();
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->CurrentMenu(), UIController::MenuTypes::COMPLETE);
-  for (auto* g : scene_->FindAll<Gate>()) EXPECT_EQ(g->isOpened, true) << "the keys on the way open every gate";
+  for (auto* g : scene_->FindAll<Gate>())
+    EXPECT_EQ(g->isOpened, true) << "the keys on the way open every gate";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StoryLevel, ::testing::Values(1, 2, 3));
