@@ -4,9 +4,13 @@
 
 #include "core_fixture.h"
 #include "engine/core/scene_runner.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/core/game_outcome.h"
 #include "game/core/ui_controller.h"
+#include "game/frontend/menu_main.h"
 #include "game/level/level_manager.h"
+#include "game/multiplayer/lobby_manager.h"
 #include "game/scenes/game_setup.h"
 
 namespace game {
@@ -33,16 +37,26 @@ class App : public testing::Scratch {
   eng::SceneRunner runner;
 };
 
-TEST(GameSetup, WithoutOptionsTheMenuStartsStoryLevelOne) {
+TEST(GameSetup, WithoutOptionsTheMenuOpensAndItsFirstLevelButtonStartsStoryLevelOne) {
   App app;
   LaunchOptions options;
   EXPECT_EQ(FirstScene(options), "MainMenu");
   app.Start(options);
+  app.Frames(3);
+  ASSERT_EQ(app.runner.Current()->Name(), "MainMenu") << "the menu waits for the player";
+  EXPECT_EQ(GameData::nickname, "Player");  // the settings were loaded
+  MainMenu* menu = app.runner.Current()->Find<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  // Without a window the lobby listener keeps to loopback.
+  EXPECT_EQ(app.runner.Current()->Find<LobbyManager>()->listenAddress, "127.0.0.1");
+  menu->OnPlayClick();
+  auto* button = dynamic_cast<eng::ui::Button*>(menu->Level[0]->Parent());
+  ASSERT_NE(button, nullptr);
+  button->Click();
   app.Frames(1);
   ASSERT_EQ(app.runner.Current()->Name(), "LevelLoader");
   app.Frames(1);
   EXPECT_EQ(GameData::currentLevel, 1);
-  EXPECT_EQ(GameData::nickname, "Player");  // the settings were loaded
   EXPECT_GT(app.Level()->size.x, 0);
   EXPECT_EQ(app.runner.Current()->FindAllWithTag("Player").size(), 1u);
 }
