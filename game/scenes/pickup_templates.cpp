@@ -70,19 +70,19 @@ void PowerUpTemplate(eng::SceneObject& o, const PickupTemplateParts& parts) {
   auto& p = o.Add<PowerUp>();
   Glow(o, 1.3f, {1, 0.85f, 0.35f, 0.45f}, order::kProps - 1);
   // A round plate under the icon, so that every kind has the same readable outline.
-  Sprite(o, SpriteShape::Circle, {0.72f, 0.72f}, {0.16f, 0.17f, 0.2f, 0.92f}, order::kProps);
+  Sprite(o, SpriteShape::Circle, {0.8f, 0.8f}, {0.2f, 0.24f, 0.32f, 0.95f}, order::kProps);
   eng::SceneObject& ring = Child(o, "Ring");
-  Sprite(ring, SpriteShape::Ring, {0.78f, 0.78f}, {1, 0.9f, 0.45f, 1}, order::kProps + 1);
+  Sprite(ring, SpriteShape::Ring, {0.86f, 0.86f}, {1, 0.9f, 0.45f, 1}, order::kProps + 1);
   auto icon = [&](const char* name, SpriteShape shape, Color color) {
     eng::SceneObject& c = Child(o, name);
-    Sprite(c, shape, {0.5f, 0.5f}, color, order::kProps + 2);
+    Sprite(c, shape, {0.66f, 0.66f}, color, order::kProps + 2);
     c.SetActive(false);
     return &c;
   };
   p.healthSprite = icon("HealthSprite", SpriteShape::Heart, {1, 0.3f, 0.35f, 1});
-  p.speedSprite = icon("SpeedSprite", SpriteShape::Lightning, {0.35f, 0.85f, 1, 1});
-  p.bulletSprite = icon("BulletSprite", SpriteShape::TripleShot, {1, 0.75f, 0.25f, 1});
-  p.bombsSprite = icon("BombsSprite", SpriteShape::Bomb, {1, 0.45f, 0.2f, 1});
+  p.speedSprite = icon("SpeedSprite", SpriteShape::Lightning, {1, 0.92f, 0.3f, 1});
+  p.bulletSprite = icon("BulletSprite", SpriteShape::TripleShot, {1, 1, 1, 1});
+  p.bombsSprite = icon("BombsSprite", SpriteShape::Bomb, {1, 0.6f, 0.35f, 1});
   Sparkles(o, {1, 0.9f, 0.5f, 1}, 0.3f, 3, order::kProps + 3);
 }
 
@@ -95,7 +95,7 @@ void KeyTemplate(eng::SceneObject& o, const PickupTemplateParts& parts) {
   key.powerUpSound = parts.pickupClip;
   Glow(o, 1.2f, {1, 1, 0.85f, 0.4f}, order::kProps - 1);
   // The key's own sprite takes its colour (Key::UpdateColor).
-  Sprite(o, SpriteShape::Key, {0.75f, 0.75f}, Color::White(), order::kProps);
+  Sprite(o, SpriteShape::Key, {1.0f, 1.0f}, Color::White(), order::kProps);
   Sparkles(o, {1, 1, 0.8f, 1}, 0.3f, 4, order::kProps + 1);
 }
 
