@@ -127,8 +127,9 @@ void UIController::UpdateInterface() {
     scoreText->SetText(Localization::GetText("score") + " " +
                        std::to_string(GameData::currentScore));
   if (!GameData::isMultiplayer) return;
-  // Highest first; among equal scores the one earlier in the scene stays ahead.
-  std::vector<PlayerController*> left = GetScene().FindAll<PlayerController>();
+  // Highest first; among equal scores the one earlier in the scene stays ahead. Inactive ones
+  // count too: a player between lives keeps a place in the table.
+  std::vector<PlayerController*> left = GetScene().FindAll<PlayerController>(true);
   std::vector<PlayerController*> ranking;
   while (!left.empty()) {
     std::size_t best = 0;
