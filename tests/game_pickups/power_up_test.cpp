@@ -2,6 +2,8 @@
 // it adds.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
+#include "game/actors/key.h"
 #include "game/actors/power_up.h"
 #include "pickups_fixture.h"
 
@@ -84,6 +86,31 @@ TEST(PowerUp, AnEnemyTankTakesNothing) {
   s.Frame(3);
   EXPECT_EQ(s.scene->FindAll<PowerUp>().size(), 1u);
   EXPECT_FALSE(enemy.HavePowerUp(Kind::BOMBS));
+}
+
+TEST(PowerUp, ASyncNamingNoKindIsRefusedWithALogLineAndChangesNothing) {
+  ActorScene s(
+      Level(Room(10, 5), {Entity("Player", 2.5f, 2.5f), Entity("PowerUp", 6.5f, 2.5f, 0, "BOMBS,2"),
+                          Entity("Key", 4.5f, 3.5f, 0, "Blue")}));
+  PowerUp& p = *s.scene->Find<PowerUp>();
+  Key& k = *s.scene->Find<Key>();
+  eng::LogCapture log;
+  for (int bad : {-1, 4, 1 << 30}) {
+    p.SyncOnClients({1, 1, 0}, bad, 3);
+    k.SyncOnClients({1, 1, 0}, bad == 4 ? 5 : bad);
+  }
+  EXPECT_EQ(log.ErrorCount(), 6);
+  EXPECT_EQ(p.powerUp, Kind::BOMBS);
+  EXPECT_EQ(p.multiplier, 2);
+  EXPECT_EQ(p.Object().Position().xy(), (eng::Vec2{6.5f, 2.5f}));
+  EXPECT_TRUE(p.bombsSprite->ActiveSelf());
+  EXPECT_EQ(k.keyType, Gate::KeyType::Blue);
+  EXPECT_EQ(k.Object().Position().xy(), (eng::Vec2{4.5f, 3.5f}));
+  // A good one applies.
+  p.SyncOnClients({3, 3, 0}, static_cast<int>(Kind::SPEED), 1);
+  EXPECT_EQ(p.powerUp, Kind::SPEED);
+  EXPECT_TRUE(p.speedSprite->ActiveSelf());
+  EXPECT_FALSE(p.bombsSprite->ActiveSelf());
 }
 
 }  // namespace power_up
