@@ -75,6 +75,7 @@ void MainMenu::OnFirstFrame() {
 
   lobbyManager = GetScene().Find<LobbyManager>(/*includeInactive=*/true);
   if (lobbyManager) {
+    lobbyRef_ = lobbyManager->RefTo(lobbyManager);
     lobbyManager->OnLobbyUpdate.Subscribe(
         [this](const std::vector<Lobby>& lobbies) { OnLobbyUpdate(lobbies); }, this);
     if (loopbackWithoutWindow && !GetScene().Service<eng::Window>()) {
@@ -120,10 +121,12 @@ void MainMenu::OnDestroy() {
 }
 
 void MainMenu::StopListening() {
-  if (!lobbyManager) return;
-  lobbyManager->OnLobbyUpdate.UnsubscribeAll(this);
-  lobbyManager->Stop();
+  LobbyManager* lobby = lobbyRef_.Get();
   lobbyManager = nullptr;
+  lobbyRef_ = {};
+  if (!lobby) return;
+  lobby->OnLobbyUpdate.UnsubscribeAll(this);
+  lobby->Stop();
 }
 
 void MainMenu::LoadLevelScene() {
@@ -397,7 +400,6 @@ void MainMenu::OnLobbyUpdate(const std::vector<Lobby>& lobbies) {
     lobbyItemTemplate->SetActive(false);
     copy.SetAsLastSibling();
     auto* button = dynamic_cast<eng::ui::Button*>(&copy);
-    if (!button) button = copy.Find<eng::ui::Button>("");
     if (!button) {
       std::vector<eng::ui::Button*> buttons;
       copy.FindAll(buttons, true);
@@ -495,6 +497,10 @@ void MainMenu::UpdateSkins() {
       TankSkin->skin = *loaded;
     TankSkin->LoadSkin();
   }
+  std::string shown = s.name;
+  if (shown.size() > 4 && shown.compare(shown.size() - 4, 4, "Skin") == 0)
+    shown.resize(shown.size() - 4);
+  SetLabel(skinNameLabel, shown);
   bool iconShown = true, enabled = true;
   std::string price = std::to_string(s.cost);
   const char* key = "buyskin";

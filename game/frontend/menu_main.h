@@ -60,6 +60,8 @@ class MainMenu : public eng::Behaviour {
   eng::ui::Element* TankCostIcon = nullptr;
   TankController* TankSkin = nullptr;
   eng::ui::Button* SkinUseButton = nullptr;
+  // The shown skin's name, without the "Skin" its asset names end in.
+  eng::ui::Text* skinNameLabel = nullptr;
   eng::ui::Element* lobbyList = nullptr;
   eng::ui::Element* lobbyItemTemplate = nullptr;
   eng::ui::Text* lobbyName = nullptr;
@@ -154,6 +156,8 @@ class MainMenu : public eng::Behaviour {
   };
   std::vector<Original> originals_;
   eng::Ref<eng::ui::Element> selected_;
+  // The listener may go before the menu when the scene closes.
+  eng::Ref<LobbyManager> lobbyRef_;
   bool quitHooked_ = false;
 };
 

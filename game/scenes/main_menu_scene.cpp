@@ -277,6 +277,9 @@ void ShopPage(Element& root, MainMenu& menu) {
   Button& next = MakeButton(card, "NextSkin", ">",
                             RectTransform::At({0.5f, 0.5f}, {130, 130}, {200, 90}), kButton, 64);
   next.OnClick.Subscribe([&menu] { menu.OnNextSkinClick(); });
+  menu.skinNameLabel =
+      &Label(card, "SkinName", "", 50, RectTransform::At({0.5f, 0.5f}, {270, 90}, {0, 90}));
+  menu.skinNameLabel->bold = true;
 
   auto& icon = card.Add<eng::ui::Image>("TankCostIcon", kGold);
   icon.rect = RectTransform::At({0.5f, 0.5f}, {56, 56}, {-60, -60});

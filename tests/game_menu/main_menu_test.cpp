@@ -257,6 +257,7 @@ TEST_F(ShopScene, ASkinThatCostsEveryCoinCanBeBoughtAndLeavesNone) {
   OpenShop(100);
   ASSERT_TRUE(Click("NextSkin"));
   EXPECT_EQ(menu->currentSkin, 1);
+  EXPECT_EQ(menu->skinNameLabel->GetText(), "Red");
   EXPECT_EQ(menu->TankCostText->GetText(), "100");
   EXPECT_TRUE(menu->TankCostIcon->ActiveSelf());
   EXPECT_EQ(UseLabel(), Localization::GetText("buyskin"));
@@ -381,7 +382,8 @@ class JoinScene : public MenuScene {
   // Announces a lobby to the menu's listener from 127.0.0.9 and waits until it is listed.
   void Hear(std::int32_t id, const char* name, const char* lobbyData, int port = 25000) {
     const std::size_t before = Lobby().lobbyList().size();
-    ASSERT_TRUE(sender.Send(FormatLobbyDatagram(id, port, name, lobbyData), lobbyPort)) << sender.error;
+    ASSERT_TRUE(sender.Send(FormatLobbyDatagram(id, port, name, lobbyData), lobbyPort))
+        << sender.error;
     ASSERT_TRUE(lobby_fixture::WaitFor([&] {
       Frame(0);
       return Lobby().lobbyList().size() > before;
@@ -500,6 +502,17 @@ TEST_F(MenuScene, ArrowsChooseEnterPressesAndEscapeGoesBack) {
   Key(SDL_SCANCODE_ESCAPE);  // on the start panel Escape does nothing
   EXPECT_EQ(menu->ShownPanel(), menu->Menu);
   EXPECT_FALSE(runner.QuitRequested());
+}
+
+TEST_F(MenuScene, OnMobileATapOpensAPageAsAClickDoes) {
+  input.SetMobile(true);
+  Open();
+  const eng::Vec2 at = Widget("PlayButton").ScreenRect().Center();
+  input.TouchDown(3, at);
+  Frame();
+  input.TouchUp(3, at);
+  Frame();
+  EXPECT_EQ(menu->ShownPanel(), menu->PlayMenu);
 }
 
 TEST_F(MenuScene, TheRatingPromptWaitsForPlayTimeAndItsDelay) {
