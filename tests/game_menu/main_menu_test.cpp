@@ -127,7 +127,6 @@ TEST_F(MenuScene, LevelPagesShowTheirLevelsLockedBeyondTheLastUnlocked) {
 TEST_F(MenuScene, ChoosingALevelStopsTheListenerAndLoadsTheLevelScene) {
   data.store->SetInt("LastLevel", 12);
   Open();
-  LobbyManager& lobby = Lobby();
   GameData::isMultiplayer = true;
   ASSERT_TRUE(Click("PlayButton"));
   ASSERT_TRUE(Click(*menu->NextPage));
@@ -135,7 +134,6 @@ TEST_F(MenuScene, ChoosingALevelStopsTheListenerAndLoadsTheLevelScene) {
   EXPECT_FALSE(dynamic_cast<eng::ui::Button&>(Widget("LevelButton3")).Interactable());
   EXPECT_EQ(levelLoads, 0);
   ASSERT_TRUE(Click("LevelButton2"));
-  EXPECT_EQ(lobby.mode(), LobbyManager::Mode::None);
   EXPECT_EQ(GameData::currentLevel, 12);
   EXPECT_EQ(GameData::gamemode, Mode::SINGLE);
   EXPECT_FALSE(GameData::isMultiplayer);
@@ -315,7 +313,6 @@ TEST_F(ShopScene, SkinsWrapBothWaysAndThePreviewTankDrivesUpWithTheCamera) {
 
 TEST_F(MenuScene, HostingADeathmatchStoresTheMapAndLength) {
   Open();
-  LobbyManager& lobby = Lobby();
   ASSERT_TRUE(Click("HostButton"));
   menu->MapListMenu->SetValue(1);
   menu->GameTimeMenu->SetValue(4);
@@ -325,7 +322,6 @@ TEST_F(MenuScene, HostingADeathmatchStoresTheMapAndLength) {
   EXPECT_FLOAT_EQ(GameData::dm_gameTime, 300);
   EXPECT_TRUE(GameData::isMultiplayer);
   EXPECT_TRUE(GameData::isHost);
-  EXPECT_EQ(lobby.mode(), LobbyManager::Mode::None);
   EXPECT_EQ(levelLoads, 1);
 }
 
@@ -442,9 +438,7 @@ TEST_F(JoinScene, JoiningALobbySetsItsAddressPortAndMode) {
     EXPECT_EQ(levelLoads, 0);
     auto* button = dynamic_cast<eng::ui::Button*>(menu->lobbyItems[0].Get());
     ASSERT_NE(button, nullptr);
-    LobbyManager& lobby = Lobby();
     ASSERT_TRUE(Click(*button));
-    EXPECT_EQ(lobby.mode(), LobbyManager::Mode::None);
     EXPECT_TRUE(GameData::isMultiplayer);
     EXPECT_FALSE(GameData::isHost);
     EXPECT_EQ(GameData::ipAddress, "127.0.0.9");
@@ -530,6 +524,31 @@ TEST_F(MenuScene, TheRatingPromptWaitsForPlayTimeAndItsDelay) {
     EXPECT_FALSE(MainMenu::wasDialogShown) << "not before the delay";
     for (int i = 0; i < 3; ++i) Frame(0.1f);
     EXPECT_EQ(MainMenu::wasDialogShown, c.shown) << c.gameTime;
+  }
+}
+
+// Each way out stops the listener before the scene changes. Seen on a menu scene without a
+// runner, where the scene change asked for cannot happen and the listener stays to be looked at.
+TEST_F(JoinScene, EveryWayOutStopsTheListenerFirst) {
+  const std::function<void(MainMenu&)> exits[] = {
+      [](MainMenu& m) { m.OnChoiseLevel(1); },
+      [](MainMenu& m) { m.OnStartLobbyClick(); },
+      [](MainMenu& m) { m.OnLobbyConnectClick(0); },
+  };
+  ASSERT_TRUE(sender.ok);
+  for (const auto& leave : exits) {
+    eng::Time time;
+    eng::Scene scene("MainMenu", time, services);
+    BuildMainMenuScene(scene, {lobby_fixture::kLoopback});
+    auto& lobby = *scene.Find<LobbyManager>(true);
+    lobby.port = lobbyPort;
+    scene.Frame(0.02f, false);
+    ASSERT_EQ(lobby.mode(), LobbyManager::Mode::Client);
+    ASSERT_TRUE(sender.Send(FormatLobbyDatagram(3, 25000, "Host", "Arena;1/4"), lobbyPort));
+    ASSERT_TRUE(lobby_fixture::WaitFor([&] { return !lobby.lobbyList().empty(); }));
+    leave(*scene.Find<MainMenu>());
+    EXPECT_EQ(lobby.mode(), LobbyManager::Mode::None);
+    EXPECT_TRUE(GameData::isMultiplayer || GameData::gamemode == Mode::SINGLE);
   }
 }
 

@@ -78,13 +78,16 @@ class MenuScene : public ::testing::Test {
     EXPECT_NE(t, nullptr) << name;
     return *t;
   }
-  // A press and release at the element's centre, through the hit test. False when the press
-  // would not reach this element (hidden, covered, outside the screen).
+  // A press and release of the mouse at the element's centre, each in a frame of its own as
+  // the window would deliver them (a scene load asked for by a click then waits for the frame's
+  // end). False when the press would not reach this element (hidden, covered, off the screen).
   bool Click(eng::ui::Element& e) {
     const eng::Vec2 at = e.ScreenRect().Center();
     if (Canvas().PointerTarget(at) != &e) return false;
-    Canvas().PointerDown(1, at);
-    Canvas().PointerUp(1, at);
+    input.MouseMove(at);
+    input.MouseButtonEvent(eng::MouseButton::Left, true, at);
+    Frame();
+    input.MouseButtonEvent(eng::MouseButton::Left, false, at);
     Frame();
     return true;
   }
