@@ -12,6 +12,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/window.h"
+#include "engine/store/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
@@ -31,6 +32,25 @@ constexpr const char* kLevelScene = "LevelLoader";
 constexpr const char* kCooperativeOption = "Cooperative";
 constexpr const char* kCooperativeLevel = "cooperative";
 constexpr const char* kLoopback = "127.0.0.1";
+// The player's language choice in the settings store: "en", "ru", or absent for the device's.
+constexpr const char* kLanguageKey = "Language";
+
+void LoadLanguageChoice() {
+  auto* store = GameData::Store();
+  if (!store) return;
+  const std::string code = store->GetString(kLanguageKey, "");
+  if (code == "en")
+    Localization::SetLanguageOverride(SystemLanguage::English);
+  else if (code == "ru")
+    Localization::SetLanguageOverride(SystemLanguage::Russian);
+}
+
+void SaveLanguageChoice() {
+  auto* store = GameData::Store();
+  if (!store) return;
+  const auto choice = Localization::LanguageOverride();
+  store->SetString(kLanguageKey, !choice ? "" : *choice == SystemLanguage::Russian ? "ru" : "en");
+}
 
 // The selected element under keyboard control is drawn brighter than a hovered one.
 constexpr eng::Color kSelectedTint{1.45f, 1.45f, 1.45f, 1};
@@ -68,6 +88,7 @@ void MainMenu::OnFirstFrame() {
       if (t->GetText().find('#') != std::string::npos)
         originals_.push_back({t->GetRef(), t->GetText()});
   }
+  LoadLanguageChoice();
   Localization::Load();
   Localization::UpdateTexts(GetScene());
 
@@ -290,6 +311,7 @@ void MainMenu::OnLanguageChange() {
     Localization::SetLanguageOverride(SystemLanguage::Russian);
   else
     Localization::SetLanguageOverride(std::nullopt);
+  SaveLanguageChoice();
   RetranslateLabels();
 }
 

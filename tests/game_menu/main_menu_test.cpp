@@ -219,9 +219,19 @@ TEST_F(MenuScene, TheLanguageChoiceTranslatesEveryLabelAgain) {
   EXPECT_EQ(Widget<eng::ui::Button>("PlayButton").Label().GetText(), "Играть");
   EXPECT_EQ(menu->ControlType->GetText(), "Джойстик") << "code-driven labels follow";
   EXPECT_EQ(menu->LanguageLabel->GetText(), "Русский");
+  EXPECT_EQ(data.store->GetString("Language", ""), "ru") << "kept for the next run";
   ASSERT_TRUE(Click("Language"));  // the device's again
   EXPECT_FALSE(Localization::LanguageOverride().has_value());
   EXPECT_EQ(Widget<eng::ui::Button>("PlayButton").Label().GetText(), "Play");
+  EXPECT_EQ(data.store->GetString("Language", "x"), "");
+}
+
+TEST_F(MenuScene, TheStoredLanguageChoiceIsUsedFromTheStart) {
+  Localization::SetLanguageOverride(std::nullopt);
+  Localization::SetDeviceLanguageSource([] { return SystemLanguage::English; });
+  data.store->SetString("Language", "ru");
+  Open();
+  EXPECT_EQ(Widget<eng::ui::Button>("PlayButton").Label().GetText(), "Играть");
 }
 
 // --- skin shop -----------------------------------------------------------------------------------
