@@ -96,9 +96,25 @@ TEST_F(CooperativePickups, TheLevelEndsOnlyWhenAllThreePlayersStandInTheCheckpoi
   Pump(30);
   EXPECT_FALSE(h.Game().isGameEnd);
   EXPECT_TRUE(All(Menu::MAIN));
+  eng::LogCapture log;
+  auto ends = [&log] {
+    int n = 0;
+    for (const auto& line : log.Lines())
+      if (line.text.find("the co-operative level was completed") != std::string::npos) ++n;
+    return n;
+  };
   Enter(second, 2);
   ASSERT_TRUE(PumpUntil([&] { return All(Menu::COMPLETE); }));
   EXPECT_TRUE(h.Game().isGameEnd);
+  Pump(10);
+  EXPECT_EQ(ends(), 3) << "once on each peer";
+  // Leaving and coming back after the end does not end the level again.
+  Park(second, 2);
+  ASSERT_TRUE(PumpUntil([&] { return HostCheckpoint().coop_playerCounter == 2; }));
+  Enter(second, 2);
+  ASSERT_TRUE(PumpUntil([&] { return HostCheckpoint().coop_playerCounter == 3; }));
+  Pump(30);
+  EXPECT_EQ(ends(), 3);
   for (auto& c : clients) EXPECT_EQ(c->Scene().Find<Checkpoint>()->coop_playerCounter, 0);
 }
 
