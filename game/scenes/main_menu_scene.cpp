@@ -97,7 +97,7 @@ void StartPage(Element& root, MainMenu& menu) {
   title.color = {0.95f, 0.96f, 1, 1};
   title.shadow = true;
   Label(page, "Subtitle", "Ricochet · Keys · Bosses", 40,
-        RectTransform::At({0.5f, 1}, {1400, 60}, {0, -255}), HAlign::Center, kCaption);
+        RectTransform::At({0.5f, 1}, {1400, 60}, {0, -290}), HAlign::Center, kCaption);
   struct Entry {
     const char* name;
     const char* text;
@@ -282,7 +282,7 @@ void ShopPage(Element& root, MainMenu& menu) {
   menu.skinNameLabel->bold = true;
 
   auto& icon = card.Add<eng::ui::Image>("TankCostIcon", kGold);
-  icon.rect = RectTransform::At({0.5f, 0.5f}, {56, 56}, {-60, -60});
+  icon.rect = RectTransform::At({0.5f, 0.5f}, {56, 56}, {-85, -60});
   icon.cornerRadius = 28;
   menu.TankCostIcon = &icon;
   menu.TankCostText =
