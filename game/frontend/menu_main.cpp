@@ -681,9 +681,11 @@ void MainMenu::KeyboardNavigation() {
   eng::ui::Element* chosen = *at;
   if (auto* field = dynamic_cast<eng::ui::InputField*>(chosen))
     canvas->SetFocus(field);
-  else if (auto* dropdown = dynamic_cast<eng::ui::Dropdown*>(chosen))
-    dropdown->Open();
-  else if (auto* button = dynamic_cast<eng::ui::Button*>(chosen))
+  else if (auto* dropdown = dynamic_cast<eng::ui::Dropdown*>(chosen)) {
+    // The open list takes no keys: Enter steps to the next option instead.
+    const int count = static_cast<int>(dropdown->Options().size());
+    if (count > 0) dropdown->SetValue((dropdown->Value() + 1) % count);
+  } else if (auto* button = dynamic_cast<eng::ui::Button*>(chosen))
     button->Click();
 }
 

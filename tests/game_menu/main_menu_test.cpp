@@ -505,6 +505,12 @@ TEST_F(MenuScene, ArrowsChooseEnterPressesAndEscapeGoesBack) {
   Key(SDL_SCANCODE_ESCAPE);
   Key(SDL_SCANCODE_ESCAPE);  // on the start panel Escape does nothing
   EXPECT_EQ(menu->ShownPanel(), menu->Menu);
+  menu->OnLobbyMenuClick();
+  Key(SDL_SCANCODE_DOWN);  // the mode drop-down
+  Key(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(GameData::gamemode, Mode::COOPERATIVE) << "Enter steps a drop-down on";
+  Key(SDL_SCANCODE_ESCAPE);
+  EXPECT_EQ(menu->ShownPanel(), menu->Menu);
   EXPECT_FALSE(runner.QuitRequested());
 }
 
