@@ -69,7 +69,7 @@ void GridPathSearch::Find(const TileGrid& tiles, Vector2Int size, Vector2Int a, 
   const std::size_t start = index(a.x, a.y), end = index(b.x, b.y);
   work_[start] = 1;
   queue_.clear();
-  queue_.push_back(start);
+  queue_.push_back(static_cast<std::uint32_t>(start));
   const std::size_t steps[4] = {column, column, 1, 1};
   bool found = false;
   for (std::size_t head = 0; head < queue_.size() && !found; ++head) {
@@ -79,7 +79,7 @@ void GridPathSearch::Find(const TileGrid& tiles, Vector2Int size, Vector2Int a, 
     for (const std::size_t n : around) {
       if (work_[n] != 0) continue;
       work_[n] = next;
-      queue_.push_back(n);
+      queue_.push_back(static_cast<std::uint32_t>(n));
       if (n == end) {
         found = true;
         break;

@@ -32,7 +32,7 @@ class GridPathSearch {
  private:
   // Kept from search to search so that searches do not allocate.
   std::vector<std::int32_t> work_;
-  std::vector<std::size_t> queue_;
+  std::vector<std::uint32_t> queue_;  // cells: at most (kMaxSide + 2)^2, below 2^32
 };
 
 // The wave-by-wave form, kept for tests and benchmarks to compare against.
