@@ -182,10 +182,23 @@ eng::Vec3 LevelManager::GetPositionByTile(Vector3Int tile) const {
   return eng::Vec3(static_cast<float>(cell.x), static_cast<float>(cell.y), 0);
 }
 
+namespace {
+// Far-away or non-finite positions land on a cell far outside any grid instead of overflowing:
+// cells are kept within ±2^30, offsets within ±2^24, so the sum always fits.
+constexpr double kFarCell = 1073741824.0;
+int FarClamped(double v) {
+  if (!(v > -kFarCell)) return static_cast<int>(-kFarCell);
+  if (!(v < kFarCell)) return static_cast<int>(kFarCell);
+  return static_cast<int>(std::floor(v));
+}
+}  // namespace
+
 Vector3Int LevelManager::GetTileByPosition(eng::Vec3 position) const {
-  eng::Cell cell{static_cast<int>(std::floor(position.x)),
-                 static_cast<int>(std::floor(position.y))};
-  if (tilemap) cell = tilemap->WorldToCell(position.xy());
+  eng::Cell cell{FarClamped(position.x), FarClamped(position.y)};
+  if (tilemap && std::isfinite(position.x) && std::isfinite(position.y)) {
+    cell = tilemap->WorldToCell(position.xy());
+    cell = {FarClamped(cell.x), FarClamped(cell.y)};
+  }
   return {cell.x + offset.x, cell.y + offset.y, offset.z};
 }
 

@@ -1,6 +1,9 @@
 // The tile grid: characters, reads outside, growth, erasing, trimming, resizing, coordinates.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+
 #include "engine/core/log.h"
 #include "level_fixture.h"
 
@@ -150,6 +153,20 @@ TEST(TileGrid, PositionsAndTileIndicesFollowTheOffset) {
   EXPECT_EQ(s.level->GetPositionByTile({3, 2, 0}), (eng::Vec3{14, -4, 0}));
   EXPECT_EQ(s.level->GetTileByPosition({11.9f, -2.1f, 0}), (Vector3Int{1, 2, 5}));
   EXPECT_EQ(s.level->GetTileByPosition({9.9f, -4.1f, 0}), (Vector3Int{0, 1, 5}));
+}
+
+TEST(TileGrid, FarAwayPositionsGiveFarCellsWithoutOverflow) {
+  LevelScene s;
+  s.level->Resize({3, 3}, {1 << 24, -(1 << 24), 0});
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (eng::Vec3 p : {eng::Vec3{3e38f, -3e38f, 0}, eng::Vec3{nan, nan, 0},
+                      eng::Vec3{std::numeric_limits<float>::infinity(), 0, 0}}) {
+    const Vector3Int t = s.level->GetTileByPosition(p);
+    EXPECT_EQ(s.level->GetTile(t.x, t.y), TileType::EMPTY);
+    EXPECT_GT(std::abs(static_cast<long long>(t.x) - (1 << 24)) +
+                  std::abs(static_cast<long long>(t.y) + (1 << 24)),
+              1 << 20);
+  }
 }
 
 }  // namespace
