@@ -19,8 +19,8 @@ Scene::~Scene() {
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), nextOrder_++));
   SceneObject& o = *owned;
+  o.slot_ = objects_.size();
   objects_.push_back(std::move(owned));
-  orders_.push_back(o.order_);
   if (parent) {
     o.parent_ = parent;
     if (parent->children_.empty()) parent->children_.reserve(4);
@@ -188,9 +188,8 @@ void Scene::GiveScratch(std::vector<SceneObject*>&& v) {
 void Scene::MarkDestroyed(SceneObject& o) {
   o.token_->alive = false;
   o.activeInHierarchy_ = false;
-  auto it = std::lower_bound(orders_.begin(), orders_.end(), o.order_);
-  if (it == orders_.end() || *it != o.order_) return;
-  auto& slot = objects_[static_cast<std::size_t>(it - orders_.begin())];
+  if (o.slot_ >= objects_.size()) return;
+  auto& slot = objects_[o.slot_];
   if (slot.get() == &o) dead_.push_back(std::move(slot));
 }
 
@@ -340,12 +339,13 @@ void Scene::Sweep() {
   std::size_t w = 0;
   for (std::size_t r = 0; r < objects_.size(); ++r) {
     if (!objects_[r]) continue;
-    objects_[w] = std::move(objects_[r]);
-    orders_[w] = orders_[r];
+    if (w != r) {
+      objects_[w] = std::move(objects_[r]);
+      objects_[w]->slot_ = w;
+    }
     ++w;
   }
   objects_.resize(w);
-  orders_.resize(w);
 }
 
 void Scene::Close() {
@@ -363,7 +363,6 @@ void Scene::Close() {
   deadBehaviours_.clear();
   dead_.clear();
   objects_.clear();
-  orders_.clear();
 }
 
 }  // namespace eng

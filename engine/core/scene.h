@@ -129,8 +129,8 @@ class Scene {
   friend class SceneObject;
   friend class Behaviour;
   static bool Findable(const SceneObject* o, bool includeInactive) {
-    return o && !o->IsDestroyed() && !o->IsDestroying() &&
-           (includeInactive || o->ActiveInHierarchy());
+    // The object's own flags first: the life token lives in another allocation.
+    return o && !o->destroying_ && (includeInactive || o->activeInHierarchy_) && !o->IsDestroyed();
   }
   void BringToLife(SceneObject& root);
   void RunLifecycle(SceneObject& o);
@@ -154,9 +154,8 @@ class Scene {
   TaskScheduler tasks_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   // Scene order (creation order, so sorted by SceneObject::order_); holes left by destroyed
-  // objects are compacted at the sweep, never during a pass.
+  // objects are compacted at the sweep, never during a pass. Each object knows its slot.
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<std::uint64_t> orders_;  // creation order of each slot, kept for holes too
   std::vector<std::unique_ptr<SceneObject>> dead_;  // freed at the sweep
   std::vector<std::unique_ptr<Behaviour>> deadBehaviours_;
   std::vector<Behaviour*> pendingBehaviourDestroy_;

@@ -2,6 +2,7 @@
 // A scene object: a named, tagged node of the scene's hierarchy carrying behaviours.
 // The scene creates, owns and frees it; everyone else holds a Ref. Position is in world units,
 // rotation in degrees counter-clockwise about the depth axis (0 = the object's up along +y).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -136,6 +137,9 @@ class SceneObject {
   bool live_ = false;               // lifecycle calls are running for it
   bool destroying_ = false;
   std::uint64_t order_;  // creation order: scene order
+  // Its index in the scene's object list, kept by the scene (creation and compaction) so a
+  // removal finds its slot without a search.
+  std::size_t slot_ = 0;
   std::uint64_t transformVersion_ = 0;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

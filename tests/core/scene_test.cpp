@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/scene_runner.h"
 #include "tests/core/core_fixture.h"
 
 namespace {
 struct Marker : eng::Behaviour {
   int id = 0;
+};
+
+// Counts the objects actually freed (a removal that missed its slot would keep one alive).
+struct Freed : eng::Behaviour {
+  explicit Freed(int& count) : count_(count) {}
+  ~Freed() override { ++count_; }
+  int& count_;
 };
 
 // Records the steps of the frame in which its hooks run.
@@ -84,6 +94,64 @@ TEST(Scene, FindByKindInSceneOrderAndByTag) {
   EXPECT_EQ(f.scene.FindWithTag("Player")->Name(), "m0");
   f.scene.DestroyNow(*f.scene.FindByName("m0"));
   EXPECT_EQ(f.scene.Find<Marker>()->id, 1);
+}
+
+// Removal finds an object's place in the scene list directly; the places shift at every sweep
+// that closes holes, so removals before and after sweeps, in and out of creation order, must each
+// take exactly the object named and keep the others in scene order.
+TEST(Scene, RemovalsAcrossSweepsTakeExactlyTheirObject) {
+  struct Step {
+    const char* name;
+    bool now;    // DestroyNow, else Destroy (removed at the frame's sweep)
+    bool frame;  // run a frame (a sweep) after this step
+  };
+  const std::vector<Step> steps = {
+      {"o0", false, true}, {"o5", true, false}, {"o2", true, true}, {"o9", false, false},
+      {"o7", true, true},  {"o1", true, false}, {"o8", true, true}, {"o3", true, false},
+  };
+  CoreFixture f;
+  std::vector<std::string> left, pending;
+  int freed = 0;
+  for (int i = 0; i < 10; ++i) {
+    left.push_back("o" + std::to_string(i));
+    auto& o = f.scene.CreateObject(left.back());
+    o.Add<Marker>().id = i;
+    o.Add<Freed>(freed);
+  }
+  int removed = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    eng::SceneObject* o = f.scene.FindByName(s.name);
+    ASSERT_NE(o, nullptr);
+    if (s.now) {
+      f.scene.DestroyNow(*o);
+      std::erase(left, std::string(s.name));
+    } else {
+      f.scene.Destroy(*o);  // listed until the sweep
+      pending.push_back(s.name);
+    }
+    ++removed;
+    if (s.frame) {
+      f.Frames(1);
+      for (const auto& p : pending) std::erase(left, p);
+      pending.clear();
+      EXPECT_EQ(freed, removed);  // everything removed so far is gone at the sweep
+    }
+    // Made between removals, so the list has fresh places at its end as well as holes.
+    const std::string fresh = std::string("new_") + s.name;
+    f.scene.CreateObject(fresh).Add<Freed>(freed);
+    left.push_back(fresh);
+    std::vector<std::string> names;
+    for (auto* live : f.scene.Objects()) names.push_back(live->Name());
+    EXPECT_EQ(names, left);
+    EXPECT_EQ(f.scene.ObjectCount(), left.size());
+  }
+  f.Frames(1);
+  for (auto* o : f.scene.Objects()) f.scene.DestroyNow(*o);
+  EXPECT_EQ(f.scene.ObjectCount(), 0u);
+  f.Frames(1);
+  EXPECT_EQ(freed, 10 + static_cast<int>(steps.size()));
+  EXPECT_EQ(f.scene.Find<Marker>(true), nullptr);
 }
 
 TEST(Scene, HierarchyTransforms) {
