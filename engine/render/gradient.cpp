@@ -46,10 +46,13 @@ void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys,
                        std::vector<GradientAlphaKey> alphaKeys) {
   for (auto& k : colorKeys) k.time = Clamp01(k.time);
   for (auto& k : alphaKeys) k.time = Clamp01(k.time);
-  std::stable_sort(colorKeys.begin(), colorKeys.end(),
-                   [](const auto& x, const auto& y) { return x.time < y.time; });
-  std::stable_sort(alphaKeys.begin(), alphaKeys.end(),
-                   [](const auto& x, const auto& y) { return x.time < y.time; });
+  // Keys mostly come in order; a stable sort would still take a buffer from the heap for each
+  // of the many gradients a level's effects make.
+  const auto earlier = [](const auto& x, const auto& y) { return x.time < y.time; };
+  if (!std::is_sorted(colorKeys.begin(), colorKeys.end(), earlier))
+    std::stable_sort(colorKeys.begin(), colorKeys.end(), earlier);
+  if (!std::is_sorted(alphaKeys.begin(), alphaKeys.end(), earlier))
+    std::stable_sort(alphaKeys.begin(), alphaKeys.end(), earlier);
   colorKeys_ = std::move(colorKeys);
   alphaKeys_ = std::move(alphaKeys);
 }

@@ -20,7 +20,7 @@ void ParticleSystem::Reserve() {
 }
 
 void ParticleSystem::OnCreate() {
-  Reserve();
+  maxParticles = std::max(maxParticles, 0);  // the buffer itself waits for the first emission
   // Each system draws its own sequence: visuals never disturb the game's seeded random source.
   rng_ ^= static_cast<std::uint32_t>(std::hash<std::string>{}(Object().Name()));
   rng_ ^= static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(this) >> 4);
@@ -110,7 +110,10 @@ float ParticleSystem::SizeAt(float size, float t) const {
 }
 
 void ParticleSystem::Simulate(float dt) {
-  Reserve();
+  if (particles_.empty())
+    maxParticles = std::max(maxParticles, 0);  // nothing in flight: Emit makes the buffer
+  else
+    Reserve();
   if (dt < 0) dt = 0;
   // Age and move what is in flight; the dead swap out with the last live one.
   const float keep = std::max(0.0f, 1.0f - drag * dt);

@@ -1,11 +1,12 @@
 #pragma once
 // A particle system: emits small round pictures that fly, change colour and size, and die.
 //
-// Lifecycle: the particle buffer (`maxParticles`) is made once when the behaviour is created and
-// never grows; emitting more than fits drops the extra particles. On enable the system plays
-// from the start when `playOnEnable` is set (pooled bursts restart every time they are taken);
-// on disable it stops and forgets its particles. It simulates after every frame in scaled time,
-// headless too, so IsAlive means the same with or without a window.
+// Lifecycle: the particle buffer (`maxParticles`) is made at the first emission (a level makes
+// many systems that never emit, so creation stays cheap) and never grows; emitting more than fits
+// drops the extra particles. On enable the system plays from the start when `playOnEnable` is set
+// (pooled bursts restart every time they are taken); on disable it stops and forgets its particles.
+// It simulates after every frame in scaled time, headless too, so IsAlive means the same with or
+// without a window.
 //
 // An emission cycle lasts `duration` seconds: bursts fire at their times within the cycle and
 // `rateOverTime` particles per second come in between. A looping system starts a new cycle at

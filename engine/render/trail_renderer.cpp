@@ -18,9 +18,7 @@ void TrailRenderer::Reserve() {
 }
 
 void TrailRenderer::OnCreate() {
-  Reserve();
-  scratch_.reserve(static_cast<std::size_t>(capacity) + 1);
-  scratchAge_.reserve(static_cast<std::size_t>(capacity) + 1);
+  capacity = std::max(capacity, 2);  // the ring itself is made at the first step
 }
 
 void TrailRenderer::Clear() {
@@ -66,6 +64,8 @@ void TrailRenderer::Draw(DrawContext& ctx) {
   // The ribbon runs from the object itself through the recorded points.
   scratch_.clear();
   scratchAge_.clear();
+  scratch_.reserve(ring_.size() + 1);
+  scratchAge_.reserve(ring_.size() + 1);
   Vec2 here = Object().Position().xy();
   if (emitting) {
     scratch_.push_back(here);

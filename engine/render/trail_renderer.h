@@ -4,10 +4,11 @@
 // coloured by `colorGradient` from 0 at the object to 1 at the end. Used for track marks and the
 // tails of bullets.
 //
-// Lifecycle: the point buffer (`capacity`) is made once when the behaviour is created; when it is
-// full the oldest point goes. Points are recorded after every frame (headless too) whenever the
-// object has moved `minVertexDistance` from the newest one. Enabling and disabling clear the trail
-// (a pooled bullet starts without a tail). Clear() drops every point, so a jump leaves no streak.
+// Lifecycle: the point buffer (`capacity`) is made once, at the first step (creation stays cheap
+// for the many trails a level makes at once); when it is full the oldest point goes. Points are
+// recorded after every frame (headless too) whenever the object has moved `minVertexDistance` from
+// the newest one. Enabling and disabling clear the trail (a pooled bullet starts without a tail).
+// Clear() drops every point, so a jump leaves no streak.
 #include <vector>
 
 #include "engine/math/vec.h"

@@ -36,6 +36,24 @@ TEST(Gradient, BlendsBetweenKeys) {
   }
 }
 
+// Keys already in order are kept as given; out of order they are sorted, keys at the same time
+// keeping their given order (the later one wins from that time on).
+TEST(Gradient, KeysAtTheSameTimeKeepTheirOrder) {
+  const Gradient inOrder({{{1, 0, 0, 1}, 0}, {{0, 1, 0, 1}, 0.5f}, {{0, 0, 1, 1}, 0.5f}},
+                         {{1, 0}, {0, 1}});
+  const Gradient shuffled({{{0, 1, 0, 1}, 0.5f}, {{1, 0, 0, 1}, 0}, {{0, 0, 1, 1}, 0.5f}},
+                          {{0, 1}, {1, 0}});
+  for (const Gradient* g : {&inOrder, &shuffled}) {
+    ASSERT_EQ(g->ColorKeys().size(), 3u);
+    EXPECT_EQ(g->ColorKeys()[1].color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(g->ColorKeys()[2].color, (Color{0, 0, 1, 1}));
+    EXPECT_FLOAT_EQ(g->AlphaKeys().front().time, 0);
+    ExpectColor(g->Evaluate(0.25f), {0.5f, 0.5f, 0, 0.75f});
+    ExpectColor(g->Evaluate(0.75f), {0, 0, 1, 0.25f});
+  }
+  EXPECT_TRUE(inOrder == shuffled);
+}
+
 TEST(Gradient, KeysHoldOutsideTheirSpan) {
   Gradient g({{{0.2f, 0.4f, 0.6f, 1}, 0.3f}}, {{0.5f, 0.7f}});
   ExpectColor(g.Evaluate(0), {0.2f, 0.4f, 0.6f, 0.5f});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -89,6 +91,31 @@ TEST_F(ParticleTest, BufferNeverGrowsPastItsSize) {
   p.maxParticles = 50;
   p.Emit(500);
   EXPECT_EQ(p.ParticleCount(), 50);
+}
+
+// The buffer is made at the first emission: a size set after creation still holds, a system
+// stepped without emitting stays empty, and a negative size means none.
+TEST_F(ParticleTest, BufferSizeSetAfterCreationHoldsAtTheFirstEmission) {
+  struct Case {
+    int maxParticles;
+    int emit;
+    int want;
+  };
+  const Case cases[] = {{12, 30, 12}, {40, 30, 30}, {0, 5, 0}, {-3, 5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maxParticles);
+    ParticleSystem& p = Make(false);
+    p.maxParticles = c.maxParticles;
+    Run(p, 0.2f);  // stopped: steps before any emission
+    EXPECT_EQ(p.ParticleCount(), 0);
+    EXPECT_FALSE(p.IsAlive());
+    p.Emit(c.emit);
+    EXPECT_EQ(p.ParticleCount(), c.want);
+    EXPECT_GE(p.maxParticles, 0);
+    p.maxParticles = 4;  // shrinking later drops what no longer fits
+    p.Simulate(0.01f);
+    EXPECT_EQ(p.ParticleCount(), std::min(c.want, 4));
+  }
 }
 
 TEST_F(ParticleTest, ColourOverLifetimeMultipliesTheStartColour) {

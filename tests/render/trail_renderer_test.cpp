@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -62,6 +64,22 @@ TEST_F(TrailTest, FullBufferDropsTheOldest) {
   Drive(t, 20, 0.5f);
   EXPECT_EQ(t.PointCount(), 8);
   EXPECT_FLOAT_EQ(t.Points().back().x, 13 * 0.5f);
+}
+
+// The ring is made at the first step, so a capacity set after creation is the one used; a
+// cleared trail before any step is simply empty.
+TEST_F(TrailTest, CapacitySetAfterCreationHoldsFromTheFirstStep) {
+  for (int capacity : {1, 3, 300}) {
+    SCOPED_TRACE(capacity);
+    TrailRenderer& t = Make();
+    t.Clear();
+    EXPECT_EQ(t.PointCount(), 0);
+    EXPECT_TRUE(t.Points().empty());
+    t.capacity = capacity;
+    t.time = 100;
+    Drive(t, 310, 0.5f);
+    EXPECT_EQ(t.PointCount(), std::max(capacity, 2));
+  }
 }
 
 TEST_F(TrailTest, NotEmittingRecordsNothing) {
