@@ -1,13 +1,23 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/log.h"
 
 namespace eng {
 
+namespace {
+std::atomic<std::uint64_t> nextSceneSerial{1};
+}
+
 Scene::Scene(std::string name, Time& time, Services& services, SceneRunner* runner)
-    : name_(std::move(name)), time_(time), services_(services), runner_(runner), tasks_(time) {}
+    : name_(std::move(name)),
+      serial_(nextSceneSerial++),
+      time_(time),
+      services_(services),
+      runner_(runner),
+      tasks_(time) {}
 
 Scene::~Scene() {
   Close();
@@ -19,6 +29,7 @@ Scene::~Scene() {
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), nextOrder_++));
   SceneObject& o = *owned;
+  ++findEpoch_;
   o.slot_ = objects_.size();
   objects_.push_back(std::move(owned));
   if (parent) {
@@ -91,7 +102,10 @@ void Scene::BringToLife(SceneObject& root) {
   root.live_ = true;
   root.activeInHierarchy_ =
       root.activeSelf_ && (root.parent_ ? root.parent_->activeInHierarchy_ : true);
-  if (root.activeInHierarchy_) RunLifecycle(root);
+  if (root.activeInHierarchy_) {
+    ++findEpoch_;
+    RunLifecycle(root);
+  }
   for (std::size_t i = 0; i < root.children_.size(); ++i) BringToLife(*root.children_[i]);
 }
 

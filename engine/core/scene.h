@@ -74,12 +74,23 @@ class Scene {
   void EndBuild();
 
   // Finds behaviours of a kind on active objects (or all objects), in scene order.
+  // A miss is remembered until the scene could give a different answer (a behaviour added, an
+  // object made or switched on): many behaviours look for a kind the scene may not have when
+  // they start, and each look would otherwise walk every object.
   template <class T>
   T* Find(bool includeInactive = false) const {
+    struct Miss {
+      std::uint64_t scene = 0, epoch = 0;
+      bool inactiveToo = false;
+    };
+    thread_local Miss miss;
+    if (miss.scene == serial_ && miss.epoch == findEpoch_ && (miss.inactiveToo || !includeInactive))
+      return nullptr;
     for (auto& o : objects_) {
       if (!Findable(o.get(), includeInactive)) continue;
       if (auto* t = o->Get<T>()) return t;
     }
+    miss = {serial_, findEpoch_, includeInactive};
     return nullptr;
   }
   template <class T>
@@ -147,6 +158,9 @@ class Scene {
   void GiveScratch(std::vector<SceneObject*>&& v);
 
   std::string name_;
+  const std::uint64_t serial_;  // tells scenes apart for the remembered misses of Find
+  // Bumped by everything that can turn a miss of Find into a hit; removals only make misses.
+  std::uint64_t findEpoch_ = 0;
   Time& time_;
   Services& services_;
   SceneRunner* runner_;

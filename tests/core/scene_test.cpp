@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,79 @@ TEST(Scene, RemovalsAcrossSweepsTakeExactlyTheirObject) {
   f.Frames(1);
   EXPECT_EQ(freed, 10 + static_cast<int>(steps.size()));
   EXPECT_EQ(f.scene.Find<Marker>(true), nullptr);
+}
+
+// A miss of Find is remembered; every change that can make the kind findable must be seen.
+TEST(Scene, FindAfterAMissSeesEveryWayTheKindCanAppear) {
+  struct Case {
+    const char* what;
+    std::function<void(CoreFixture&)> prepare;  // before the first (missing) find
+    std::function<void(CoreFixture&)> change;   // after it: the kind is findable from here on
+  };
+  auto named = [](CoreFixture& f, const char* n) { return f.scene.FindByName(n); };
+  const std::vector<Case> cases = {
+      {"behaviour added to a live object", [](CoreFixture& f) { f.scene.CreateObject("a"); },
+       [&](CoreFixture& f) { named(f, "a")->Add<Marker>(); }},
+      {"object made with it", [](CoreFixture&) {},
+       [](CoreFixture& f) { f.scene.CreateObject("a").Add<Marker>(); }},
+      {"object switched on",
+       [](CoreFixture& f) {
+         auto& o = f.scene.CreateObject("a");
+         o.Add<Marker>();
+         o.SetActive(false);
+       },
+       [](CoreFixture& f) {
+         for (auto* o : f.scene.Objects()) o->SetActive(true);
+       }},
+      {"parent switched on",
+       [](CoreFixture& f) {
+         auto& p = f.scene.CreateObject("p");
+         f.scene.CreateObject("c", &p).Add<Marker>();
+         p.SetActive(false);
+       },
+       [](CoreFixture& f) {
+         for (auto* o : f.scene.Objects())
+           if (o->Name() == "p") o->SetActive(true);
+       }},
+      {"copy of a template brought to life", [](CoreFixture&) {},
+       [](CoreFixture& f) {
+         eng::ObjectTemplate t;
+         t.name = "T";
+         t.build = [](eng::SceneObject& o) {
+           o.GetScene().CreateObject("child", &o).Add<Marker>();
+         };
+         f.scene.Instantiate(t);
+       }},
+      {"build closed", [](CoreFixture& f) { f.scene.BeginBuild(); },
+       [](CoreFixture& f) {
+         f.scene.CreateObject("a").Add<Marker>();
+         f.scene.EndBuild();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CoreFixture f;
+    c.prepare(f);
+    EXPECT_EQ(f.scene.Find<Marker>(), nullptr);
+    EXPECT_EQ(f.scene.Find<Marker>(), nullptr);  // the remembered miss
+    c.change(f);
+    EXPECT_NE(f.scene.Find<Marker>(), nullptr);
+  }
+  // A miss among active objects says nothing about inactive ones; removals keep a miss a miss.
+  CoreFixture f;
+  auto& off = f.scene.CreateObject("off");
+  off.Add<Marker>();
+  off.SetActive(false);
+  EXPECT_EQ(f.scene.Find<Marker>(), nullptr);
+  EXPECT_NE(f.scene.Find<Marker>(true), nullptr);
+  f.scene.DestroyNow(off);
+  EXPECT_EQ(f.scene.Find<Marker>(true), nullptr);
+  EXPECT_EQ(f.scene.Find<Marker>(), nullptr);
+  // Another scene has its own answer.
+  CoreFixture g;
+  g.scene.CreateObject("m").Add<Marker>();
+  EXPECT_NE(g.scene.Find<Marker>(), nullptr);
+  EXPECT_EQ(f.scene.Find<Marker>(), nullptr);
 }
 
 TEST(Scene, HierarchyTransforms) {
