@@ -29,4 +29,4 @@ bench: build
 	@bash scripts/bench.sh
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-san build-fuzz

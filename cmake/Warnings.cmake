@@ -40,6 +40,10 @@ function(tanks_test target)
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   tanks_warnings(${target})
+  if(TANKS_FUZZ)
+    # Tests need no fuzzer coverage (and clang 14 fails on it in some coroutine code).
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   target_compile_definitions(${target} PRIVATE TANKS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   tanks_precompile(${target} "${T_DEPS}" <gtest/gtest.h> <gmock/gmock.h>)
   # Test files are many and small: compiling them in batches saves most of the build's time.

@@ -14,16 +14,19 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 
 phase "build with sanitizers"
+# One clang build serves the sanitizer run of the tests and the fuzz targets: everything is
+# compiled once with the address and undefined-behaviour sanitizers and the fuzzer's coverage.
 # Line tables are enough for the sanitizers' stack traces and much cheaper than full debug info.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DTANKS_SANITIZE=ON -DTANKS_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$jobs"
+CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
+  -DTANKS_SANITIZE=ON -DTANKS_FUZZ=ON -DTANKS_BENCH=OFF >/dev/null
+cmake --build build-san -j "$jobs"
 
 phase "tests"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 phase "tests with sanitizers"
-(cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 900 -LE no-sanitizer)
+(cd build-san && ctest --output-on-failure -j "$jobs" --timeout 900 -LE no-sanitizer)
 
 phase "fuzz (short runs over the seed corpora)"
-bash scripts/fuzz.sh "${FUZZ_SECONDS:-8}"
+FUZZ_BUILD=build-san bash scripts/fuzz.sh "${FUZZ_SECONDS:-8}"
 phase "all tests passed"

@@ -25,7 +25,7 @@ namespace eng {
 class ByteReader;
 class NetworkSession;
 class NetworkedObject;
-class ObjectTemplate;
+struct ObjectTemplate;
 class SceneObject;
 }  // namespace eng
 

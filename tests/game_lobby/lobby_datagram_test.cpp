@@ -66,8 +66,8 @@ TEST(LobbyDatagram, MalformedDatagramsAreRejected) {
       "1;-5;n;d",     // ports take no sign
       "1;x;n;d",      //
       "1;2 ;n;d",     //
-      "\xEF\xBB\xBF"
-      "1;2;n;d",  // a byte order mark makes field 1 not a number
+      ("\xEF\xBB\xBF"
+       "1;2;n;d"),  // a byte order mark makes field 1 not a number
   };
   for (const char* c : cases) {
     SCOPED_TRACE(c);
