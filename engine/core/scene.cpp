@@ -29,7 +29,7 @@ Scene::~Scene() {
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), nextOrder_++));
   SceneObject& o = *owned;
-  ++findEpoch_;
+  BumpFindEpoch();
   o.slot_ = objects_.size();
   objects_.push_back(std::move(owned));
   if (parent) {
@@ -103,7 +103,7 @@ void Scene::BringToLife(SceneObject& root) {
   root.activeInHierarchy_ =
       root.activeSelf_ && (root.parent_ ? root.parent_->activeInHierarchy_ : true);
   if (root.activeInHierarchy_) {
-    ++findEpoch_;
+    BumpFindEpoch();
     RunLifecycle(root);
   }
   for (std::size_t i = 0; i < root.children_.size(); ++i) BringToLife(*root.children_[i]);
@@ -200,6 +200,7 @@ void Scene::GiveScratch(std::vector<SceneObject*>&& v) {
 }
 
 void Scene::MarkDestroyed(SceneObject& o) {
+  BumpFindEpoch();  // it may be listed as switched on
   o.token_->alive = false;
   o.activeInHierarchy_ = false;
   if (o.slot_ >= objects_.size()) return;

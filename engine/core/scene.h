@@ -75,22 +75,35 @@ class Scene {
 
   // Finds behaviours of a kind on active objects (or all objects), in scene order.
   // A miss is remembered until the scene could give a different answer (a behaviour added, an
-  // object made or switched on): many behaviours look for a kind the scene may not have when
-  // they start, and each look would otherwise walk every object.
+  // object made, brought to life or switched on): many behaviours look for a kind the scene may
+  // not have when they start, and each look would otherwise walk every object.
   template <class T>
   T* Find(bool includeInactive = false) const {
     struct Miss {
       std::uint64_t scene = 0, epoch = 0;
+      std::size_t switchedOn = 0;  // entries of switchedOn_ already looked at
       bool inactiveToo = false;
     };
     thread_local Miss miss;
-    if (miss.scene == serial_ && miss.epoch == findEpoch_ && (miss.inactiveToo || !includeInactive))
-      return nullptr;
+    if (miss.scene == serial_ && miss.epoch == findEpoch_) {
+      // Switching objects on changes nothing when inactive ones were searched too; otherwise
+      // only the objects switched on since can have become a hit.
+      if (miss.inactiveToo) return nullptr;
+      if (!includeInactive) {
+        bool hit = false;
+        for (std::size_t i = miss.switchedOn; i < switchedOn_.size() && !hit; ++i)
+          hit = Findable(switchedOn_[i], false) && switchedOn_[i]->Get<T>();
+        if (!hit) {
+          miss.switchedOn = switchedOn_.size();
+          return nullptr;
+        }
+      }
+    }
     for (auto& o : objects_) {
       if (!Findable(o.get(), includeInactive)) continue;
       if (auto* t = o->Get<T>()) return t;
     }
-    miss = {serial_, findEpoch_, includeInactive};
+    miss = {serial_, findEpoch_, switchedOn_.size(), includeInactive};
     return nullptr;
   }
   template <class T>
@@ -159,8 +172,15 @@ class Scene {
 
   std::string name_;
   const std::uint64_t serial_;  // tells scenes apart for the remembered misses of Find
-  // Bumped by everything that can turn a miss of Find into a hit; removals only make misses.
+  // Bumped by everything that can turn a miss of Find into a hit, except switching an object on:
+  // those objects are listed instead (until the next bump). Removals bump it too, as they end
+  // the objects listed.
   std::uint64_t findEpoch_ = 0;
+  std::vector<SceneObject*> switchedOn_;
+  void BumpFindEpoch() {
+    ++findEpoch_;
+    switchedOn_.clear();
+  }
   Time& time_;
   Services& services_;
   SceneRunner* runner_;

@@ -39,7 +39,11 @@ void SceneObject::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
-    if (now) ++scene_->findEpoch_;
+    if (now) {
+      // A short list: a scene that only switches things on and off starts it afresh.
+      if (scene_->switchedOn_.size() >= 256) scene_->BumpFindEpoch();
+      scene_->switchedOn_.push_back(this);
+    }
     if (live_) {
       for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour& b = *behaviours_[i];
@@ -133,7 +137,7 @@ void SceneObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
   Behaviour& ref = *b;
   ref.object_ = this;
   ref.serial_ = scene_->nextBehaviourSerial_++;
-  ++scene_->findEpoch_;
+  scene_->BumpFindEpoch();
   if (behaviours_.empty()) behaviours_.reserve(4);  // one allocation for the usual few
   behaviours_.push_back(std::move(b));
   if (live_ && activeInHierarchy_) scene_->ActivateBehaviour(ref);

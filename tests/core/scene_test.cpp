@@ -221,6 +221,27 @@ TEST(Scene, FindAfterAMissSeesEveryWayTheKindCanAppear) {
   f.scene.DestroyNow(off);
   EXPECT_EQ(f.scene.Find<Marker>(true), nullptr);
   EXPECT_EQ(f.scene.Find<Marker>(), nullptr);
+  // Objects switched on after a miss are looked at, one after another, and many of them.
+  auto& plain = f.scene.CreateObject("plain");
+  auto& marked = f.scene.CreateObject("marked");
+  marked.Add<Marker>().id = 7;
+  marked.SetActive(false);
+  EXPECT_EQ(f.scene.Find<Marker>(), nullptr);
+  for (int i = 0; i < 300; ++i) {
+    plain.SetActive(false);
+    plain.SetActive(true);
+    ASSERT_EQ(f.scene.Find<Marker>(), nullptr);
+  }
+  marked.SetActive(true);
+  ASSERT_NE(f.scene.Find<Marker>(), nullptr);
+  EXPECT_EQ(f.scene.Find<Marker>()->id, 7);
+  marked.SetActive(false);
+  EXPECT_EQ(f.scene.Find<Marker>(), nullptr);
+  marked.SetActive(true);
+  f.scene.DestroyNow(marked);  // listed as switched on, then gone
+  EXPECT_EQ(f.scene.Find<Marker>(), nullptr);
+  f.Frames(1);
+  EXPECT_EQ(f.scene.Find<Marker>(), nullptr);
   // Another scene has its own answer.
   CoreFixture g;
   g.scene.CreateObject("m").Add<Marker>();
