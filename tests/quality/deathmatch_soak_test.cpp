@@ -34,13 +34,9 @@ TEST(DeathmatchSoak, FourPlayersForTwentyMinutesStayFlat) {
   ASSERT_TRUE(problem.empty()) << problem;
   for (const mh::Peer& p : peers) {
     SCOPED_TRACE(p.name);
-    EXPECT_TRUE(p.endedInTime) << "killed after " << match.timeoutSeconds << " s\n"
-                               << p.process->LogTail();
-    EXPECT_EQ(p.status, 0) << p.process->LogTail();
-    ASSERT_TRUE(p.report) << "no readable report " << p.reportPath;
-    const eng::Json& r = *p.report;
-    EXPECT_EQ(r.value("errorCount", -1), 0) << mh::ErrorLines(r);
-    EXPECT_EQ(r.value("scene", ""), "LevelLoader") << "left the match\n" << p.process->LogTail();
+    const eng::Json* report = mh::ExpectCleanPeer(match, p);
+    if (!report) continue;
+    const eng::Json& r = *report;
     const int minutes = (p.name == "host" ? match.seconds : match.clientSeconds) / 60;
     EXPECT_EQ(r["samples"].size(), static_cast<std::size_t>(minutes));
     if (checkGrowth) {

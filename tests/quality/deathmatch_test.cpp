@@ -24,13 +24,9 @@ TEST(Deathmatch, HostAndClientPlayTwoGamesAndEndCleanly) {
   ASSERT_TRUE(problem.empty()) << problem;
   for (const mh::Peer& p : peers) {
     SCOPED_TRACE(p.name);
-    EXPECT_TRUE(p.endedInTime) << "killed after " << match.timeoutSeconds << " s\n"
-                               << p.process->LogTail();
-    EXPECT_EQ(p.status, 0) << p.process->LogTail();
-    ASSERT_TRUE(p.report) << "no readable report " << p.reportPath;
-    const eng::Json& r = *p.report;
-    EXPECT_EQ(r.value("errorCount", -1), 0) << mh::ErrorLines(r);
-    EXPECT_EQ(r.value("scene", ""), "LevelLoader") << "left the match\n" << p.process->LogTail();
+    const eng::Json* report = mh::ExpectCleanPeer(match, p);
+    if (!report) continue;
+    const eng::Json& r = *report;
     EXPECT_GE(r.value("gamesStarted", 0), 2) << p.process->LogTail();
     EXPECT_GE(r.value("gamesEnded", 0), 2) << p.process->LogTail();
   }

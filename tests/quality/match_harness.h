@@ -7,6 +7,7 @@
 // starts, and the host must be told to announce its lobby on 127.0.0.1 only.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -314,6 +315,20 @@ inline std::vector<Peer> RunMatch(const std::string& binary, const Match& m, con
     p.report = ReadReport(p.reportPath);
   }
   return peers;
+}
+
+// What every peer of a scripted match must show: it ended by itself with status 0, wrote its
+// report, logged no error and stayed in the level scene. The report, or null without one.
+inline const eng::Json* ExpectCleanPeer(const Match& m, const Peer& p) {
+  EXPECT_TRUE(p.endedInTime) << "killed after " << m.timeoutSeconds << " s\n"
+                             << p.process->LogTail();
+  EXPECT_EQ(p.status, 0) << p.process->LogTail();
+  EXPECT_TRUE(p.report) << "no readable report " << p.reportPath;
+  if (!p.report) return nullptr;
+  const eng::Json& r = *p.report;
+  EXPECT_EQ(r.value("errorCount", -1), 0) << ErrorLines(r);
+  EXPECT_EQ(r.value("scene", ""), "LevelLoader") << "left the match\n" << p.process->LogTail();
+  return &r;
 }
 
 }  // namespace match_harness
