@@ -116,7 +116,8 @@ class Peer {
   eng::SceneRunner runner_;
 };
 
-class MatchTest : public ::testing::Test {
+// The shipped assets and a settings store in a fresh folder, with GameData reset around each test.
+class GameFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "tanks_match_XXXXXX").string();
@@ -126,7 +127,28 @@ class MatchTest : public ::testing::Test {
     services_.Set(resources_.get());
     services_.Set(store_.get());
     GameData::Reset();
-    ASSERT_TRUE(GameData::Bind(store_.get(), resources_.get()));
+  }
+  void TearDown() override {
+    GameData::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  eng::Services& services() { return services_; }
+  eng::Resources* resources() { return resources_.get(); }
+  eng::SettingsStore* store() { return store_.get(); }
+
+ private:
+  std::filesystem::path root_;
+  std::unique_ptr<eng::Resources> resources_;
+  std::unique_ptr<eng::SettingsStore> store_;
+  eng::Services services_;
+};
+
+class MatchTest : public GameFilesTest {
+ protected:
+  void SetUp() override {
+    GameFilesTest::SetUp();
+    ASSERT_TRUE(GameData::Bind(store(), resources()));
     ASSERT_FALSE(GameData::dm_levelNames.empty());
     Localization::Reset();
     Localization::SetLanguageOverride(SystemLanguage::English);
@@ -142,9 +164,7 @@ class MatchTest : public ::testing::Test {
     host.reset();
     PoolManager::Clear();
     Localization::Reset();
-    GameData::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    GameFilesTest::TearDown();
   }
 
   LevelSceneOptions Options() {
@@ -158,7 +178,7 @@ class MatchTest : public ::testing::Test {
     o.matchPort = FreeUdpPort();
     o.autoStartPlayers = autoStartPlayers;
     port = o.matchPort;
-    host = std::make_unique<Peer>(services_, true, o);
+    host = std::make_unique<Peer>(services(), true, o);
     host->Count();
     return *host;
   }
@@ -168,7 +188,7 @@ class MatchTest : public ::testing::Test {
     GameData::port = port;
     LevelSceneOptions o = Options();
     o.pools = false;
-    clients.push_back(std::make_unique<Peer>(services_, false, o));
+    clients.push_back(std::make_unique<Peer>(services(), false, o));
     Peer& c = *clients.back();
     c.Count();
     if (wait) {
@@ -207,18 +227,10 @@ class MatchTest : public ::testing::Test {
     return true;
   }
 
-  eng::Services& services() { return services_; }
-
   double clock = 1000;
   std::uint16_t port = 0;
   std::unique_ptr<Peer> host;
   std::vector<std::unique_ptr<Peer>> clients;
-
- private:
-  std::filesystem::path root_;
-  std::unique_ptr<eng::Resources> resources_;
-  std::unique_ptr<eng::SettingsStore> store_;
-  eng::Services services_;
 };
 
 }  // namespace game::match_test

@@ -11,38 +11,19 @@
 #include "engine/store/settings_store.h"
 #include "game/core/game_data.h"
 #include "game/scenes/game_setup.h"
+#include "match_fixture.h"
 
 namespace game {
 namespace match_setup_test {
 
-class LaunchSetup : public ::testing::Test {
+class LaunchSetup : public match_test::GameFilesTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tanks_setup_XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    resources_ = std::make_unique<eng::Resources>(TANKS_SOURCE_DIR "/assets");
-    store_ = std::make_unique<eng::SettingsStore>(root_.string());
-    services_.Set(resources_.get());
-    services_.Set(store_.get());
-    GameData::Reset();
-  }
-  void TearDown() override {
-    GameData::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
   // The first scene the options open.
   std::string Start(const LaunchOptions& options) {
-    eng::SceneRunner runner(services_);
+    eng::SceneRunner runner(services());
     RegisterScenes(runner, options);
     return FirstScene(options);
   }
-
- private:
-  std::filesystem::path root_;
-  std::unique_ptr<eng::Resources> resources_;
-  std::unique_ptr<eng::SettingsStore> store_;
-  eng::Services services_;
 };
 
 TEST_F(LaunchSetup, AHostedDeathmatchTakesTheFirstMapAndADefaultLength) {
