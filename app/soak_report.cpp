@@ -46,6 +46,7 @@ void SoakReport::AfterFrame(eng::SceneRunner& runner) {
   if (scene != lastScene_) {
     lastScene_ = scene;
     lastMenu_ = -1;
+    lastResults_ = 0;
   }
   if (auto* ui = scene->Find<game::UIController>()) {
     const Menu menu = ui->CurrentMenu();
@@ -57,11 +58,13 @@ void SoakReport::AfterFrame(eng::SceneRunner& runner) {
       const bool multiplayer = game::GameData::isMultiplayer;
       const bool resumed = lastMenu_ == static_cast<int>(Menu::PAUSE) ||
                            (multiplayer && lastMenu_ == static_cast<int>(Menu::RETRY));
-      const bool lost = menu == Menu::RETRY && !multiplayer;
       if (menu == Menu::MAIN && !resumed) ++gamesStarted_;
-      if (menu == Menu::END || menu == Menu::COMPLETE || lost) ++gamesEnded_;
       lastMenu_ = m;
     }
+    // Results are counted where they are shown: a lagging client can see the end and the next
+    // lobby between two frames.
+    gamesEnded_ += ui->ResultsShown() - lastResults_;
+    lastResults_ = ui->ResultsShown();
   }
   const double minutes = runner.GetTime().unscaledTime / 60.0;
   if (minutes >= static_cast<double>(samples_.size() + 1)) TakeSample(*scene);

@@ -48,5 +48,6 @@ class SoakReport {
   std::vector<Sample> samples_;
   const eng::Scene* lastScene_ = nullptr;
   int lastMenu_ = -1;
+  int lastResults_ = 0;
   int gamesStarted_ = 0, gamesEnded_ = 0;
 };

@@ -177,6 +177,9 @@ void UIController::SetMenu(MenuTypes menu) {
   horizontalAxis = 0;
   verticalAxis = 0;
   fireButton = false;
+  if (menu != currentMenu_ && (menu == MenuTypes::COMPLETE || menu == MenuTypes::END ||
+                               (menu == MenuTypes::RETRY && !GameData::isMultiplayer)))
+    ++resultsShown_;
   currentMenu_ = menu;
   const bool mp = GameData::isMultiplayer;
   const bool deathmatch = GameData::gamemode == GameData::GameMode::DEATHMATCH;

@@ -143,6 +143,9 @@ class UIController : public eng::Behaviour {
   // Refills the score, high score and score table texts.
   void UpdateInterface();
   int InterfaceUpdateCount() const { return interfaceUpdates_; }
+  // How often a game's result (complete, end, or a story retry) was shown in this scene; menus
+  // can change twice between two frames, so scripts count here rather than by looking.
+  int ResultsShown() const { return resultsShown_; }
   // Shows a hint for hintShowTime seconds of game time.
   void ShowHint(const std::string& message);
   // Shows a held key; KeyType::None does nothing.
@@ -176,6 +179,7 @@ class UIController : public eng::Behaviour {
 
   MenuTypes currentMenu_ = MenuTypes::NONE;
   int interfaceUpdates_ = 0;
+  int resultsShown_ = 0;
 };
 
 }  // namespace game
