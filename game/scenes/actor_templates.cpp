@@ -11,25 +11,21 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/text.h"
-#include "game/actors/autopilot.h"
-#include "game/actors/boss_controller.h"
 #include "game/actors/bullet.h"
 #include "game/actors/explode.h"
 #include "game/actors/explode_barrel.h"
 #include "game/actors/lava.h"
-#include "game/actors/player_camera.h"
-#include "game/actors/player_controller.h"
 #include "game/actors/spikes.h"
 #include "game/actors/tank_controller.h"
 #include "game/actors/tank_registry.h"
 #include "game/level/level_manager.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/pickup_templates.h"
+#include "game/scenes/template_kit.h"
 #include "game/support/fade_text.h"
 #include "game/support/particle_controller.h"
 #include "game/support/pool_object.h"
@@ -43,239 +39,7 @@ namespace order = eng::sorting;
 using eng::Color;
 using eng::SpriteShape;
 using eng::Vec2;
-using eng::Vec3;
-
-// The level's clips, made by the audio service; none without one (tests without sound).
-struct Clips {
-  const eng::AudioClip* shot = nullptr;
-  const eng::AudioClip* hit = nullptr;
-  const eng::AudioClip* ricochet = nullptr;
-  const eng::AudioClip* explosion = nullptr;
-  const eng::AudioClip* death = nullptr;
-  const eng::AudioClip* pickup = nullptr;
-};
-
-Clips FindClips(const eng::Scene& scene) {
-  Clips c;
-  if (const auto* audio = scene.Service<eng::Audio>()) {
-    c.shot = audio->Clip("shot");
-    c.hit = audio->Clip("hit");
-    c.ricochet = audio->Clip("ricochet");
-    c.explosion = audio->Clip("explosion");
-    c.death = audio->Clip("death");
-    c.pickup = audio->Clip("pickup");
-  }
-  return c;
-}
-
-// Everything the recipes share; it lives as long as the scene's templates (captured by value in
-// the recipes through a shared pointer).
-struct Kit {
-  Clips clips;
-  const eng::ObjectTemplate* bullet = nullptr;
-  const eng::ObjectTemplate* bulletHit = nullptr;
-  const eng::ObjectTemplate* sound = nullptr;
-  const eng::ObjectTemplate* explosion = nullptr;
-  const eng::ObjectTemplate* deadParticles = nullptr;
-  const eng::ObjectTemplate* ricochetWall = nullptr;
-  ActorTemplateOptions options;
-};
-
-eng::SpriteRenderer& Sprite(eng::SceneObject& o, SpriteShape shape, Vec2 size, Color color,
-                            int sortingOrder) {
-  return o.Add<eng::SpriteRenderer>(shape, size, color, sortingOrder);
-}
-
-eng::SceneObject& Child(eng::SceneObject& parent, const char* name, Vec3 local = {}) {
-  eng::SceneObject& c = parent.GetScene().CreateObject(name, &parent);
-  c.SetLocalPosition(local);
-  return c;
-}
-
-// A soft round shadow under an object, offset as if lit from the upper left.
-void Shadow(eng::SceneObject& o, float size, int sortingOrder) {
-  eng::SceneObject& s = Child(o, "Shadow", {0.07f, -0.09f, 0.1f});
-  auto& sr = Sprite(s, SpriteShape::Shadow, {size, size}, {0, 0, 0, 0.5f}, sortingOrder);
-  sr.followRotation = false;
-}
-
-eng::Gradient Fade(Color from, Color to) {
-  return eng::Gradient::Blend(from, to);
-}
-
-// --- tanks -----------------------------------------------------------------------------------
-
-TankSkin EnemySkin() {
-  TankSkin s;
-  s.baseColor = {0.86f, 0.24f, 0.2f, 1};
-  s.powerUpColor = {1, 0.85f, 0.25f, 1};
-  s.haveParticles = true;
-  s.particlesColor = Fade({0.75f, 0.7f, 0.62f, 0.55f}, {0.55f, 0.5f, 0.45f, 0});
-  s.haveTail = true;
-  s.tailColor = {0.12f, 0.1f, 0.09f, 0.35f};
-  return s;
-}
-
-TankSkin BossSkin() {
-  TankSkin s;
-  s.baseColor = {0.55f, 0.3f, 0.75f, 1};
-  s.powerUpColor = {1, 0.5f, 0.2f, 1};
-  s.haveParticles = true;
-  s.particlesColor = Fade({0.7f, 0.65f, 0.6f, 0.6f}, {0.5f, 0.45f, 0.4f, 0});
-  s.haveTail = true;
-  s.tailColor = {0.1f, 0.08f, 0.08f, 0.4f};
-  return s;
-}
-
-TankSkin PlayerSkinDefault() {
-  TankSkin s;
-  s.baseColor = {0.2f, 0.55f, 0.95f, 1};
-  s.powerUpColor = {1, 0.85f, 0.2f, 1};
-  s.haveParticles = true;
-  s.particlesColor = Fade({0.8f, 0.8f, 0.8f, 0.6f}, {0.5f, 0.5f, 0.5f, 0});
-  s.haveTail = true;
-  s.tailColor = {0.1f, 0.1f, 0.1f, 0.35f};
-  return s;
-}
-
-// The body every tank shares: physics, the tank behaviour, its sprite, indicators, tracks and
-// dust. `scale` grows the whole tank (the boss).
-TankController& TankBody(eng::SceneObject& o, const Kit& kit, const TankSkin& skin, float scale) {
-  auto& body = o.Add<eng::Body>(eng::Body::Type::Dynamic);
-  body.SetFixedRotation(true);
-  auto& collider = o.Add<eng::CircleCollider>(0.45f * scale);
-  collider.SetFriction(0.1f);
-  if (kit.options.networked) {
-    o.Add<eng::NetworkedObject>();
-    o.Add<eng::PositionSync>().SetEnabled(false);
-  }
-  auto& tank = o.Add<TankController>();
-  tank.skin = skin;
-  tank.bulletTemplate = kit.bullet;
-  tank.soundTemplate = kit.sound;
-  tank.bulletHitTemplate = kit.bulletHit;
-  tank.deadParticles = kit.deadParticles;
-  tank.deadSound = kit.clips.death;
-  tank.shootSound = kit.clips.shot;
-  tank.hitSound = kit.clips.hit;
-  tank.powerUpSound = kit.clips.pickup;
-  tank.invulnerabilityLayer = layers::kInvulnerableName;
-
-  Shadow(o, 1.35f * scale, order::kActors - 1);
-
-  // Track marks and dust behind the tracks, under everything else.
-  auto tail = [&](const char* name, float x) {
-    eng::SceneObject& t = Child(o, name, {x * scale, -0.28f * scale, 0});
-    auto& trail = t.Add<eng::TrailRenderer>();
-    trail.time = 1.6f;
-    trail.startWidth = 0.16f * scale;
-    trail.endWidth = 0.12f * scale;
-    trail.minVertexDistance = 0.12f;
-    trail.capacity = 48;
-    trail.sortingOrder = order::kGroundDecals + 1;
-    return &trail;
-  };
-  tank.tail1 = tail("Tail1", -0.3f);
-  tank.tail2 = tail("Tail2", 0.3f);
-
-  eng::SceneObject& dust = Child(o, "Dust", {0, -0.42f * scale, 0});
-  auto& ps = dust.Add<eng::ParticleSystem>();
-  ps.loop = true;
-  ps.playOnEnable = false;
-  ps.maxParticles = 40;
-  ps.rateOverTime = 22;
-  ps.startLifetime = {0.45f, 0.8f};
-  ps.startSpeed = {0.3f, 0.9f};
-  ps.startSize = {0.22f * scale, 0.4f * scale};
-  ps.shapeRadius = 0.25f * scale;
-  ps.shapeArc = 70;
-  ps.shapeDirection = 180;
-  ps.drag = 1.5f;
-  ps.sizeOverLifetimeStart = 0.6f;
-  ps.sizeOverLifetimeEnd = 1.7f;
-  ps.shape = SpriteShape::Smoke;
-  ps.sortingOrder = order::kGroundDecals + 2;
-  tank.particles = &ps;
-
-  // A short cone of fire along the barrel at every shot: emitted by hand, so a shot makes no
-  // object of its own.
-  eng::SceneObject& muzzle = Child(o, "Muzzle", {0, TankController::kMuzzleDistance * scale, 0});
-  auto& fire = muzzle.Add<eng::ParticleSystem>();
-  fire.loop = false;
-  fire.playOnEnable = false;
-  fire.rateOverTime = 0;
-  fire.maxParticles = 16;
-  fire.startLifetime = {0.06f, 0.13f};
-  fire.startSpeed = {2.0f, 4.5f};
-  fire.startSize = {0.16f * scale, 0.32f * scale};
-  fire.shapeArc = 30;
-  fire.shape = SpriteShape::SoftCircle;
-  fire.additive = true;
-  fire.startColor = {1, 0.85f, 0.45f, 1};
-  fire.SetColorOverLifetime(Fade({1, 1, 1, 1}, {1, 0.4f, 0.1f, 0}));
-  fire.sizeOverLifetimeEnd = 0.4f;
-  fire.sortingOrder = order::kEffects;
-  tank.muzzle = &fire;
-
-  eng::SceneObject& sprite = Child(o, "Sprite");
-  Sprite(sprite, SpriteShape::Tank, {1.05f * scale, 1.05f * scale}, skin.baseColor, order::kActors);
-  tank.sprite = &sprite;
-
-  // The held power-ups, as small badges on the hull's corners.
-  auto badge = [&](const char* name, SpriteShape shape, Vec2 at) {
-    eng::SceneObject& b = Child(o, name, {at.x * scale, at.y * scale, 0});
-    auto& sr = Sprite(b, shape, {0.32f, 0.32f}, skin.powerUpColor, order::kActors + 2);
-    sr.followRotation = false;
-    b.SetActive(false);
-    return &b;
-  };
-  tank.healthPowerUp = badge("HealthPowerUp", SpriteShape::Heart, {-0.4f, 0.4f});
-  tank.speedPowerUp = badge("SpeedPowerUp", SpriteShape::Lightning, {0.4f, 0.4f});
-  tank.bulletPowerUp = badge("BulletPowerUp", SpriteShape::TripleShot, {-0.4f, -0.4f});
-  tank.bombsPowerUp = badge("BombsPowerUp", SpriteShape::Bomb, {0.4f, -0.4f});
-  return tank;
-}
-
-void PlayerTank(eng::SceneObject& o, const Kit& kit) {
-  o.SetTag("Player");
-  TankBody(o, kit, PlayerSkinDefault(), 1.0f);
-  auto& driver = o.Add<PlayerController>();
-  driver.nicknameOffset = {0, 0.95f, 0};
-  auto label = std::make_shared<eng::ui::Text>("NicknameLabel", "", 30);
-  label->align = eng::ui::HAlign::Center;
-  label->verticalAlign = eng::ui::VAlign::Middle;
-  label->bold = true;
-  label->shadow = true;
-  label->rect.sizeDelta = {360, 50};
-  driver.nicknameLabelTemplate = label;
-  if (kit.options.autopilot) o.Add<Autopilot>();
-
-  // The camera rig rides along without turning; its depth puts it above the loading camera.
-  eng::SceneObject& rig = Child(o, "Camera", {0, 0, -10});
-  auto& camera = rig.Add<eng::Camera>();
-  camera.orthographicSize = driver.normalSize;
-  camera.depth = 10;
-  rig.Add<PlayerCamera>();
-}
-
-void EnemyTank(eng::SceneObject& o, const Kit& kit) {
-  o.SetTag("Enemy");
-  auto& tank = TankBody(o, kit, EnemySkin(), 1.0f);
-  tank.shootDelay = 1.5f;
-  tank.baseSpeed = 3.5f;
-  tank.moveSpeed = 3.5f;
-  tank.baseRotateSpeed = 90;
-  tank.rotateSpeed = 90;
-}
-
-void BossTank(eng::SceneObject& o, const Kit& kit) {
-  o.SetTag("Boss");
-  auto& tank = TankBody(o, kit, BossSkin(), 1.7f);
-  tank.shootDelay = 0.8f;
-  tank.baseSpeed = 2.5f;
-  tank.moveSpeed = 2.5f;
-  o.Add<BossController>();
-}
+using namespace recipes;
 
 // --- bullets and effects ---------------------------------------------------------------------
 
