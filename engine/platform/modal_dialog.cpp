@@ -1,6 +1,7 @@
 #include "engine/platform/modal_dialog.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -21,29 +22,64 @@ constexpr float kMessageSize = 38;
 constexpr float kButtonHeight = 100;
 constexpr float kGap = 28;
 
-// The dimmed full-screen root of one dialog; it closes on Escape while it is the top one.
+constexpr Color kSelectedTint{1.45f, 1.45f, 1.45f, 1};
+constexpr Color kNormalTint{1, 1, 1, 1};
+
+template <std::size_t N>
+bool AnyKeyDown(const Input& input, const std::array<SDL_Scancode, N>& keys) {
+  for (SDL_Scancode k : keys)
+    if (input.GetKeyDown(k)) return true;
+  return false;
+}
+
+template <std::size_t N>
+void ConsumeKeys(Input& input, const std::array<SDL_Scancode, N>& keys) {
+  for (SDL_Scancode k : keys) input.ConsumeKeyDown(k);
+}
+
+constexpr std::array<SDL_Scancode, 2> kCloseKeys{SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK};
+constexpr std::array<SDL_Scancode, 3> kNextKeys{SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
+                                                SDL_SCANCODE_TAB};
+constexpr std::array<SDL_Scancode, 2> kPrevKeys{SDL_SCANCODE_LEFT, SDL_SCANCODE_UP};
+constexpr std::array<SDL_Scancode, 3> kPressKeys{SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER,
+                                                 SDL_SCANCODE_SPACE};
+
+// The dimmed full-screen root of one dialog; while it is the top one it takes the keys.
 class DialogRoot : public ui::Panel {
  public:
   DialogRoot() : ui::Panel("Dialog", Color{0, 0, 0, 0.55f}) {
     SetRaycastTarget(true);
     SetBlocksHitsBelow(true);
   }
+  // Left to right.
+  std::vector<Ref<ui::Element>> buttons;
+
   void OnCanvasFrame() override {
     ui::Canvas* canvas = GetCanvas();
     Input* input = canvas ? canvas->GetInput() : nullptr;
-    if (!input || IsDestroyed() || !ActiveInHierarchy()) return;
-    if (!input->GetKeyDown(SDL_SCANCODE_ESCAPE) && !input->GetKeyDown(SDL_SCANCODE_AC_BACK)) return;
-    // Only the front-most dialog answers the key.
-    ui::Element& layer = canvas->ModalLayer();
-    for (std::size_t i = layer.ChildCount(); i-- > 0;) {
-      ui::Element* e = layer.Child(i);
-      if (e->IsDestroyed() || !e->ActiveSelf() || !dynamic_cast<DialogRoot*>(e)) continue;
-      if (e != this) return;
-      break;
+    if (!input || IsDestroyed() || !ActiveInHierarchy() || !IsTop(*canvas)) return;
+    if (AnyKeyDown(*input, kCloseKeys)) {
+      ConsumeKeys(*input, kCloseKeys);
+      Destroy();
+      return;
     }
-    input->ConsumeKeyDown(SDL_SCANCODE_ESCAPE);
-    input->ConsumeKeyDown(SDL_SCANCODE_AC_BACK);
-    Destroy();
+    const bool next = AnyKeyDown(*input, kNextKeys);
+    const bool prev = AnyKeyDown(*input, kPrevKeys);
+    const bool press = AnyKeyDown(*input, kPressKeys);
+    ConsumeKeys(*input, kNextKeys);
+    ConsumeKeys(*input, kPrevKeys);
+    ConsumeKeys(*input, kPressKeys);
+    const int count = static_cast<int>(buttons.size());
+    if (count == 0) return;
+    if (next || prev) {
+      if (selected_ < 0)
+        Select(count - 1);
+      else
+        Select((selected_ + (next ? 1 : count - 1)) % count);
+    } else if (press && selected_ >= 0) {
+      if (auto* b = dynamic_cast<ui::Button*>(buttons[static_cast<std::size_t>(selected_)].Get()))
+        b->Click();
+    }
   }
 
  protected:
@@ -51,6 +87,25 @@ class DialogRoot : public ui::Panel {
   std::unique_ptr<ui::Element> CloneSelf() const override {
     return std::unique_ptr<ui::Element>(new DialogRoot(*this));
   }
+
+ private:
+  // Only the front-most dialog answers the keys.
+  bool IsTop(ui::Canvas& canvas) const {
+    ui::Element& layer = canvas.ModalLayer();
+    for (std::size_t i = layer.ChildCount(); i-- > 0;) {
+      ui::Element* e = layer.Child(i);
+      if (e->IsDestroyed() || !e->ActiveSelf() || !dynamic_cast<DialogRoot*>(e)) continue;
+      return e == this;
+    }
+    return false;
+  }
+  void Select(int index) {
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      if (auto* b = dynamic_cast<ui::Button*>(buttons[i].Get()))
+        b->tint.normal = static_cast<int>(i) == index ? kSelectedTint : kNormalTint;
+    selected_ = index;
+  }
+  int selected_ = -1;
 };
 
 }  // namespace
@@ -125,6 +180,7 @@ ui::Element& ShowModalDialog(ui::Canvas& canvas, const DialogRequest& request) {
         r->Destroy();
         callback();
       });
+      root.buttons.push_back(button.GetRef());
       x += bw + gap;
     }
   }

@@ -3,11 +3,14 @@
 // modal layer above everything, over a dimmed screen that takes every press meant for what is
 // below it (the hit test stops there too). A button is shown only when it has both a text and a
 // callback; left to right they are neutral, negative, positive. Pressing one closes the dialog,
-// then runs that button's callback. Escape (or the phone's back key) closes the top dialog
-// without a callback. Dialogs opened while one shows stack on top of it.
-#include <functional>
-#include <string>
-
+// then runs that button's callback, once however many presses arrive in the frame. Escape (or
+// the phone's back key) closes the top dialog without a callback. Dialogs opened while one
+// shows stack on top of it.
+// Keyboard, on the top dialog only: the first arrow key or Tab selects the right-most button,
+// the next ones move the selection round; Enter or Space presses the selected button (nothing
+// before one is selected, so a key held from the menu below cannot answer by accident). The
+// keys a dialog uses are taken from the frame, so nothing below sees them.
+#include "engine/platform/dialog_host.h"
 #include "engine/ui/element.h"
 
 namespace eng::ui {
@@ -15,20 +18,6 @@ class Canvas;
 }
 
 namespace eng {
-
-struct DialogButton {
-  std::string text;
-  std::function<void()> onClick;
-  bool Shown() const { return !text.empty() && static_cast<bool>(onClick); }
-};
-
-struct DialogRequest {
-  std::string title;
-  std::string message;
-  DialogButton positive;
-  DialogButton negative;
-  DialogButton neutral;
-};
 
 // Shows `request` on `canvas`; returns the dialog (its full-screen root), alive until closed.
 ui::Element& ShowModalDialog(ui::Canvas& canvas, const DialogRequest& request);

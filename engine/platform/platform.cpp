@@ -6,9 +6,7 @@
 #include <cctype>
 
 #include "engine/core/log.h"
-#include "engine/core/scene_runner.h"
 #include "engine/input/input.h"
-#include "engine/ui/canvas.h"
 
 namespace eng {
 
@@ -26,8 +24,9 @@ bool Platform::OpenUrl(const std::string& url) {
     log::Error("Can't open an empty address");
     return false;
   }
-  bool ok = opener_ ? opener_(url) : SDL_OpenURL(url.c_str()) == 0;
-  if (!ok) log::Error("Can't open " + url + (opener_ ? "" : std::string(": ") + SDL_GetError()));
+  if (!opener_) return urls_->Open(url);
+  const bool ok = opener_(url);
+  if (!ok) log::Error("Can't open " + url);
   return ok;
 }
 
@@ -49,23 +48,6 @@ void Platform::KeepScreenOn(bool on) {
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
-}
-
-void Platform::UseCurrentSceneCanvas(SceneRunner& runner) {
-  canvas_ = [&runner]() -> ui::Canvas* {
-    Scene* scene = runner.Current();
-    return scene ? &ui::Canvas::ForScene(*scene) : nullptr;
-  };
-}
-
-bool Platform::ShowDialog(const DialogRequest& request) {
-  ui::Canvas* canvas = canvas_ ? canvas_() : nullptr;
-  if (!canvas) {
-    log::Error("Can't show the dialog \"" + request.title + "\": no interface canvas");
-    return false;
-  }
-  ShowModalDialog(*canvas, request);
-  return true;
 }
 
 }  // namespace eng

@@ -1,0 +1,32 @@
+#include "engine/platform/desktop_ad_service.h"
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+
+class EmptyInterstitial : public Interstitial {
+ public:
+  void LoadAd(const AdRequest&) override {}
+  bool IsLoaded() const override { return false; }
+  void Show() override {}
+};
+
+}  // namespace
+
+void DesktopAdService::Initialize(std::function<void()>) {
+  if (told_) return;
+  told_ = true;
+  log::Info("Ads: there is no advertising service on this platform; no interstitial is shown");
+}
+
+void DesktopAdService::RunInNextUpdate(std::function<void()> callback) {
+  if (callback) callback();
+}
+
+std::unique_ptr<Interstitial> DesktopAdService::CreateInterstitial(const std::string&) {
+  return std::make_unique<EmptyInterstitial>();
+}
+
+}  // namespace eng
