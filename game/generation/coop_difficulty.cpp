@@ -1,0 +1,68 @@
+#include "game/generation/coop_difficulty.h"
+
+#include <limits>
+
+namespace game {
+
+const Difficulty* FindCoopDifficulty(const std::vector<CoopDifficulty>& table, std::int32_t level) {
+  for (const CoopDifficulty& entry : table)
+    if (entry.minLevel <= level && level <= entry.maxLevel) return &entry.options;
+  return nullptr;
+}
+
+std::vector<CoopDifficulty> DefaultCoopDifficulties() {
+  std::vector<CoopDifficulty> table;
+
+  // First levels: a small tree, single enemies, no gates.
+  CoopDifficulty first{0, 1, {}};
+  first.options.iterationCount = 3;
+  first.options.sampleCount = 8;
+  first.options.minChildCount = 1;
+  first.options.maxChildCount = 2;
+  first.options.spawnPowerUps = true;
+  first.options.minEnemySpawnRadius = 3;
+  table.push_back(first);
+
+  // The end behind a red gate.
+  CoopDifficulty red{2, 4, {}};
+  red.options.iterationCount = 4;
+  red.options.sampleCount = 10;
+  red.options.minChildCount = 1;
+  red.options.spawnRedGate = true;
+  red.options.spawnPowerUps = true;
+  red.options.minEnemySpawnRadius = 3;
+  red.options.spawnTwoEnemies = true;
+  table.push_back(red);
+
+  // The red key behind a green gate; enemies may carry power-ups.
+  CoopDifficulty green{5, 9, {}};
+  green.options.iterationCount = 5;
+  green.options.sampleCount = 12;
+  green.options.minChildCount = 1;
+  green.options.spawnRedGate = true;
+  green.options.spawnGreenGate = true;
+  green.options.spawnPowerUps = true;
+  green.options.spawnEnemiesWithPowerUps = true;
+  green.options.minEnemySpawnRadius = 3;
+  green.options.spawnTwoEnemies = true;
+  table.push_back(green);
+
+  // Every gate, crowded posts.
+  CoopDifficulty all{10, std::numeric_limits<std::int32_t>::max(), {}};
+  all.options.iterationCount = 5;
+  all.options.sampleCount = 16;
+  all.options.maxHallLength = 4;
+  all.options.minChildCount = 1;
+  all.options.spawnRedGate = true;
+  all.options.spawnGreenGate = true;
+  all.options.spawnYellowGate = true;
+  all.options.spawnPowerUps = true;
+  all.options.spawnEnemiesWithPowerUps = true;
+  all.options.minEnemySpawnRadius = 2;
+  all.options.spawnTwoEnemies = true;
+  all.options.spawnThreeEnemies = true;
+  table.push_back(all);
+  return table;
+}
+
+}  // namespace game
