@@ -22,6 +22,7 @@
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/ui_controller.h"
+#include "game/frontend/ad_banner.h"
 #include "game/support/progress_bar.h"
 
 namespace game {
@@ -365,7 +366,10 @@ void PlayerController::HandleDead() {
   GameData::loseCounter += 1;
   if (GameData::loseCounter == 3) {
     eng::log::Info("Show interstitial ad");
-    if (showInterstitialAdHook) showInterstitialAdHook();
+    if (showInterstitialAdHook)
+      showInterstitialAdHook();
+    else
+      AdBanner::ShowInterstitialAd();
     GameData::loseCounter = 0;
   }
   if (gameManager && gameManager->isPaused) gameManager->TogglePause();

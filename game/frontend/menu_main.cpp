@@ -21,7 +21,9 @@
 #include "engine/ui/text.h"
 #include "game/actors/tank_controller.h"
 #include "game/core/game_data.h"
+#include "game/frontend/ad_banner.h"
 #include "game/frontend/localization.h"
+#include "game/frontend/native_dialog.h"
 #include "game/multiplayer/lobby_manager.h"
 
 namespace game {
@@ -50,6 +52,18 @@ void SaveLanguageChoice() {
   if (!store) return;
   const auto choice = Localization::LanguageOverride();
   store->SetString(kLanguageKey, !choice ? "" : *choice == SystemLanguage::Russian ? "ru" : "en");
+}
+
+// The rating prompt's rate answer: the store page, and the prompt never again once it opened.
+// A page that does not open leaves the prompt on, so it can come again in a later run.
+void RateGame(eng::Platform& platform, const std::string& url) {
+  if (url.empty()) {
+    eng::log::Error("MainMenu: no store page is set; the game cannot be rated here");
+    return;
+  }
+  if (!platform.OpenUrl(url)) return;  // the platform has said why
+  GameData::showRateUsDialog = false;
+  GameData::SaveSettings();
 }
 
 // The selected element under keyboard control is drawn brighter than a hovered one.
@@ -88,6 +102,7 @@ void MainMenu::OnFirstFrame() {
       if (t->GetText().find('#') != std::string::npos)
         originals_.push_back({t->GetRef(), t->GetText()});
   }
+  if (auto* platform = GetScene().Service<eng::Platform>()) AdBanner::Load(&platform->Ads());
   LoadLanguageChoice();
   Localization::Load();
   Localization::UpdateTexts(GetScene());
@@ -595,24 +610,15 @@ void MainMenu::ShowRateUsDialog() {
   wasDialogShown = true;
   auto* platform = GetScene().Service<eng::Platform>();
   if (!platform) return;
-  eng::DialogRequest request;
-  request.title = Localization::GetText("rateUsTitle");
-  request.message = Localization::GetText("rateUsMessage");
-  request.positive = {Localization::GetText("rateUsOk"), [platform, url = storeUrl] {
-                        // Opening the page can fail; the prompt may then come again next run.
-                        if (url.empty() || !platform->OpenUrl(url)) {
-                          eng::log::Error("MainMenu: could not open the store page");
-                          return;
-                        }
-                        GameData::showRateUsDialog = false;
-                        GameData::SaveSettings();
-                      }};
-  request.negative = {Localization::GetText("rateUsNever"), [] {
-                        GameData::showRateUsDialog = false;
-                        GameData::SaveSettings();
-                      }};
-  request.neutral = {Localization::GetText("rateUsLater"), [] {}};
-  platform->ShowDialog(request);
+  NativeDialog::Show(
+      GetScene(), Localization::GetText("rateUsTitle"), Localization::GetText("rateUsMessage"),
+      Localization::GetText("rateUsOk"), [platform, url = storeUrl] { RateGame(*platform, url); },
+      Localization::GetText("rateUsNever"),
+      [] {
+        GameData::showRateUsDialog = false;
+        GameData::SaveSettings();
+      },
+      Localization::GetText("rateUsLater"), [] {});
 }
 
 // --- keyboard ----------------------------------------------------------------------------------
