@@ -20,6 +20,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/math/vec.h"
+#include "game/generation/coop_difficulty.h"
 
 namespace eng {
 class ByteReader;
@@ -39,6 +40,7 @@ class UIController;
 class GameManager : public eng::Behaviour {
  public:
   using GameEventHandler = eng::Event<>;
+  using CoopDifficulty = game::CoopDifficulty;
 
   // Names of the match's named messages.
   static constexpr const char* GameStartMessageName = "OnGameStart";
@@ -55,6 +57,8 @@ class GameManager : public eng::Behaviour {
   GameEventHandler OnLobbyStart;
   eng::Ref<eng::SceneObject> loadingCamera;
   int maxPlayers = 4;
+  // Generator options per range of co-operative level numbers (the level scene fills it).
+  std::vector<CoopDifficulty> coopDifficulties;
   float offsetInLobby = 1.0f;
   bool isGameEnd = false;
   bool isPaused = false;
@@ -135,8 +139,8 @@ class GameManager : public eng::Behaviour {
   virtual void MP_StopNetwork();
   // Whether this peer hosts the match: the session's role once set up, else GameData.isHost.
   virtual bool MP_IsHost() const;
-  // Host, co-operative: starts the level generator, whose completion calls
-  // OnLevelGenerationComplete. The generator plugs in here.
+  // Host, co-operative: starts the scene's level generator with the difficulty of the current
+  // level; its completion calls OnLevelGenerationComplete.
   virtual void MP_GenerateLevel();
 
   bool mp_isGameStarted_ = false;

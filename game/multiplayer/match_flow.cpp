@@ -24,6 +24,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/ui_controller.h"
 #include "game/frontend/localization.h"
+#include "game/generation/level_generator.h"
 #include "game/level/level_manager.h"
 #include "game/multiplayer/file_transfer_manager.h"
 #include "game/multiplayer/lobby_manager.h"
@@ -263,7 +264,18 @@ void GameManager::MP_StartGame(const std::vector<std::string>& data) {
 }
 
 void GameManager::MP_GenerateLevel() {
-  eng::log::Error("GameManager: this build has no level generator; the co-operative level waits");
+  auto* generator = GetScene().Find<LevelGenerator>();
+  if (!generator) {
+    eng::log::Error(
+        "GameManager: the level scene has no LevelGenerator; the co-operative level waits");
+    return;
+  }
+  // However many games the scene plays, the handler is subscribed once.
+  generator->OnLevelGenerated.UnsubscribeAll(this);
+  generator->OnLevelGenerated.Subscribe([this] { OnLevelGenerationComplete(); }, this);
+  if (const Difficulty* options = FindCoopDifficulty(coopDifficulties, GameData::currentLevel))
+    generator->options = *options;
+  StartTask(generator->Generate());
 }
 
 void GameManager::OnLevelGenerationComplete() {

@@ -16,6 +16,8 @@
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/ui_controller.h"
+#include "game/generation/coop_difficulty.h"
+#include "game/generation/level_generator.h"
 #include "game/level/level_manager.h"
 #include "game/multiplayer/lobby_manager.h"
 #include "game/navigation/nav_mesh.h"
@@ -125,6 +127,9 @@ void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
   if (options.gameFlow) {
     manager = &scene.CreateObject("GameManager").Add<GameManager>();
     manager->startLevelFile = options.levelFile;
+    manager->coopDifficulties = DefaultCoopDifficulties();
+    if (network && GameData::gamemode == GameData::GameMode::COOPERATIVE)
+      scene.CreateObject("LevelGenerator").Add<LevelGenerator>();
     BuildLevelInterface(scene, scene.CreateObject("UIController").Add<UIController>());
     BuildTouchControls(scene);
   }

@@ -1,8 +1,8 @@
 // Co-operative games: everyone waits on the loading screen while the host generates; the
 // generated level goes to each client once as the file "cooperative"; each client loads it
 // and starts; the end raises the level number on every peer and shows the complete menu.
-// The generator plugs in later: these tests lay the level into the host's grid themselves and
-// call the generation-complete handler, as the generator will.
+// Most tests lay the level into the host's grid themselves and call the generation-complete
+// handler, as the generator does; one plays a level that the host's generator made.
 #include <map>
 
 #include "game/multiplayer/file_transfer_manager.h"

@@ -30,6 +30,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/ui_controller.h"
 #include "game/frontend/localization.h"
+#include "game/generation/level_generator.h"
 #include "game/level/level_manager.h"
 #include "game/multiplayer/lobby_manager.h"
 #include "game/scenes/level_scene.h"
@@ -180,6 +181,12 @@ class MatchTest : public GameFilesTest {
     port = o.matchPort;
     host = std::make_unique<Peer>(services(), true, o);
     host->Count();
+    if (!generateLevels) {
+      // Co-operative tests that lay their own level take the generator away, so that a start
+      // waits on the loading screen until they call the generation-complete handler.
+      if (auto* generator = host->Scene().Find<LevelGenerator>())
+        host->Scene().DestroyNow(generator->Object());
+    }
     return *host;
   }
   // A client that joins the host; connected (in the lobby) unless `wait` is false.
@@ -227,6 +234,8 @@ class MatchTest : public GameFilesTest {
     return true;
   }
 
+  // The host's level generator stays and makes each co-operative level (set before StartHost).
+  bool generateLevels = false;
   double clock = 1000;
   std::uint16_t port = 0;
   std::unique_ptr<Peer> host;
