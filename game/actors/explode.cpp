@@ -1,5 +1,7 @@
 #include "game/actors/explode.h"
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "engine/net/network_session.h"
 #include "engine/net/network_system.h"
@@ -14,6 +16,7 @@ namespace game {
 
 void Explode::OnEnable() {
   timer = explodeTime;
+  damagedBosses_.clear();
   SoundController::PlayOneShot(soundTemplate, explosionSound, Object().Position(),
                                Object().Rotation());
 }
@@ -34,6 +37,8 @@ void Explode::OnTriggerBegin(const eng::Contact& contact) {
   eng::SceneObject* o = contact.other;
   if (!o || o == ignoreObject.Get()) return;
   if (o->CompareTag("Boss")) {
+    if (std::find(damagedBosses_.begin(), damagedBosses_.end(), o) != damagedBosses_.end()) return;
+    damagedBosses_.push_back(o);
     if (auto* boss = o->Get<BossController>()) boss->TryToDamage(2, nullptr);
     return;
   }

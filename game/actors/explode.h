@@ -4,6 +4,8 @@
 // stays harmless for the rest of its visible life. Giving it back to its pool is left to the
 // particle-burst behaviour on the same template (ParticleController).
 // Network games: only the host decides; a player's explosion scores 100 per tank it kills.
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/object_template.h"
 #include "engine/core/ref.h"
@@ -27,6 +29,11 @@ class Explode : public eng::Behaviour {
   void OnDisable() override;
   void OnFrame() override;
   void OnTriggerBegin(const eng::Contact& contact) override;
+
+ private:
+  // The boss meets the area with each of its colliders (hull and weak spot); one explosion
+  // damages it once. Only compared, never followed; emptied at every placing.
+  std::vector<const eng::SceneObject*> damagedBosses_;
 };
 
 }  // namespace game
