@@ -69,6 +69,9 @@ void BossController::OnFirstFrame() {
     Show(&ui->healthBar->Object(), true);
   }
 
+  // The tank's respawn has just shown its plain hull; the boss starts in its armour.
+  ShowParts(IsArmored());
+
   rotation = Object().Rotation();
   body = Get<eng::Body>();
   if (body) body->SetRotation(rotation);
@@ -175,18 +178,19 @@ void BossController::UpdateLook() {
   if (health > h) {
     if (ui && ui->healthBarImage) ui->healthBarImage->color = kArmorColor;
     if (bar) bar->state = share(health - h);
-    Show(bodySprite, false);
-    Show(armorSprite, true);
-    Show(muzzleSprite, true);
-    Show(holesSprite, true);
+    ShowParts(true);
   } else if (health > 0) {
     if (ui && ui->healthBarImage) ui->healthBarImage->color = kBodyColor;
     if (bar) bar->state = share(health);
-    Show(bodySprite, true);
-    Show(armorSprite, false);
-    Show(muzzleSprite, false);
-    Show(holesSprite, false);
+    ShowParts(false);
   }
+}
+
+void BossController::ShowParts(bool armored) {
+  Show(bodySprite, !armored);
+  Show(armorSprite, armored);
+  Show(muzzleSprite, armored);
+  Show(holesSprite, armored);
 }
 
 void BossController::UpdateSight() {

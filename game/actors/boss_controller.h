@@ -123,6 +123,8 @@ class BossController : public eng::Behaviour {
   TankController* PlayerTank() const;
   bool PlayerAlive() const;
   void UpdateLook();
+  // The armour, turret and weak spot while armoured, else the plain hull.
+  void ShowParts(bool armored);
   void UpdateSight();
   void Die();
 };

@@ -15,6 +15,10 @@ TEST(BossNotice, AWallKeepsItDormantHiddenAndUnhurt) {
   EXPECT_FALSE(a.BarShown());
   EXPECT_FALSE(a.Camera()->isPlayingAnim);
   EXPECT_NEAR(a.boss->Object().Position().x, kBossStart.x, 1e-3f);
+  // It waits in its armour.
+  EXPECT_FALSE(a.boss->bodySprite->ActiveSelf());
+  EXPECT_TRUE(a.boss->armorSprite->ActiveSelf());
+  EXPECT_TRUE(a.boss->holesSprite->ActiveSelf());
   // Neither a bullet on the weak spot nor an explosion hurts it yet.
   a.boss->TryToDamage(1, a.boss->hitBox);
   a.boss->TryToDamage(2, nullptr);
