@@ -60,7 +60,15 @@ INSTANTIATE_TEST_SUITE_P(Phases, BossVolleys,
                              VolleyCase{5, 5, 0.5f, {0, 0.5f, 1, 6.5f}},
                              VolleyCase{1, 1, 0.25f, {0, 0.25f, 0.5f, 1.75f}}));
 
-TEST(BossShots, AVolleyStopsWhenTheBossDies) {
+struct MidVolleyCase {
+  bool killBoss;  // else the player's tank dies
+  std::size_t shots;
+};
+
+class BossMidVolley : public ::testing::TestWithParam<MidVolleyCase> {};
+
+TEST_P(BossMidVolley, AVolleyStopsWhenTheBossDiesAndGoesOnWhenThePlayerDoes) {
+  const MidVolleyCase& c = GetParam();
   BossArena a;
   a.StartFight();
   a.boss->health = 2;
@@ -68,10 +76,16 @@ TEST(BossShots, AVolleyStopsWhenTheBossDies) {
   ShotLog log;
   log.Frames(a, 0.2f);
   ASSERT_EQ(log.shots.size(), 1u);
-  a.boss->TryToDamage(2, nullptr);
+  if (c.killBoss)
+    a.boss->TryToDamage(2, nullptr);
+  else
+    a.Player()->Kill();
   log.Frames(a, 1.5f);
-  EXPECT_EQ(log.shots.size(), 1u);
+  EXPECT_EQ(log.shots.size(), c.shots);
 }
+
+INSTANTIATE_TEST_SUITE_P(Deaths, BossMidVolley,
+                         ::testing::Values(MidVolleyCase{true, 1}, MidVolleyCase{false, 3}));
 
 struct AimCase {
   float facing;  // degrees; 90 points at the player
