@@ -3,7 +3,7 @@
 namespace game {
 
 bool CandidateChoice::HoldsEveryKey(const GeneratedLevel& c, const Difficulty& o) {
-  if (!o.spawnRedGate || !c.redKeySpawned || !c.redBranchSpawned) return false;
+  if (!o.spawnRedGate || !c.redKeySpawned || !c.redBranchSpawned || !c.endSpawned) return false;
   if (o.spawnGreenGate && !(c.greenKeySpawned && c.greenBranchSpawned)) return false;
   if (o.spawnYellowGate && !(c.yellowKeySpawned && c.yellowBranchSpawned)) return false;
   return true;

@@ -1,8 +1,8 @@
 #pragma once
 // CandidateChoice: which of the candidate plans of one generation is stamped. The largest plan
-// (by area) holding every requested branch and key wins; when none holds them, the largest of
-// all. On equal areas the earlier candidate stays. Without red gates no plan ever holds "every
-// key", so the largest is taken.
+// (by area) holding every requested branch and key, and an end behind the red gate, wins; when
+// none holds them, the largest of all. On equal areas the earlier candidate stays. Without red
+// gates no plan ever holds "every key", so the largest is taken.
 #include <memory>
 
 #include "game/generation/difficulty.h"
@@ -20,7 +20,7 @@ class CandidateChoice {
   std::shared_ptr<GeneratedLevel> Chosen() const { return keyPlan_ ? keyPlan_ : best_; }
   bool HasKeyPlan() const { return keyPlan_ != nullptr; }
 
-  // Red gates on, and every gate asked for has both its branch and its key.
+  // Red gates on, an end, and every gate asked for has both its branch and its key.
   static bool HoldsEveryKey(const GeneratedLevel& plan, const Difficulty& options);
 
  private:

@@ -43,6 +43,8 @@ class GeneratedLevel {
   bool redKeySpawned = false;
   bool greenKeySpawned = false;
   bool yellowKeySpawned = false;
+  // A hall became the end (without red gates every tree deeper than its root has one).
+  bool endSpawned = false;
 
   // Set while writing with types.
   Vector2Int spawnPos;

@@ -123,14 +123,14 @@ std::unique_ptr<GeneratedLevel> LevelGenerator::GenerateHalls() {
         if (parent.keyType == Key::Red && !endPlaced && h->childs.empty()) {
           h->type = HallType::End;
           h->keyType = Key::Red;
-          endPlaced = true;
+          endPlaced = plan->endSpawned = true;
           continue;
         }
       } else if (d == depthCount - 1 && !endPlaced) {
         const float draw = Rng().Value();
         if (draw < levelEndSpawnChance || h == depth.back()) {
           h->type = HallType::End;
-          endPlaced = true;
+          endPlaced = plan->endSpawned = true;
           continue;
         }
       }
@@ -138,9 +138,11 @@ std::unique_ptr<GeneratedLevel> LevelGenerator::GenerateHalls() {
           parent.keyType == Key::None) {
         plan->redBranchSpawned = true;
         h->keyType = Key::Red;
-        if (!endPlaced && h->childs.empty()) {
+        // A branch's first section is its gate: a first hall of one section has no room left
+        // for the end, and a red branch without one locks nothing worth reaching.
+        if (!endPlaced && h->childs.empty() && h->length > 1) {
           h->type = HallType::End;
-          endPlaced = true;
+          endPlaced = plan->endSpawned = true;
           continue;
         }
       } else if (parent.keyType == Key::Red) {
@@ -161,7 +163,12 @@ std::unique_ptr<GeneratedLevel> LevelGenerator::GenerateHalls() {
         h->keyType = Key::Yellow;
       }
       if (!h->childs.empty()) continue;
-      // A dead end: a key room candidate, else a power-up room.
+      // A dead end: a key room candidate, else a power-up room. A branch's first hall of one
+      // section is only its gate, so a key hidden there would never be laid while its gate is.
+      if (h->length == 1 && h->keyType != parent.keyType) {
+        if (o.spawnPowerUps) h->type = HallType::PowerUp;
+        continue;
+      }
       if (o.spawnGreenGate) {
         if (h->keyType == Key::None) greenKeys.push_back(h);
         if (h->keyType == Key::Green) redKeys.push_back(h);
