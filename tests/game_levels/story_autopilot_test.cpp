@@ -1,0 +1,96 @@
+// A sample of the campaign played to a win: the player's tank, driven by the autopilot, fights
+// the enemies it meets, takes every key, passes the gates and reaches the checkpoint. A level
+// from each stretch of the campaign, so that a level made too hard for a careful player, or one
+// whose keys lead nowhere, shows up here. Simulated time only.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/resources/resources.h"
+#include "engine/store/settings_store.h"
+#include "game/actors/gate.h"
+#include "game/actors/key.h"
+#include "game/core/game_data.h"
+#include "game/core/game_outcome.h"
+#include "game/core/ui_controller.h"
+#include "game/scenes/level_scene.h"
+#include "game/support/pool_manager.h"
+
+namespace game::levels_test {
+namespace {
+
+class CampaignRun : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tanks_campaign_XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    store_ = std::make_unique<eng::SettingsStore>(root_.string());
+    GameData::Reset();
+    GameData::Bind(store_.get(), &resources_);
+    GameData::gamemode = GameData::GameMode::SINGLE;
+    GameData::isMultiplayer = false;
+    GameData::currentLevel = GetParam();
+    GameOutcome::Set(GameOutcome::None);
+    input_.SetScreenSize(1280, 720);
+    services_.Set(&resources_);
+    services_.Set(store_.get());
+    services_.Set(&input_);
+    services_.Set(&random_);
+    services_.Set(&audio_);
+    scene_ = std::make_unique<eng::Scene>("LevelLoader", time_, services_);
+    LevelSceneOptions options;
+    options.autopilot = true;
+    BuildLevelScene(*scene_, options);
+  }
+  void TearDown() override {
+    scene_.reset();
+    PoolManager::Clear();
+    GameData::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  std::filesystem::path root_;
+  eng::Time time_;
+  eng::Services services_;
+  eng::Resources resources_{TANKS_SOURCE_DIR "/assets"};
+  std::unique_ptr<eng::SettingsStore> store_;
+  eng::Input input_;
+  eng::Random random_{1};
+  eng::Audio audio_{false};
+  std::unique_ptr<eng::Scene> scene_;
+};
+
+TEST_P(CampaignRun, TheAutopilotWinsIt) {
+  constexpr float kFrame = 1.0f / 60.0f;
+  constexpr int kMaxFrames = 240 * 60;  // four simulated minutes
+  int frame = 0;
+  for (; frame < kMaxFrames && GameOutcome::Get() == GameOutcome::None; ++frame) {
+    input_.BeginFrame();
+    scene_->Frame(kFrame, false);
+  }
+  EXPECT_EQ(GameOutcome::Get(), GameOutcome::Won) << "after " << frame / 60 << " s";
+  auto* ui = scene_->Find<UIController>();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(ui->CurrentMenu(), UIController::MenuTypes::COMPLETE);
+  EXPECT_TRUE(scene_->FindAll<Key>().empty()) << "every key was taken on the way";
+  for (auto* g : scene_->FindAll<Gate>()) EXPECT_TRUE(g->isOpened);
+}
+
+// Early, middle and late levels: gates of every colour, lava, spikes, ricochet walls, barrels,
+// power-ups and reinforcements between them.
+INSTANTIATE_TEST_SUITE_P(Sample, CampaignRun, ::testing::Values(4, 7, 10, 13, 17, 21, 27),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return "Level" + std::to_string(p.param);
+                         });
+
+}  // namespace
+}  // namespace game::levels_test

@@ -1,0 +1,195 @@
+// The story campaign: every level loads cleanly and can be finished. One player start, one
+// checkpoint, a key for every gate colour, everything standing on open floor, and a way from the
+// start to every key and, with the keys, to the checkpoint. The last level is the boss's: the red
+// key is his to drop, and the red gate keeps the checkpoint until he falls.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "../game_level/level_fixture.h"
+#include "engine/core/log.h"
+#include "game/actors/gate.h"
+#include "reach.h"
+
+namespace game::levels_test {
+namespace {
+
+using testing::LevelScene;
+using Tile = LevelManager::TileType;
+
+constexpr int kStoryLevels = 30;
+constexpr int kBossLevel = 30;
+
+Vector3Int TileOf(const LevelManager& level, const eng::SceneObject& o) {
+  return level.GetTileByPosition(o.Position());
+}
+
+Vector3Int PlayerStart(const LevelScene& s) {
+  const auto players = s.scene->FindAllWithTag("Player");
+  return players.empty() ? Vector3Int{-1, -1, 0} : TileOf(*s.level, *players.front());
+}
+
+std::set<Gate::KeyType> GateColours(const LevelScene& s) {
+  std::set<Gate::KeyType> out;
+  for (int y = 0; y < s.level->size.y; ++y)
+    for (int x = 0; x < s.level->size.x; ++x)
+      if (const auto c = GateColour(s.level->GetTile(x, y)); c != Gate::KeyType::None)
+        out.insert(c);
+  return out;
+}
+
+class StoryLevel : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    loadedId_ = s.level->OnLevelLoaded.Subscribe([this] { ++loaded; });
+    ok = s.level->Load(GetParam());
+    errors = log.ErrorCount();
+    s.level->EnsureRefreshed();
+  }
+  void TearDown() override { s.level->OnLevelLoaded.Unsubscribe(loadedId_); }
+
+  eng::LogCapture log;
+  LevelScene s;
+  bool ok = false;
+  int errors = 0;
+  int loaded = 0;
+
+ private:
+  eng::SubscriptionId loadedId_{};
+};
+
+TEST_P(StoryLevel, LoadsCleanlyWithOneStartAndOneCheckpoint) {
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(s.scene->FindAllWithTag("Player").size(), 1u);
+  EXPECT_EQ(s.scene->FindAllWithTag("Checkpoint").size(), 1u);
+  EXPECT_GE(s.scene->FindAllWithTag("Enemy").size() + s.scene->FindAllWithTag("Boss").size(), 1u);
+  EXPECT_FALSE(GateColours(s).empty()) << "every story level has a gate to open";
+}
+
+// Tanks, keys and the checkpoint stand on open floor; a power-up may also hide under a barrel,
+// to be found when the barrel is shot.
+TEST_P(StoryLevel, EverythingStandsOnOpenFloor) {
+  ASSERT_TRUE(ok);
+  for (eng::SceneObject* e : s.level->FindEntities()) {
+    const Vector3Int t = TileOf(*s.level, *e);
+    EXPECT_TRUE(t.x >= 0 && t.y >= 0 && t.x < s.level->size.x && t.y < s.level->size.y)
+        << e->Tag() << " outside the grid";
+    const Tile tile = s.level->GetTile(t.x, t.y);
+    const bool hidden = e->CompareTag("PowerUp") && tile == Tile::BARREL;
+    EXPECT_TRUE(tile == Tile::EMPTY || hidden)
+        << e->Tag() << " at (" << t.x << ", " << t.y << ") stands in a wall or a hazard";
+  }
+}
+
+TEST_P(StoryLevel, TheGridIsClosedByWalls) {
+  ASSERT_TRUE(ok);
+  const int w = s.level->size.x, h = s.level->size.y;
+  for (int x = 0; x < w; ++x)
+    for (int y : {0, h - 1}) EXPECT_EQ(s.level->GetTile(x, y), Tile::SOLID) << x << ", " << y;
+  for (int y = 0; y < h; ++y)
+    for (int x : {0, w - 1}) EXPECT_EQ(s.level->GetTile(x, y), Tile::SOLID) << x << ", " << y;
+}
+
+TEST_P(StoryLevel, EveryGateColourHasItsKey) {
+  ASSERT_TRUE(ok);
+  std::set<Gate::KeyType> keys;
+  for (const KeySource& k : KeySources(*s.scene, *s.level)) keys.insert(k.colour);
+  for (Gate::KeyType g : GateColours(s))
+    EXPECT_TRUE(keys.count(g)) << "no key for gate colour " << static_cast<int>(g);
+}
+
+TEST_P(StoryLevel, EveryKeyAndThenTheCheckpointCanBeReached) {
+  ASSERT_TRUE(ok);
+  const auto keys = KeySources(*s.scene, *s.level);
+  const Reach reach(*s.level, PlayerStart(s), keys);
+  for (const KeySource& k : keys)
+    EXPECT_TRUE(reach.Reached(k.tile)) << "key of colour " << static_cast<int>(k.colour) << " at ("
+                                       << k.tile.x << ", " << k.tile.y << ")";
+  for (eng::SceneObject* c : s.scene->FindAllWithTag("Checkpoint"))
+    EXPECT_TRUE(reach.Reached(TileOf(*s.level, *c)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, StoryLevel, ::testing::Range(1, kStoryLevels + 1),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return "Level" + std::to_string(p.param);
+                         });
+
+TEST(BossLevel, TheBossCarriesTheRedKeyAndTheRedGateKeepsTheCheckpoint) {
+  LevelScene s;
+  ASSERT_TRUE(s.level->Load(kBossLevel));
+  s.level->EnsureRefreshed();
+  ASSERT_EQ(s.scene->FindAllWithTag("Boss").size(), 1u);
+  for (Key* k : s.scene->FindAll<Key>())
+    EXPECT_NE(k->keyType, Gate::KeyType::Red) << "the red key is the boss's to drop";
+  EXPECT_TRUE(GateColours(s).count(Gate::KeyType::Red));
+
+  const Vector3Int start = PlayerStart(s);
+  const Vector3Int boss = TileOf(*s.level, *s.scene->FindAllWithTag("Boss").front());
+  const Vector3Int goal = TileOf(*s.level, *s.scene->FindAllWithTag("Checkpoint").front());
+  // Without the boss's key the arena is open and the checkpoint shut; with it, the way is free.
+  const Reach before(*s.level, start, KeySources(*s.scene, *s.level, false));
+  EXPECT_TRUE(before.Reached(boss));
+  EXPECT_FALSE(before.Reached(goal));
+  const Reach after(*s.level, start, KeySources(*s.scene, *s.level, true));
+  EXPECT_TRUE(after.Reached(goal));
+}
+
+// The flood itself, on small rooms, so that a check that passes everything shows up here.
+TEST(ReachFlood, OpensGatesOnlyWithTheirKeys) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> rows;  // bottom row first; the start is at (1, 1)
+    std::vector<KeySource> keys;
+    Vector3Int goal;
+    bool reached;
+  };
+  const Vector3Int key{3, 1, 0};
+  const std::vector<Case> cases = {
+      {"open floor", {"WWWWWWW", "W.....W", "WWWWWWW"}, {}, {5, 1, 0}, true},
+      {"a wall between", {"WWWWWWW", "W..W..W", "WWWWWWW"}, {}, {5, 1, 0}, false},
+      {"lava between", {"WWWWWWW", "W..L..W", "WWWWWWW"}, {}, {5, 1, 0}, false},
+      {"spikes between", {"WWWWWWW", "W..s..W", "WWWWWWW"}, {}, {5, 1, 0}, false},
+      {"a barrel between", {"WWWWWWW", "W..B..W", "WWWWWWW"}, {}, {5, 1, 0}, false},
+      {"a ricochet wall between", {"WWWWWWW", "W..R..W", "WWWWWWW"}, {}, {5, 1, 0}, false},
+      {"a red gate, no key", {"WWWWWWW", "W...r.W", "WWWWWWW"}, {}, {5, 1, 0}, false},
+      {"a red gate, red key before it",
+       {"WWWWWWW", "W...r.W", "WWWWWWW"},
+       {{key, Gate::KeyType::Red}},
+       {5, 1, 0},
+       true},
+      {"a red gate, green key before it",
+       {"WWWWWWW", "W...r.W", "WWWWWWW"},
+       {{key, Gate::KeyType::Green}},
+       {5, 1, 0},
+       false},
+      {"the red key behind its own gate",
+       {"WWWWWWW", "W.r...W", "WWWWWWW"},
+       {{key, Gate::KeyType::Red}},
+       {5, 1, 0},
+       false},
+      {"keys in a chain: green opens the way to red",
+       {"WWWWWWWWW", "W.g.2r..W", "WWWWWWWWW"},
+       {{{4, 1, 0}, Gate::KeyType::Red}, {{1, 1, 0}, Gate::KeyType::Green}},
+       {7, 1, 0},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelScene s;
+    std::string text = "{\"size\":{\"x\":" + std::to_string(std::string(c.rows[0]).size()) +
+                       ",\"y\":" + std::to_string(c.rows.size()) +
+                       "},\"offset\":{\"x\":0,\"y\":0,\"z\":0},\"tiles\":[";
+    for (std::size_t i = 0; i < c.rows.size(); ++i)
+      text += (i ? ",\"" : "\"") + std::string(c.rows[i]) + "\"";
+    text += "],\"entities\":[]}";
+    ASSERT_TRUE(s.level->LoadFromString(text));
+    const Reach reach(*s.level, {1, 1, 0}, c.keys);
+    EXPECT_EQ(reach.Reached(c.goal), c.reached);
+  }
+}
+
+}  // namespace
+}  // namespace game::levels_test
