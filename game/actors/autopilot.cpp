@@ -8,7 +8,11 @@
 
 #include "engine/core/scene.h"
 #include "engine/math/angles.h"
+#include "engine/physics/body.h"
 #include "engine/physics/physics_world.h"
+#include "game/actors/bullet.h"
+#include "game/actors/explode.h"
+#include "game/actors/explode_barrel.h"
 #include "game/actors/gate.h"
 #include "game/actors/tank_controller.h"
 #include "game/actors/tank_registry.h"
@@ -28,6 +32,34 @@ using TileType = LevelManager::TileType;
 constexpr float kReachDistance = 0.3f;
 // The tank drives only when it faces the way point within this many degrees.
 constexpr float kDriveCone = 35;
+// A shot is aimed to pass this close to the enemy's centre (a tank is 0.45 in radius).
+constexpr float kAimMiss = 0.3f;
+// A dodge is worth it when it takes the tank at least this much further from a bullet's line.
+constexpr float kDodgeGain = 0.2f;
+constexpr float kHullRadius = 0.45f;
+constexpr float kBulletRadius = 0.14f;  // the bullet's 0.12 and a little
+// A barrel blown up this far from the tank's centre leaves it whole (blast 1.3, hull 0.45).
+constexpr float kBlastSafe = 2.3f;
+constexpr float kBarrelWidth = 0.85f;
+// A bullet passing the tank's centre this far off misses it (hull 0.45, bullet 0.12, a margin).
+constexpr float kSafeMiss = 0.75f;
+constexpr float kBulletsMeet = 0.2f;  // two bullets' centres this close touch (0.12 each)
+constexpr float kDodgeKeep = 0.1f;    // world units a new dodge must gain over the one under way
+constexpr float kDodgeStep = 0.02f;   // seconds between the samples of a dodge's outcome
+// An incoming bullet within this many degrees of the barrel is shot at.
+constexpr float kShootDownCone = 8;
+constexpr float kDegPerRad = 57.29578f;
+// Seconds of aiming without a clear shot before the tank goes on its way, and how long it then
+// leaves enemies alone.
+constexpr float kMostAimTime = 2.5f;
+constexpr float kIgnoreTime = 3.0f;
+
+// Every layer but the bullets'.
+std::uint32_t NoBullets(const eng::PhysicsWorld& world) {
+  std::uint32_t mask = eng::LayerTable::kAll;
+  if (const int bullets = world.NameToLayer("Bullet"); bullets >= 0) mask &= ~(1u << bullets);
+  return mask;
+}
 }  // namespace
 
 bool Autopilot::Walkable(int x, int y) const {
@@ -158,20 +190,199 @@ eng::SceneObject* Autopilot::VisibleEnemy() const {
   std::sort(near.begin(), near.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [distance, t] : near) {
-    const eng::Vec2 d = (t->Object().Position().xy() - me) / distance;
-    // A bullet is fat: the line must be clear a bullet's width to either side as well. The
-    // rays start inside our own collider, which they do not see: a ray started past it could
-    // begin inside a wall beside the tank and see through it.
-    const eng::Vec2 side{-d.y * 0.14f, d.x * 0.14f};
-    bool clear = true;
-    for (const eng::Vec2 offset : {eng::Vec2{}, side, -side}) {
-      const auto hit = world->Raycast(me + d * 0.2f + offset, d, distance);
-      if (!hit || hit->object != &t->Object()) clear = false;
-      if (!clear) break;
-    }
-    if (clear) return &t->Object();
+    // Starting inside our own collider: a ray started past it could begin inside a wall beside
+    // the tank and see through it.
+    if (ClearLine(me, t->Object().Position().xy() - me, distance, &t->Object()))
+      return &t->Object();
   }
   return nullptr;
+}
+
+bool Autopilot::Floor(eng::Vec2 p) const {
+  const LevelManager* level = level_ ? level_ : GetScene().Find<LevelManager>();
+  if (!level) return true;
+  // The hull's edge, not only its centre, must stay on floor.
+  constexpr float r = kHullRadius + 0.1f;  // and a little room, as the hull turns and slides
+  for (const eng::Vec2 edge :
+       {eng::Vec2{r, 0}, eng::Vec2{-r, 0}, eng::Vec2{0, r}, eng::Vec2{0, -r}}) {
+    const Vector3Int t = level->GetTileByPosition(eng::Vec3(p + edge, 0));
+    if (t.x < 0 || t.y < 0 || t.x >= level->size.x || t.y >= level->size.y) return false;
+    if (level->GetTile(t.x, t.y) != TileType::EMPTY) return false;
+  }
+  return true;
+}
+
+bool Autopilot::Dodge(DriveCommand& command) {
+  const eng::Vec2 me = tank_->Object().Position().xy();
+  const Bullet* threat = nullptr;
+  float soonest = dodgeHorizon;
+  const std::vector<Bullet*> bullets = GetScene().FindAll<Bullet>();
+  // Whether another bullet meets `b` within `t` seconds: bullets stop each other, so a shot of
+  // ours coming the other way along the same line takes care of it.
+  auto intercepted = [&](const Bullet* b, float t) {
+    for (const Bullet* o : bullets) {
+      if (o == b) continue;
+      const eng::Vec2 r = o->Object().Position().xy() - b->Object().Position().xy();
+      const eng::Vec2 w = o->speedVector - b->speedVector;
+      const float w2 = w.SqrLength();
+      if (w2 < 1e-6f) continue;
+      const float meet = -eng::Dot(r, w) / w2;
+      if (meet > 0 && meet < t && (r + w * meet).Length() < kBulletsMeet) return true;
+    }
+    return false;
+  };
+  // Own bullets count too: one back from a ricochet wall kills as well.
+  for (const Bullet* b : bullets) {
+    const eng::Vec2 v = b->speedVector;
+    const float speed2 = v.SqrLength();
+    if (speed2 < 1) continue;
+    const eng::Vec2 from = b->Object().Position().xy();
+    const float t = eng::Dot(me - from, v) / speed2;  // time of the closest approach
+    if (t <= 0 || t >= soonest) continue;
+    if ((me - (from + v * t)).Length() >= dodgeMiss) continue;
+    if (intercepted(b, t)) continue;
+    threat = b;
+    soonest = t;
+  }
+  underFire_ = threat != nullptr;
+  if (!threat) {
+    lastDodge_ = {};
+    return false;
+  }
+  auto* world = eng::PhysicsWorld::Of(GetScene());
+  if (!world) return false;
+
+  // Try every drive and turn input for the time the bullet needs to pass, moving the hull as
+  // the player driver would, and keep the input that stays furthest from the bullet. The hull
+  // stops where it would meet anything but floor.
+  const eng::Vec2 from = threat->Object().Position().xy();
+  const eng::Vec2 v = threat->speedVector;
+  const float speed = tank_->moveSpeed;
+  const float turnRate = tank_->rotateSpeed;
+  const float horizon = soonest * 2 + 0.2f;
+  // Explosions going off are no place to dodge into, and nor is the side of a barrel that a
+  // bullet may set off.
+  std::vector<eng::Vec2> blasts;
+  for (const Explode* e : GetScene().FindAll<Explode>())
+    blasts.push_back(e->Object().Position().xy());
+  for (const ExplodeBarrel* b : GetScene().FindAll<ExplodeBarrel>())
+    blasts.push_back(b->Object().Position().xy());
+  auto open = [&](eng::Vec2 p) {
+    for (const eng::Vec2 b : blasts)
+      if (eng::Distance(p, b) < kBlastSafe) return false;
+    return Floor(p);
+  };
+  auto closest = [&](float vertical, float horizontal) {
+    eng::Vec2 p = me;
+    float heading = tank_->Object().Rotation();
+    float nearest = eng::Distance(p, from);
+    for (float t = kDodgeStep; t <= horizon; t += kDodgeStep) {
+      heading -= horizontal * turnRate * kDodgeStep;
+      const eng::Vec2 next = p + eng::HeadingDirection(heading) * (speed * vertical * kDodgeStep);
+      if (open(next)) p = next;
+      nearest = std::min(nearest, eng::Distance(p, from + v * t));
+    }
+    return nearest;
+  };
+  const float standing = closest(0, 0);
+  float best = standing + kDodgeGain;
+  DriveCommand choice;
+  bool found = false;
+  // The dodge begun last frame keeps going unless another is clearly better: switching back and
+  // forth leaves the tank where it was.
+  const float kept = lastDodge_.vertical != 0
+                         ? closest(lastDodge_.vertical, lastDodge_.horizontal) + kDodgeKeep
+                         : 0;
+  if (kept > best) {
+    best = kept;
+    choice = lastDodge_;
+    found = true;
+  }
+  for (const float vertical : {1.0f, -1.0f})
+    for (const float horizontal : {0.0f, 1.0f, -1.0f}) {
+      const float m = closest(vertical, horizontal);
+      if (m > best) {
+        best = m;
+        choice.vertical = vertical;
+        choice.horizontal = horizontal;
+        found = true;
+      }
+    }
+  lastDodge_ = found ? choice : DriveCommand{};
+  // A dodge that clears the hull wins; one that only lessens the graze is the last resort.
+  if (found && best >= kSafeMiss) {
+    command = choice;
+    return true;
+  }
+  command = {};
+  // Driving does not help (the hull lies along its line): a bullet coming at the barrel can be
+  // shot down, bullets stop each other.
+  const float delta = eng::AngleDelta(tank_->Object().Rotation(), eng::HeadingOf(from - me));
+  if (std::fabs(delta) < kShootDownCone && tank_->shootTimer <= 0 &&
+      ClearShot(eng::Distance(me, from), nullptr)) {
+    command.fire = true;
+    return true;
+  }
+  if (!found) return false;
+  command = choice;
+  return true;
+}
+
+bool Autopilot::Engage(const eng::SceneObject& enemy, DriveCommand& c) const {
+  const eng::Vec2 me = tank_->Object().Position().xy();
+  const eng::Vec2 muzzle = me + tank_->Facing() * TankController::kBulletSpawnDistance;
+  eng::Vec2 aim = enemy.Position().xy();
+  // Lead a moving enemy: where it will be when a bullet from the muzzle gets there.
+  if (const auto* body = enemy.Get<eng::Body>()) {
+    const float bulletSpeed = 8 * tank_->bulletSpeedFactor;
+    for (int i = 0; i < 2; ++i) {
+      const float t = eng::Distance(muzzle, aim) / bulletSpeed;
+      aim = enemy.Position().xy() + body->Velocity() * t;
+    }
+  }
+  c = Steer(aim, false);
+  const float distance = eng::Distance(me, aim);
+  const float delta = eng::AngleDelta(tank_->Object().Rotation(), eng::HeadingOf(aim - me));
+  const float tolerance =
+      std::min(aimTolerance, std::atan2(kAimMiss, std::max(distance, 0.1f)) * kDegPerRad);
+  // Nothing but the enemy on the way: a wall there would stop the bullet or send it back.
+  // Checked along the line to the enemy while turning, along the barrel once aimed.
+  if (std::fabs(delta) >= tolerance) return ClearLine(me, aim - me, distance, &enemy);
+  c.fire = ClearShot(distance, &enemy);
+  return c.fire;
+}
+
+bool Autopilot::ClearShot(float length, const eng::SceneObject* target) const {
+  return ClearLine(tank_->Object().Position().xy(), tank_->Facing(), length, target);
+}
+
+bool Autopilot::ClearLine(eng::Vec2 from, eng::Vec2 direction, float length,
+                          const eng::SceneObject* target) const {
+  auto* world = eng::PhysicsWorld::Of(GetScene());
+  if (!world || direction.SqrLength() < 1e-12f) return true;
+  const eng::Vec2 d = direction.Normalized();
+  // A bullet is fat: the way must be clear a bullet's width to either side as well. The rays
+  // start inside our own collider, which they do not see; bullets in flight do not count.
+  const eng::Vec2 side{-d.y * kBulletRadius, d.x * kBulletRadius};
+  const std::uint32_t mask = NoBullets(*world);
+  for (const eng::Vec2 offset : {eng::Vec2{}, side, -side}) {
+    eng::Vec2 start = from + d * 0.2f + offset;
+    float left = length;
+    for (int passes = 0;; ++passes) {
+      const auto hit = world->Raycast(start, d, left, mask);
+      if (!hit || hit->object == target) break;
+      // A barrel far enough away is no cover: a shot blows it up, and the way behind it opens.
+      // Not while a bullet is coming, though: the barrel may stop that one.
+      const bool barrel = !underFire_ && hit->object && hit->object->Get<ExplodeBarrel>() &&
+                          eng::Distance(hit->object->Position().xy(), from) > kBlastSafe;
+      if (!barrel || passes == 2) return false;
+      const float past = hit->distance + kBarrelWidth;
+      start += d * past;
+      left -= past;
+      if (left <= 0) break;
+    }
+  }
+  return true;
 }
 
 DriveCommand Autopilot::Steer(eng::Vec2 towards, bool drive) const {
@@ -190,13 +401,29 @@ DriveCommand Autopilot::Decide(float dt) {
   if (!tank_ || !tank_->isAlive) return {};
   const eng::Vec2 me = tank_->Object().Position().xy();
 
-  if (eng::SceneObject* enemy = VisibleEnemy()) {
-    DriveCommand c = Steer(enemy->Position().xy(), false);
-    const float delta =
-        eng::AngleDelta(tank_->Object().Rotation(), eng::HeadingOf(enemy->Position().xy() - me));
-    c.fire = std::fabs(delta) < aimTolerance;
-    return c;
+  // A bullet about to hit comes first; a clear shot at an enemy is still taken on the way.
+  DriveCommand dodge;
+  const bool dodging = Dodge(dodge);
+  // An enemy that never gives a clear shot is left alone for a while, or the two would stare at
+  // each other for ever.
+  DriveCommand aim;
+  bool engaged = false;
+  if (ignoreEnemiesTimer_ > 0) {
+    ignoreEnemiesTimer_ -= dt;
+  } else if (eng::SceneObject* enemy = VisibleEnemy()) {
+    engaged = Engage(*enemy, aim);
+    aimTimer_ = !engaged || aim.fire ? 0 : aimTimer_ + dt;
+    if (aimTimer_ >= kMostAimTime) {
+      aimTimer_ = 0;
+      ignoreEnemiesTimer_ = kIgnoreTime;
+      engaged = false;
+    }
   }
+  if (dodging) {
+    dodge.fire = dodge.fire || (engaged && aim.fire);
+    return dodge;
+  }
+  if (engaged) return aim;
 
   replanTimer_ -= dt;
   if (replanTimer_ <= 0 || path_.empty()) {

@@ -7,8 +7,11 @@
 // a tank can cross: empty floor and opened gates; cells beside lava, spikes and barrels cost
 // more) to the nearest key still lying in the level,
 // then to the checkpoint, and follows it by turning towards the next cell and driving when
-// roughly facing it. A living enemy in sight within `fireRange` comes first: the tank turns to it
-// and fires when the aim is within `aimTolerance`. When it makes no headway it backs off and plans
+// roughly facing it. A bullet about to hit the tank comes first: it drives out of the bullet's
+// line, forwards or backwards, whichever way the hull points away from it. Then a living enemy in
+// sight within `fireRange`: the tank turns to where the enemy will be when a bullet gets there,
+// and fires only when a bullet along its barrel would meet it (within `aimTolerance`, and never
+// into a wall that would send the bullet back). When it makes no headway it backs off and plans
 // again.
 #include <vector>
 
@@ -30,7 +33,9 @@ struct DriveCommand {
 class Autopilot : public eng::Behaviour {
  public:
   float fireRange = 14;
-  float aimTolerance = 6;       // degrees
+  float aimTolerance = 6;       // degrees; closer aim still for far targets (see Decide)
+  float dodgeHorizon = 1.2f;    // seconds ahead a bullet's course is watched
+  float dodgeMiss = 0.8f;       // a bullet passing closer than this (world units) is a threat
   float replanInterval = 1.0f;  // seconds
   float stuckTime = 1.5f;       // seconds without headway before backing off
 
@@ -46,6 +51,17 @@ class Autopilot : public eng::Behaviour {
   void Plan();
   bool Walkable(int x, int y) const;
   eng::SceneObject* VisibleEnemy() const;
+  // Whether the hull centred at `p` stands on floor only (no wall, gate, hazard or edge).
+  bool Floor(eng::Vec2 p) const;
+  // The drive out of the line of the most urgent bullet, if one is coming and driving helps.
+  bool Dodge(DriveCommand& command);
+  // Turns to (and fires at) a visible enemy; false when the way to it is not clear for a
+  // bullet, so that the tank need not stand still for it.
+  bool Engage(const eng::SceneObject& enemy, DriveCommand& command) const;
+  // Whether a bullet fired now flies `length` along the barrel touching nothing but `target`.
+  bool ClearShot(float length, const eng::SceneObject* target) const;
+  bool ClearLine(eng::Vec2 from, eng::Vec2 direction, float length,
+                 const eng::SceneObject* target) const;
   DriveCommand Steer(eng::Vec2 towards, bool drive) const;
 
   TankController* tank_ = nullptr;
@@ -57,6 +73,10 @@ class Autopilot : public eng::Behaviour {
   float replanTimer_ = 0;
   float stuckTimer_ = 0;
   float backOffTimer_ = 0;
+  bool underFire_ = false;        // a bullet is on its way to the tank
+  DriveCommand lastDodge_;        // the dodge under way (vertical 0: none)
+  float aimTimer_ = 0;            // aiming at a visible enemy without a clear shot
+  float ignoreEnemiesTimer_ = 0;  // going on the way regardless of enemies
   eng::Vec2 lastPosition_;
 };
 
