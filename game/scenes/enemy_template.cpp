@@ -1,4 +1,7 @@
+#include "engine/core/scene.h"
+#include "game/actors/enemy_controller.h"
 #include "game/actors/tank_controller.h"
+#include "game/navigation/nav_agent_2d.h"
 #include "game/scenes/template_kit.h"
 
 namespace game::recipes {
@@ -24,8 +27,22 @@ void EnemyTank(eng::SceneObject& o, const Kit& kit) {
   tank.shootDelay = 1.5f;
   tank.baseSpeed = 3.5f;
   tank.moveSpeed = 3.5f;
-  tank.baseRotateSpeed = 90;
-  tank.rotateSpeed = 90;
+  // The enemy driver turns by damped smoothing: these are smoothing times in seconds (smaller
+  // turns faster), not the degrees per second the player's keys turn at.
+  tank.baseRotateSpeed = 0.3f;
+  tank.rotateSpeed = 0.3f;
+  tank.powerUpRotateSpeed = 0.2f;
+
+  // The agent comes before the driver: each frame it steers first, and the driver reads it.
+  // It searches the tile grid, which every level has; a navigation graph is optional.
+  auto& agent = o.Add<NavAgent2d>();
+  agent.useNavMesh = false;
+  auto& driver = o.Add<EnemyController>();
+  driver.radius = 3;
+  driver.viewRadius = 10;
+  driver.maxReaction = 1;
+  // The floating-text template is registered with the scene's templates before any tank is made.
+  driver.floatingText = o.GetScene().Templates().Find(templates::kFloatingText);
 }
 
 }  // namespace game::recipes

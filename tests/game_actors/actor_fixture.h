@@ -21,6 +21,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
 #include "game/actors/bullet.h"
+#include "game/actors/enemy_controller.h"
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
 #include "game/core/game_data.h"
@@ -112,11 +113,23 @@ class ActorScene {
 
   void Frame(int count = 1) {
     for (int i = 0; i < count; ++i) {
+      if (!enemiesDrive) HoldEnemies();
       input.BeginFrame();
       scene->Frame(kFrame, false);
     }
   }
   void Seconds(float s) { Frame(static_cast<int>(s / kFrame + 0.5f)); }
+
+  // Enemy tanks here are targets and props of the cases, standing where they were put: their
+  // drivers stay switched off (also those made later by spawn points) until a test lets them
+  // drive. The enemy's own tests do.
+  void LetEnemiesDrive() {
+    enemiesDrive = true;
+    for (auto* e : scene->FindAll<EnemyController>(true)) e->SetEnabled(true);
+  }
+  void HoldEnemies() {
+    for (auto* e : scene->FindAll<EnemyController>(true)) e->SetEnabled(false);
+  }
 
   std::vector<TankController*> Tanks(const char* tag) const {
     std::vector<TankController*> out;
@@ -171,6 +184,7 @@ class ActorScene {
   LevelManager* level = nullptr;
   GameManager* game = nullptr;
   UIController* ui = nullptr;
+  bool enemiesDrive = false;
 };
 
 }  // namespace game::testing
