@@ -2,6 +2,7 @@
 //
 //   tanks-tool convert IN OUT        between the text document and the byte form
 //   tanks-tool render LEVEL OUT.png  a picture of a level's tiles and entities
+//   tanks-tool generate OUT          a generated co-operative level document
 //
 // LEVEL is a story level number, a level name under the assets' Levels folder, or a file.
 // Levels are loaded into a headless level scene, so what is converted or drawn is exactly what
@@ -15,10 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/render/art_cache.h"
 #include "engine/render/draw_context.h"
@@ -26,6 +29,8 @@
 #include "engine/resources/resources.h"
 #include "game/actors/spawn_point.h"
 #include "game/core/game_data.h"
+#include "game/generation/coop_difficulty.h"
+#include "game/generation/level_generator.h"
 #include "game/level/level_manager.h"
 #include "game/navigation/nav_mesh.h"
 #include "game/scenes/level_scene.h"
@@ -41,6 +46,9 @@ const char* kUsage =
     "         of OUT by its extension (.json/.txt text, .bytes/.bson bytes), else the other one\n"
     "       tanks-tool render LEVEL OUT.png [--cell PIXELS]\n"
     "         LEVEL is a story level number, a level name or a file\n"
+    "       tanks-tool generate OUT [--seed N] [--level N]\n"
+    "         a co-operative level generated at the difficulty of level N (default 0); OUT\n"
+    "         is written as bytes for .bytes/.bson, else as text\n"
     "       options: --assets DIR\n";
 
 // A headless level scene with the resources of the assets folder.
@@ -225,12 +233,61 @@ int Render(const std::string& assets, const std::string& level, const std::strin
   return status;
 }
 
+// Generates one co-operative level as the host of a match would and writes its document as the
+// generation completes, before any spawn point of the new level has produced anything.
+int Generate(const std::string& assets, const std::string& out, std::uint64_t seed, int level) {
+  LevelScene s(assets);
+  eng::Random random(seed);
+  s.services.Set(&random);
+  auto& generator = s.scene->CreateObject("LevelGenerator").Add<game::LevelGenerator>();
+  const std::vector<game::CoopDifficulty> table = game::DefaultCoopDifficulties();
+  if (const game::Difficulty* options = game::FindCoopDifficulty(table, level))
+    generator.options = *options;
+  const bool toBytes = Extension(out) == ".bytes" || Extension(out) == ".bson";
+  int status = 1;
+  generator.OnLevelGenerated.Subscribe([&] {
+    if (toBytes) {
+      const auto data = s.level->ConvertToByteArray();
+      status = !data.empty() && WriteFile(out, data.data(), data.size()) ? 0 : 1;
+    } else {
+      const std::string text = eng::json::Write(s.level->ConvertToJson(), 2) + "\n";
+      status = WriteFile(out, text.data(), text.size()) ? 0 : 1;
+    }
+  });
+  generator.StartTask(generator.Generate());
+  for (int frame = 0; generator.IsGenerating() && frame < generator.options.sampleCount + 10;
+       ++frame)
+    s.scene->Frame(1 / 60.f, false);
+  if (generator.IsGenerating()) {
+    std::fputs("tanks-tool: the generation did not finish\n", stderr);
+    return 1;
+  }
+  if (status == 0)
+    std::printf("co-operative level %d, seed %llu -> %s (%dx%d tiles)\n", level,
+                static_cast<unsigned long long>(seed), out.c_str(), s.level->size.x,
+                s.level->size.y);
+  return status;
+}
+
+// A whole decimal number in [lo, hi], or nothing.
+std::optional<long long> ReadNumber(const std::string& text, long long lo, long long hi) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  long long value = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  if (value < lo || value > hi) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args;
   std::string assetsArg;
   int cell = 32;
+  long long seed = 1, level = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--assets" && i + 1 < argc) {
@@ -241,6 +298,14 @@ int main(int argc, char** argv) {
         std::fputs("tanks-tool: --cell takes 2 to 256 pixels\n", stderr);
         return 2;
       }
+    } else if ((a == "--seed" || a == "--level") && i + 1 < argc) {
+      const auto value = ReadNumber(argv[++i], 0, a == "--seed" ? (1LL << 62) : 1000000);
+      if (!value) {
+        std::fprintf(stderr, "tanks-tool: %s takes a whole number, not \"%s\"\n", a.c_str(),
+                     argv[i]);
+        return 2;
+      }
+      (a == "--seed" ? seed : level) = *value;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -251,6 +316,8 @@ int main(int argc, char** argv) {
   const std::string assets = eng::Resources::FindAssetsFolder(assetsArg, argv[0]);
   if (args.size() == 3 && args[0] == "convert") return Convert(assets, args[1], args[2]);
   if (args.size() == 3 && args[0] == "render") return Render(assets, args[1], args[2], cell);
+  if (args.size() == 2 && args[0] == "generate")
+    return Generate(assets, args[1], static_cast<std::uint64_t>(seed), static_cast<int>(level));
   std::fputs(kUsage, stderr);
   return 2;
 }

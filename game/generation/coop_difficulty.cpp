@@ -35,10 +35,13 @@ std::vector<CoopDifficulty> DefaultCoopDifficulties() {
   table.push_back(red);
 
   // The red key behind a green gate; enemies may carry power-ups.
+  // Two locked branches need a bushy tree: about a third of the candidates hold both, so a
+  // dozen candidates almost always give a plan with every key.
   CoopDifficulty green{5, 9, {}};
-  green.options.iterationCount = 5;
+  green.options.iterationCount = 6;
   green.options.sampleCount = 12;
-  green.options.minChildCount = 1;
+  green.options.minChildCount = 2;
+  green.options.maxChildCount = 4;
   green.options.spawnRedGate = true;
   green.options.spawnGreenGate = true;
   green.options.spawnPowerUps = true;
@@ -48,11 +51,12 @@ std::vector<CoopDifficulty> DefaultCoopDifficulties() {
   table.push_back(green);
 
   // Every gate, crowded posts.
+  // About one candidate in seven holds all three branches with their keys.
   CoopDifficulty all{10, std::numeric_limits<std::int32_t>::max(), {}};
-  all.options.iterationCount = 5;
-  all.options.sampleCount = 16;
-  all.options.maxHallLength = 4;
-  all.options.minChildCount = 1;
+  all.options.iterationCount = 6;
+  all.options.sampleCount = 30;
+  all.options.minChildCount = 2;
+  all.options.maxChildCount = 4;
   all.options.spawnRedGate = true;
   all.options.spawnGreenGate = true;
   all.options.spawnYellowGate = true;
