@@ -5,6 +5,9 @@
 // handler, as the generator does; one plays a level that the host's generator made.
 #include <map>
 
+#include "game/actors/checkpoint.h"
+#include "game/actors/spawn_point.h"
+#include "game/actors/tank_controller.h"
 #include "game/multiplayer/file_transfer_manager.h"
 #include "match_fixture.h"
 
@@ -115,6 +118,52 @@ TEST_F(Cooperative, TheCoinCountUpAddsTheRunsCoinsAndSavesThemAtOnce) {
   GameData::coinCount = 0;
   GameData::LoadProgress();
   EXPECT_EQ(GameData::coinCount, 163) << "stored before the count-up is seen";
+}
+
+TEST_F(Cooperative, AGeneratedLevelIsPlayedByHostAndClientFromTheirStartsToTheCheckpoint) {
+  generateLevels = true;
+  Peer& h = StartHost();
+  Peer& c = Join();
+  std::map<std::string, int> files;
+  c.Game().fileTransfer->OnFileReceive.Subscribe(
+      [&files](const std::string& name, const std::vector<std::uint8_t>&) { ++files[name]; });
+  h.Game().StartGame();
+  ASSERT_TRUE(PumpUntil([&] { return All(Menu::MAIN); }));
+  Pump(5);
+  // One level, made on the host and sent once.
+  EXPECT_GT(h.Level().size.x, 0);
+  EXPECT_EQ(c.Level().size, h.Level().size);
+  EXPECT_TRUE(c.Level().tiles == h.Level().tiles);
+  EXPECT_EQ(files[GameManager::CoopLevelFileName], 1);
+  EXPECT_EQ(h.gameStarts, 1);
+  EXPECT_EQ(c.gameStarts, 1);
+
+  // Each player starts at the spawn point of its client id, in the spawn section.
+  for (Peer* p : {&h, &c}) {
+    SCOPED_TRACE(p == &h ? "host" : "client");
+    ASSERT_TRUE(PumpUntil([&] { return p->Me() != nullptr; }));
+    const eng::Vec3 at = p->Me()->Object().Position();
+    bool atItsStart = false;
+    for (const SpawnPoint* s : p->Scene().FindAll<SpawnPoint>()) {
+      if (s->spawnType != SpawnPoint::SpawnType::Player) continue;
+      const eng::Vec3 d = s->Object().Position() - at;
+      if (s->spawnPlayerId == static_cast<int>(p->Id()) && d.x * d.x + d.y * d.y < 0.01f)
+        atItsStart = true;
+    }
+    EXPECT_TRUE(atItsStart);
+  }
+
+  // The host's end section makes the checkpoint; every peer sees it. Both drive into it.
+  ASSERT_TRUE(
+      PumpUntil([&] { return h.Scene().Find<Checkpoint>() && c.Scene().Find<Checkpoint>(); }));
+  const eng::Vec3 goal = h.Scene().Find<Checkpoint>()->Object().Position();
+  EXPECT_FALSE(h.Game().isGameEnd);
+  const float side[] = {-0.5f, 0.5f};
+  int i = 0;
+  for (Peer* p : {&h, &c}) p->Me()->Object().SetPosition(eng::Vec3(goal.x + side[i++], goal.y, 0));
+  ASSERT_TRUE(PumpUntil([&] { return All(Menu::COMPLETE); }));
+  EXPECT_TRUE(h.Game().isGameEnd);
+  EXPECT_FALSE(c.Game().mp_isGameStarted());
 }
 
 }  // namespace
