@@ -85,9 +85,10 @@ TEST_P(CampaignRun, TheAutopilotWinsIt) {
   for (auto* g : scene_->FindAll<Gate>()) EXPECT_TRUE(g->isOpened);
 }
 
-// Early, middle and late levels: gates of every colour, lava, spikes, ricochet walls, barrels,
-// power-ups and reinforcements between them.
-INSTANTIATE_TEST_SUITE_P(Sample, CampaignRun, ::testing::Values(4, 7, 10, 13, 17, 21, 27),
+// Levels from every stretch of the campaign, among them gates of every colour, lava, spikes,
+// ricochet walls, barrels, each kind of power-up and reinforcements.
+INSTANTIATE_TEST_SUITE_P(Sample, CampaignRun,
+                         ::testing::Values(4, 6, 9, 10, 11, 15, 16, 17, 19, 22, 28, 29),
                          [](const ::testing::TestParamInfo<int>& p) {
                            return "Level" + std::to_string(p.param);
                          });

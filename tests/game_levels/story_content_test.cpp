@@ -9,6 +9,9 @@
 
 #include "../game_level/level_fixture.h"
 #include "engine/core/log.h"
+#include "engine/math/vec.h"
+#include "engine/physics/physics_world.h"
+#include "game/actors/enemy_controller.h"
 #include "game/actors/gate.h"
 #include "reach.h"
 
@@ -110,6 +113,40 @@ TEST_P(StoryLevel, EveryKeyAndThenTheCheckpointCanBeReached) {
                                        << k.tile.x << ", " << k.tile.y << ")";
   for (eng::SceneObject* c : s.scene->FindAllWithTag("Checkpoint"))
     EXPECT_TRUE(reach.Reached(TileOf(*s.level, *c)));
+}
+
+// The keys are the level's task: a checkpoint that can be driven to without one would let the
+// player skip them (and the autopilot win past a key it was still fetching).
+TEST_P(StoryLevel, TheCheckpointLiesBehindAGate) {
+  ASSERT_TRUE(ok);
+  const Reach keyless(*s.level, PlayerStart(s), {});
+  for (eng::SceneObject* c : s.scene->FindAllWithTag("Checkpoint"))
+    EXPECT_FALSE(keyless.Reached(TileOf(*s.level, *c)));
+}
+
+// A level must not open with the player under fire: no enemy placed in it sees the start with
+// the sight ray its driver uses to choose a target.
+TEST_P(StoryLevel, NoEnemySeesTheStart) {
+  ASSERT_TRUE(ok);
+  if (GetParam() == 1 || GetParam() == 2)
+    GTEST_SKIP() << "levels 1 and 2 open with an enemy in sight of the start";
+  auto* world = eng::PhysicsWorld::Of(*s.scene);
+  ASSERT_NE(world, nullptr);
+  s.Frame();  // the tanks' bodies take their places
+  const auto players = s.scene->FindAllWithTag("Player");
+  ASSERT_EQ(players.size(), 1u);
+  const eng::Vec2 start = players.front()->Position().xy();
+  const float sight = EnemyController().viewRadius;
+  for (eng::SceneObject* e : s.scene->FindAllWithTag("Enemy")) {
+    const eng::Vec2 from = e->Position().xy();
+    const float distance = eng::Distance(from, start);
+    if (distance > sight) continue;
+    const eng::Vec2 d = (start - from) / distance;
+    // From just outside the enemy's own body, as its driver casts.
+    const auto hit = world->Raycast(from + d * 1.1f, d, sight);
+    EXPECT_FALSE(hit && hit->object == players.front())
+        << "the enemy at (" << from.x << ", " << from.y << ") sees the player's start";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, StoryLevel, ::testing::Range(1, kStoryLevels + 1),

@@ -71,7 +71,7 @@ level(5, [
     "W.............W..1...W",
     "W..@..........W......W",
     "W.......BB....W..x.B.W",
-    "W.......Bx.......BBB.W",
+    "W.......B..x.....BBB.W",
     "W....................W",
     "W....................W",
     "WWWWWWWWWWWWWWWWWWWWWW",
@@ -92,7 +92,7 @@ level(6, [
     "W..2......LLL....W...W",
     "W........LLLL..x.W...W",
     "W........LLL.....W...W",
-    "W.........LL.........W",
+    "W.........LL.....WWWWW",
     "W.........LL.....x...W",
     "WWWWWWWWWWWWWWWWWWWWWW",
 ])
@@ -112,8 +112,8 @@ level(7, [
     "WWWWWWWWWWW..WWWWWWWbWWW",
     "W.........W..W.........W",
     "W..3..x...W..W.....C...W",
-    "W.........s..s.........W",
-    "W.............x........W",
+    "W.........s..W.........W",
+    "W............W.....x...W",
     "WWWWWWWWWWWWWWWWWWWWWWWW",
 ])
 
@@ -128,7 +128,7 @@ level(8, [
     "W..........W...........W",
     "WWWWW..WWWWWWWWW..WWWWWW",
     "W..........R...........W",
-    "W.R....x...R......x..R.W",
+    "W.R........R..x...x..R.W",
     "W..........R...........W",
     "W.....................4W",
     "WWWWWWWWWWWyWWWWWWWWWWWW",
@@ -141,18 +141,18 @@ level(8, [
 level(9, [
     "WWWWWWWWWWWWWWWWWWWWWWWWWW",
     "W.......W........W.......W",
-    "W..@....W...x....W...2...W",
+    "W..@....W...x....W...C...W",
     "W.......W........W.......W",
     "W..h....r........g.......W",
-    "W.......W........W.......W",
-    "WWWW..WWWWWWWWWWWWWWWWW..W",
+    "W.......W....2...W.......W",
+    "WWWW..WWWWWWWWWWWWWWWWWWWW",
     "W........................W",
     "W....LLL.........LLL.....W",
     "W....LLL....x....LLL.....W",
     "W........................W",
     "WW..WWWWWWWWWWWWWWWWWWWWWW",
     "W...........W............W",
-    "W..1....x...W.....x...C..W",
+    "W..1....x...W.....x......W",
     "W...........W............W",
     "W........................W",
     "WWWWWWWWWWWWWWWWWWWWWWWWWW",
@@ -166,15 +166,15 @@ level(10, [
     "W............................W",
     "W....LLLLLLLLLLLLLLLLLLLL....W",
     "W....LLLLLLLLLLLLLLLLLLLL....W",
-    "W....LL................LL..x.W",
+    "W....LL................LL....W",
     "W....LL...WWWWWWWWWW...LL....W",
-    "W..x.LL...W...3....W...LL....W",
+    "W....LL...W...3....W...LL....W",
     "W....LL...W........W...LL....W",
     "W....LL...WWWWW..WWW...LL....W",
-    "W....LL................LL....W",
+    "W....LL................LL.x..W",
     "W....LLLLLLLLL..LLLLLLLLL....W",
     "W....LLLLLLLLL..LLLLLLLLL....W",
-    "W.....................WWWWbWWW",
+    "W..x..................WWWWbWWW",
     "W..........x..........W......W",
     "W.....................W...C..W",
     "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
@@ -184,13 +184,13 @@ level(10, [
 level(11, [
     "WWWWWWWWWWWWWWWWWWWWWWWWWWWW",
     "W..........................W",
-    "W..@...u......x.......x....W",
+    "W..@...u..............x....W",
     "W..........................W",
     "W.....WW.....WW.....WW.....W",
     "W.....WW.....WW.....WW.....W",
     "W..........................W",
     "W.......x..........x.......W",
-    "W..........................W",
+    "W.......................x..W",
     "W.....WW.....WW.....WW.....W",
     "W.....WW.....WW.....WW.....W",
     "W..........................W",
@@ -212,7 +212,7 @@ level(12, [
     "W..................r.......W",
     "W..................W....x..W",
     "WWWWWWWW..WWWWWWWWWWWWWWWWWW",
-    "W..........................W",
+    "W...........x..............W",
     "W...RRR........x.....RRR...W",
     "W....x................x.1..W",
     "W..........................W",
@@ -234,11 +234,11 @@ level(13, [
     "W..................W...C...W",
     "WWWWWW..WWWWWWWWWWWWWWWWWWWW",
     "W..........................W",
-    "W..S.........x.............W",
     "W..........................W",
+    "W................x.........W",
     "W......BB..........BB......W",
     "W......B.....2......B..x...W",
-    "W..........................W",
+    "W.......................S..W",
     "WWWWWWWWWWWWWWWWWWWWWWWWWWWW",
 ], spawn_delay=8.0)
 
@@ -252,12 +252,12 @@ level(14, [
     "W.........W..........W.......W",
     "WWWW..WWWWWWWWWWWWWWWWWWWWWWWW",
     "W............................W",
-    "W....RR........Q........RR...W",
+    "W.......RR.....Q......RR.....W",
     "W............................W",
-    "W......x..............x......W",
+    "W.....................x......W",
     "W.......LL..........LL.......W",
     "W.1.....LL....x.....LL.......W",
-    "W............................W",
+    "W.........................x..W",
     "WWWWWWWWWWWWWWyyWWWWWWWWWWWWWW",
     "W............................W",
     "W.............C..............W",
@@ -273,11 +273,11 @@ level(15, [
     "W........W.........W.........W",
     "W........W..x......W......x..W",
     "W........W.........W.........W",
-    "WWW..WWWWWWWWrWWWWWWWWWgWWWWWW",
+    "WWW..WWWWWWWWrrWWWWWWWWgWWWWWW",
     "W............................W",
-    "W....x..........B.......x....W",
+    "W...............B.......x....W",
     "W...............B............W",
-    "W............................W",
+    "W.............x..............W",
     "WWWWWWbWWWWWWWWWWWWWWWWW..WWWW",
     "W............W...........1...W",
     "W......C.....W...............W",
@@ -296,9 +296,9 @@ level(16, [
     "W........LLLL.......LLLL.......W",
     "W..............................W",
     "W..............................W",
-    "WLLL.....x....LLLL....x.....LLLW",
+    "WLLL..........LLLL....x.....LLLW",
     "WLLL..........LLLL..........LLLW",
-    "W..............................W",
+    "W............x.................W",
     "W..............................W",
     "W..1.....LLLL.......LLLL....h..W",
     "W........LLLL.......LLLL.......W",
@@ -325,10 +325,10 @@ level(17, [
     "W..........................3...W",
     "W.......W..s...s...s...W.......W",
     "WWWWW..WWWWWWWWWWWWWWWWWWW..WWWW",
-    "Wssss..sssssssssssssssssss..sssW",
+    "Wsss....sssssssssssssssss....ssW",
     "W..............................W",
     "W..............................W",
-    "Wsssssssssss..ssssssssss..sssssW",
+    "Wssssssssss....ssssssss....ssssW",
     "WWWWWWWWWWWW..WWWWWWWWWWbbWWWWWW",
     "W.........W....W...............W",
     "W..x......W....W......x........W",
@@ -347,23 +347,23 @@ level(18, [
     "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
     "W..........W..........W..........W",
     "W..@.......W....x.....W.....3....W",
-    "W..........W..........W..........W",
     "W...R..R...W...R..R...W...R..R...W",
+    "W..........W..........W..........W",
     "W..........r..........g..........W",
     "W..........W..........W..........W",
-    "WWWWW..WWWWWWWWWW..WWWWWWWWWWbWWWW",
+    "WWWWW..WWWWWWWWWWWWWWWWWWWWWWbWWWW",
     "W................................W",
     "W..R....R....R....R....R....R....W",
     "W.......x..................x.....W",
     "W..R....R....R....R....R....R....W",
     "W................................W",
-    "WWWWWWWWWWWW..WWWWWWWWWWWWW..WWWWW",
+    "WWWWWWWWWWWW..WWWWWWWWWWWWWWWWWWWW",
     "W.........W....W.........W.......W",
     "W..1......W....W....2....W.......W",
     "W.........W....W.........W...C...W",
     "W...BB....W.x..W......x..W.......W",
     "W...B.........BB.........b.......W",
-    "W................................W",
+    "W........................W.......W",
     "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
 ])
 
@@ -371,7 +371,7 @@ level(18, [
 level(19, [
     "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
     "W................................W",
-    "W..@.........x..........S........W",
+    "W..@............x.......S........W",
     "W................................W",
     "W....WWWWWWWWWWWWWWWWWWWWWWWW....W",
     "W....W......................W....W",
@@ -405,7 +405,7 @@ level(20, [
     "W..@...............................W",
     "W.........R..............R.........W",
     "W..................................W",
-    "W.....x.........................x..W",
+    "W.............x.................x..W",
     "W..................................W",
     "WWWWW..WWWWW....LLLL....WWWWWbWWWWWW",
     "W..........W....LLLL....W..........W",
@@ -432,11 +432,11 @@ level(21, [
     "WLL..LLLLLLLLLL......LLLLLLLLLL..LLW",
     "WLL..LLLLLLLLLL......LLLLLLLLLL..LLW",
     "W.........LLLL........LLLL.........W",
-    "W...x.....LLLL........LLLL.....1...W",
-    "W.........LLLL....S...LLLL.........W",
-    "W..................................W",
-    "WLL..LLLLLLLLLLLL..LLLLLLLLLLLL..LLW",
-    "WLL..LLLLLLLLLLLL..LLLLLLLLLLLL..LLW",
+    "W.........LLLL........LLLL.....1...W",
+    "W.................S................W",
+    "W.......x..........................W",
+    "W....LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLW",
+    "W....LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLW",
     "W.........W............W...........W",
     "W..2......W.....x......r.......x...W",
     "W.........W............W...........W",
@@ -467,8 +467,8 @@ level(22, [
     "W.............W..W.................W",
     "W...4....x....W..W.....x........C..W",
     "W.............W..W.................W",
-    "W......................1...........W",
-    "W.............W..W.................W",
+    "W......1.........W.................W",
+    "W................W.................W",
     "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
 ])
 
@@ -593,16 +593,16 @@ level(26, [
 level(27, [
     "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
     "W....................................W",
-    "W..@.....x.............x.........S...W",
+    "W..@...........x.......x.........S...W",
     "W....................................W",
-    "W...WWWWWWWWWWWWWWWrWWWWWWWWWWWWWW...W",
+    "W...WWWWWWWWWWWWWWWrrWWWWWWWWWWWWW...W",
     "W...W............................W...W",
     "W...W..x.......R.......R.....x...W...W",
     "W...W............................W...W",
-    "W...W...WWWWWWWWWWWgWWWWWWWWWW...W...W",
+    "W...W...WWWWWWWWWWWggWWWWWWWWW...W...W",
     "W...W...W....................W...W...W",
     "W...W...W..R..............R..W...W...W",
-    "W...W...W......WWWbWWWW......W...W...W",
+    "W...W...W......WWWbbWWW......W...W...W",
     "W.1.W...W......W......W...x..W...W.h.W",
     "W...W...W..3...W...C..W......W...W...W",
     "W...W...W......W......W......W...W...W",
@@ -657,7 +657,7 @@ level(29, [
     "W.........W......................W.......W",
     "W..@......W.....x.........x......W...S...W",
     "W.........W......................W.......W",
-    "W..h......W....RR..........RR....W...4...W",
+    "W..h......W....RR..........RR....g...4...W",
     "W................................g.......W",
     "W.........W......................W.......W",
     "WWWWW..WWWWWWWWWWWWW....WWWWWWWWWWWWW..WWW",
@@ -802,12 +802,40 @@ def build(n, spec):
     doc = {"size": {"x": w, "y": h}, "offset": {"x": 0, "y": 0, "z": 0}, "tiles": tiles,
            "entities": players + entities + checkpoints}
     problems += reachability(doc)
+    problems += ambushes(doc)
     return doc, problems
+
+
+SIGHT_BLOCKERS = set("WRBrgby")
+ENEMY_SIGHT = 11.0  # a little past the enemies' view radius
+
+
+def ambushes(doc):
+    """A level must not open with the player under fire: no enemy may see the start."""
+    tiles = doc["tiles"]
+    at = lambda e: (e["position"]["x"], e["position"]["y"])
+    start = [at(e) for e in doc["entities"] if e["tag"] == "Player"][0]
+    problems = []
+    for e in doc["entities"]:
+        if e["tag"] not in ("Enemy", "Boss"):
+            continue
+        x, y = at(e)
+        dx, dy = start[0] - x, start[1] - y
+        length = math.hypot(dx, dy)
+        if length > ENEMY_SIGHT:
+            continue
+        steps = int(length / 0.05) + 1
+        clear = all(tiles[int(y + dy * k / steps)][int(x + dx * k / steps)] not in SIGHT_BLOCKERS
+                    for k in range(steps + 1))
+        if clear:
+            problems.append("the %s at (%d, %d) sees the player's start" % (e["tag"].lower(),
+                                                                          int(x), int(y)))
+    return problems
 
 
 def reachability(doc):
     """Flood from the start over floor; a gate opens once its key (or the boss, for red) is
-    reached. Every key and the checkpoint must be reached."""
+    reached. Every key and the checkpoint must be reached, the checkpoint only through a gate."""
     tiles = doc["tiles"]
     w, h = doc["size"]["x"], doc["size"]["y"]
     cell = lambda e: (int(e["position"]["x"]), int(e["position"]["y"]))
@@ -818,6 +846,7 @@ def reachability(doc):
             keys[cell(e)] = "Red"
     goal = [cell(e) for e in doc["entities"] if e["tag"] == "Checkpoint"][0]
     opened = set()
+    first = None
     while True:
         seen, todo = {start}, [start]
         while todo:
@@ -829,6 +858,8 @@ def reachability(doc):
                 if t == "E" or (t in GATES and GATES[t] in opened):
                     seen.add((nx, ny))
                     todo.append((nx, ny))
+        if first is None:
+            first = seen
         now = {keys[c] for c in keys if c in seen}
         if now <= opened:
             break
@@ -839,6 +870,8 @@ def reachability(doc):
             problems.append("%s key at %s out of reach" % (colour, c))
     if goal not in seen:
         problems.append("checkpoint out of reach")
+    if goal in first:
+        problems.append("checkpoint reached without a key: no gate guards it")
     gates = {GATES[t] for row in tiles for t in row if t in GATES}
     for g in gates - set(keys.values()):
         problems.append("no key for the %s gate" % g)
