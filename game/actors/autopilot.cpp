@@ -43,9 +43,10 @@ constexpr float kBlastSafe = 2.3f;
 constexpr float kBarrelWidth = 0.85f;
 // A bullet passing the tank's centre this far off misses it (hull 0.45, bullet 0.12, a margin).
 constexpr float kSafeMiss = 0.75f;
-constexpr float kBulletsMeet = 0.2f;  // two bullets' centres this close touch (0.12 each)
-constexpr float kDodgeKeep = 0.1f;    // world units a new dodge must gain over the one under way
-constexpr float kDodgeStep = 0.02f;   // seconds between the samples of a dodge's outcome
+constexpr float kBulletsMeet = 0.2f;   // two bullets' centres this close touch (0.12 each)
+constexpr float kStillThreat = 1.75f;  // times dodgeMiss that a dodged bullet must pass off
+constexpr float kDodgeKeep = 0.1f;     // world units a new dodge must gain over the one under way
+constexpr float kDodgeStep = 0.02f;    // seconds between the samples of a dodge's outcome
 // An incoming bullet within this many degrees of the barrel is shot at.
 constexpr float kShootDownCone = 8;
 constexpr float kDegPerRad = 57.29578f;
@@ -180,7 +181,7 @@ eng::SceneObject* Autopilot::VisibleEnemy() const {
   // Nearest first, so that one ray usually settles it.
   std::vector<std::pair<float, TankController*>> near;
   for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
-    if (t == tank_ || !t->isAlive) continue;
+    if (t == tank_ || !t->isAlive || ignored_ == &t->Object()) continue;
     if (!t->Object().CompareTag("Enemy") && !t->Object().CompareTag("Boss") &&
         !(Deathmatch() && t->Object().CompareTag("Player")))
       continue;
@@ -239,12 +240,16 @@ bool Autopilot::Dodge(DriveCommand& command) {
     const eng::Vec2 from = b->Object().Position().xy();
     const float t = eng::Dot(me - from, v) / speed2;  // time of the closest approach
     if (t <= 0 || t >= soonest) continue;
-    if ((me - (from + v * t)).Length() >= dodgeMiss) continue;
+    // The bullet dodged last frame stays a threat until well clear, or the way back onto the
+    // path leads into it again.
+    const float miss = b == lastThreat_ ? dodgeMiss * kStillThreat : dodgeMiss;
+    if ((me - (from + v * t)).Length() >= miss) continue;
     if (intercepted(b, t)) continue;
     threat = b;
     soonest = t;
   }
   underFire_ = threat != nullptr;
+  lastThreat_ = threat;
   if (!threat) {
     lastDodge_ = {};
     return false;
@@ -342,6 +347,7 @@ bool Autopilot::Engage(const eng::SceneObject& enemy, DriveCommand& c) const {
   }
   c = Steer(aim, false);
   const float distance = eng::Distance(me, aim);
+
   const float delta = eng::AngleDelta(tank_->Object().Rotation(), eng::HeadingOf(aim - me));
   const float tolerance =
       std::min(aimTolerance, std::atan2(kAimMiss, std::max(distance, 0.1f)) * kDegPerRad);
@@ -408,22 +414,29 @@ DriveCommand Autopilot::Decide(float dt) {
   // each other for ever.
   DriveCommand aim;
   bool engaged = false;
-  if (ignoreEnemiesTimer_ > 0) {
-    ignoreEnemiesTimer_ -= dt;
-  } else if (eng::SceneObject* enemy = VisibleEnemy()) {
+  if (ignoreTimer_ > 0) ignoreTimer_ -= dt;
+  if (ignoreTimer_ <= 0) ignored_ = nullptr;
+  if (eng::SceneObject* enemy = VisibleEnemy()) {
     engaged = Engage(*enemy, aim);
-    aimTimer_ = !engaged || aim.fire ? 0 : aimTimer_ + dt;
+    if (!(aimed_ == enemy)) aimTimer_ = 0;
+    aimed_ = enemy->GetRef();
+    // Counted while it stays in sight, turned to or not, until a shot leaves.
+    aimTimer_ = aim.fire ? 0 : aimTimer_ + dt;
+    // Standing still beside lava or spikes to aim is how tanks die: aim on the way instead.
+    if (engaged && !aim.fire && !Floor(me)) engaged = false;
     if (aimTimer_ >= kMostAimTime) {
       aimTimer_ = 0;
-      ignoreEnemiesTimer_ = kIgnoreTime;
+      ignored_ = enemy->GetRef();
+      ignoreTimer_ = kIgnoreTime;
       engaged = false;
     }
   }
   if (dodging) {
-    dodge.fire = dodge.fire || (engaged && aim.fire);
+    dodge.fire = dodge.fire || aim.fire;
     return dodge;
   }
   if (engaged) return aim;
+  const bool fireOnTheWay = aim.fire;
 
   replanTimer_ -= dt;
   if (replanTimer_ <= 0 || path_.empty()) {
@@ -460,6 +473,7 @@ DriveCommand Autopilot::Decide(float dt) {
     stuckTimer_ = 0;
   }
   lastPosition_ = me;
+  c.fire = fireOnTheWay;
   return c;
 }
 

@@ -21,6 +21,7 @@
 
 namespace game {
 
+class Bullet;
 class LevelManager;
 class TankController;
 
@@ -73,10 +74,13 @@ class Autopilot : public eng::Behaviour {
   float replanTimer_ = 0;
   float stuckTimer_ = 0;
   float backOffTimer_ = 0;
-  bool underFire_ = false;        // a bullet is on its way to the tank
-  DriveCommand lastDodge_;        // the dodge under way (vertical 0: none)
-  float aimTimer_ = 0;            // aiming at a visible enemy without a clear shot
-  float ignoreEnemiesTimer_ = 0;  // going on the way regardless of enemies
+  bool underFire_ = false;              // a bullet is on its way to the tank
+  const Bullet* lastThreat_ = nullptr;  // the bullet dodged last frame (compared, never read)
+  DriveCommand lastDodge_;              // the dodge under way (vertical 0: none)
+  float aimTimer_ = 0;                  // aiming at a visible enemy without a clear shot
+  eng::Ref<eng::SceneObject> aimed_;    // the enemy aimed at lately
+  eng::Ref<eng::SceneObject> ignored_;  // an enemy left alone for now (no clear shot at it)
+  float ignoreTimer_ = 0;
   eng::Vec2 lastPosition_;
 };
 

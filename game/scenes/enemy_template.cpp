@@ -29,9 +29,9 @@ void EnemyTank(eng::SceneObject& o, const Kit& kit) {
   tank.moveSpeed = 3.5f;
   // The enemy driver turns by damped smoothing: these are smoothing times in seconds (smaller
   // turns faster), not the degrees per second the player's keys turn at.
-  tank.baseRotateSpeed = 0.3f;
-  tank.rotateSpeed = 0.3f;
-  tank.powerUpRotateSpeed = 0.2f;
+  tank.baseRotateSpeed = 1.0f;
+  tank.rotateSpeed = 1.0f;
+  tank.powerUpRotateSpeed = 0.5f;
 
   // The agent comes before the driver: each frame it steers first, and the driver reads it.
   // It searches the tile grid, which every level has; a navigation graph is optional.
