@@ -251,6 +251,8 @@ eng::Task LevelGenerator::Generate() {
   eng::log::Info("LevelGenerator: stamping a plan of " + std::to_string(chosen->area()) +
                  " sections (" + std::to_string(samples) + " candidates" +
                  (choice.HasKeyPlan() ? ", every key in place)" : ")"));
+  if (!chosen->endSpawned)
+    eng::log::Error("LevelGenerator: the chosen plan has no end; nobody can finish this level");
   Apply(*chosen);
   generating_ = false;
 }

@@ -280,6 +280,19 @@ TEST(Generate, ASampleCountBelowOneIsLoggedAndOneCandidateIsMade) {
   EXPECT_TRUE(log.Contains("sampleCount 0 is below 1"));
 }
 
+TEST(Generate, APlanWithoutAnEndIsStampedWithALogLine) {
+  // The root alone: a spawn hall and nothing to reach.
+  GenerationScene s(14);
+  s.generator->options.iterationCount = 1;
+  eng::LogCapture log;
+  s.generator->StartTask(s.generator->Generate());
+  s.Frame(2);
+  EXPECT_FALSE(s.generator->IsGenerating());
+  EXPECT_TRUE(log.Contains("the chosen plan has no end"));
+  EXPECT_EQ(PointsOf(*s.scene, Type::Player).size(), 4u);
+  EXPECT_TRUE(PointsOf(*s.scene, Type::Checkpoint).empty());
+}
+
 TEST(Generate, TheSameSeedMakesTheSameLevel) {
   auto make = [](std::uint64_t seed) {
     GenerationScene s(seed);
