@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
+#include "game/actors/boss_controller.h"
 #include "game/actors/gate.h"
 #include "game/actors/key.h"
 #include "game/core/game_data.h"
@@ -89,6 +90,37 @@ TEST_P(CampaignRun, TheAutopilotWinsIt) {
 // ricochet walls, barrels, each kind of power-up and reinforcements.
 INSTANTIATE_TEST_SUITE_P(Sample, CampaignRun,
                          ::testing::Values(4, 6, 9, 10, 11, 15, 16, 17, 19, 22, 28, 29),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return "Level" + std::to_string(p.param);
+                         });
+
+// The boss's level: its red key is the boss's to drop. Explosions (which always count) stand in
+// for the fight; then the autopilot takes the key where the boss fell, opens the red gate and
+// wins at the checkpoint.
+using BossLevelRun = CampaignRun;
+
+TEST_P(BossLevelRun, IsWonOnceTheBossFalls) {
+  constexpr float kFrame = 1.0f / 60.0f;
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames && GameOutcome::Get() == GameOutcome::None; ++i) {
+      input_.BeginFrame();
+      scene_->Frame(kFrame, false);
+    }
+  };
+  run(60);
+  auto* boss = scene_->Find<BossController>();
+  ASSERT_NE(boss, nullptr);
+  EXPECT_TRUE(scene_->FindAll<Key>().empty()) << "no key lies in the level before the fight";
+  boss->rememberPlayerFlag = true;  // it has met the player
+  for (int i = 0; i < 5 && boss->health > 0; ++i) boss->TryToDamage(2, nullptr);
+  ASSERT_LE(boss->health, 0);
+  run(240 * 60);
+  EXPECT_EQ(GameOutcome::Get(), GameOutcome::Won);
+  EXPECT_TRUE(scene_->FindAll<Key>().empty()) << "the boss's key was taken";
+  for (auto* g : scene_->FindAll<Gate>()) EXPECT_TRUE(g->isOpened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boss, BossLevelRun, ::testing::Values(30),
                          [](const ::testing::TestParamInfo<int>& p) {
                            return "Level" + std::to_string(p.param);
                          });
