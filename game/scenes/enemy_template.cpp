@@ -28,10 +28,12 @@ void EnemyTank(eng::SceneObject& o, const Kit& kit) {
   tank.baseSpeed = 3.5f;
   tank.moveSpeed = 3.5f;
   // The enemy driver turns by damped smoothing: these are smoothing times in seconds (smaller
-  // turns faster), not the degrees per second the player's keys turn at.
-  tank.baseRotateSpeed = 1.0f;
-  tank.rotateSpeed = 1.0f;
-  tank.powerUpRotateSpeed = 0.5f;
+  // turns faster), not the degrees per second the player's keys turn at. Slower than the boss
+  // (1 s): an ordinary enemy takes a moment to bring its gun round, which gives a player who
+  // meets one at close quarters the time to answer.
+  tank.baseRotateSpeed = 2.0f;
+  tank.rotateSpeed = 2.0f;
+  tank.powerUpRotateSpeed = 1.0f;
 
   // The agent comes before the driver: each frame it steers first, and the driver reads it.
   // It searches the tile grid, which every level has; a navigation graph is optional.
