@@ -166,5 +166,51 @@ TEST_F(Cooperative, AGeneratedLevelIsPlayedByHostAndClientFromTheirStartsToTheCh
   EXPECT_FALSE(c.Game().mp_isGameStarted());
 }
 
+TEST_F(Cooperative, EachStartGeneratesOnceWithTheDifficultyOfTheCurrentLevel) {
+  generateLevels = true;
+  Peer& h = StartHost();
+  Peer& c = Join();
+  int files = 0;
+  c.Game().fileTransfer->OnFileReceive.Subscribe(
+      [&files](const std::string&, const std::vector<std::uint8_t>&) { ++files; });
+  auto& generator = *h.Scene().Find<LevelGenerator>();
+  // Levels 0 to 2 have their own entries; 7 has none and keeps the options of the game before.
+  std::vector<CoopDifficulty> table(2);
+  table[0] = {0, 0, {}};
+  table[0].options.sampleCount = 2;
+  table[1] = {1, 2, {}};
+  table[1].options.sampleCount = 3;
+  table[1].options.spawnRedGate = true;
+  table[1].options.iterationCount = 4;
+  h.Game().coopDifficulties = table;
+  struct Round {
+    int level;
+    int samples;
+    bool redGate;
+  };
+  const Round rounds[] = {{0, 2, false}, {2, 3, true}, {7, 3, true}};
+  int round = 0;
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.level);
+    ++round;
+    GameData::currentLevel = r.level;
+    h.Game().StartGame();
+    EXPECT_EQ(generator.options.sampleCount, r.samples);
+    EXPECT_EQ(generator.options.spawnRedGate, r.redGate);
+    ASSERT_TRUE(PumpUntil([&] { return All(Menu::MAIN); }));
+    Pump(10);
+    EXPECT_EQ(files, round) << "one level file per game, however many games the scene plays";
+    EXPECT_EQ(h.gameStarts, round);
+    EXPECT_EQ(c.gameStarts, round);
+    EXPECT_TRUE(c.Level().tiles == h.Level().tiles);
+    h.Game().EndGame();
+    ASSERT_TRUE(PumpUntil([&] { return All(Menu::COMPLETE); }));
+    h.Game().MP_StartLobby();
+    ASSERT_TRUE(PumpUntil([&] {
+      return h.CurrentMenu() == Menu::LOBBY_HOST && c.CurrentMenu() == Menu::LOBBY_CLIENT;
+    }));
+  }
+}
+
 }  // namespace
 }  // namespace game::match_test
