@@ -40,3 +40,17 @@ add_library(tanks_asio INTERFACE)
 target_include_directories(tanks_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
 target_compile_definitions(tanks_asio INTERFACE ASIO_STANDALONE)
 target_link_libraries(tanks_asio INTERFACE Threads::Threads)
+
+# The allocator of every program we link. A level load makes and drops a few thousand objects
+# at once, which the default allocator handles several times slower. Sanitizer and fuzz builds
+# keep the allocator their checks bring.
+option(TANKS_MIMALLOC "Link programs with mimalloc when it is installed" ON)
+add_library(tanks_allocator INTERFACE)
+if(TANKS_MIMALLOC AND NOT TANKS_SANITIZE AND NOT TANKS_FUZZ)
+  find_package(mimalloc 2.0 CONFIG QUIET)
+  if(TARGET mimalloc)
+    target_link_libraries(tanks_allocator INTERFACE mimalloc)
+  else()
+    message(WARNING "mimalloc not found: programs use the default allocator (scripts/setup.sh installs it)")
+  endif()
+endif()

@@ -176,10 +176,12 @@ void Scene::DestroyNow(SceneObject& object) {
     for (std::size_t i = 0; i < o->behaviours_.size(); ++i)
       DestroyBehaviourCalls(*o->behaviours_[i]);
   if (object.parent_) {
-    // An object is its parent's child once: stop at it rather than scan the whole list (a
-    // level's props share one parent and go first to last).
+    // An object is its parent's child once: stop at it rather than scan the whole list. A
+    // level's objects share one parent and go last to first, so each leaves from the end.
     auto& siblings = object.parent_->children_;
-    if (auto it = std::find(siblings.begin(), siblings.end(), &object); it != siblings.end())
+    if (!siblings.empty() && siblings.back() == &object)
+      siblings.pop_back();
+    else if (auto it = std::find(siblings.begin(), siblings.end(), &object); it != siblings.end())
       siblings.erase(it);
   }
   object.parent_ = nullptr;

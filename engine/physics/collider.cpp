@@ -91,7 +91,7 @@ void Collider::Detach() {
     world_->DropPendingBody(*this);  // never built: nothing touched it
   } else if (ownBody_) {
     fixtures_.clear();
-    world_->DestroyBody(ownBody_);  // ends its contacts (queued, heard after the next step)
+    world_->RetireBody(ownBody_);  // ends its contacts (queued, heard after the next step)
     ownBody_ = nullptr;
   } else {
     DestroyFixtures();

@@ -210,6 +210,7 @@ void PhysicsWorld::DropPendingBody(Collider& c) {
 }
 
 void PhysicsWorld::BuildPendingBodies() {
+  DestroyRetiredBodies();
   // Building calls no behaviour, so the list does not change under the loop.
   for (Collider* c : pending_) {
     if (!c) continue;
@@ -229,6 +230,24 @@ b2Body* PhysicsWorld::CreateStaticBody(Vec2 position, float degrees) {
 
 void PhysicsWorld::DestroyBody(b2Body* body) {
   if (body) world_->DestroyBody(body);
+}
+
+void PhysicsWorld::RetireBody(b2Body* body) {
+  if (!body) return;
+  // A body with contacts ends them now, so that their ends are heard as before.
+  if (body->GetContactList() || world_->IsLocked()) {
+    world_->DestroyBody(body);
+    return;
+  }
+  // Nothing reads it before it goes (every step and query syncs first); its shapes no longer
+  // name their collider, which is about to be freed.
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->GetUserData().pointer = 0;
+  retired_.push_back(body);
+}
+
+void PhysicsWorld::DestroyRetiredBodies() {
+  for (b2Body* body : retired_) world_->DestroyBody(body);
+  retired_.clear();
 }
 
 // --- layers ----------------------------------------------------------------------------------

@@ -107,7 +107,10 @@ class PhysicsWorld : public SceneSystem {
   Event<> OnSync;
 
   std::uint64_t StepCount() const { return steps_; }
-  b2World& Native() { return *world_; }
+  b2World& Native() {
+    DestroyRetiredBodies();
+    return *world_;
+  }
   Scene& GetScene() const { return scene_; }
 
  private:
@@ -123,6 +126,10 @@ class PhysicsWorld : public SceneSystem {
   void BuildPendingBodies();
   b2Body* CreateStaticBody(Vec2 position, float degrees);
   void DestroyBody(b2Body* body);
+  // Own static bodies that touch nothing are destroyed at the next sync, with the next level's
+  // new ones: clearing a level then costs its load nothing in the physics tree.
+  void RetireBody(b2Body* body);
+  void DestroyRetiredBodies();
   void SyncBodies(float dt);
   void SyncColliders();
   void WriteBack();
@@ -138,6 +145,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<Body*> bodies_;         // enabled bodies
   std::vector<Collider*> colliders_;  // attached colliders
   std::vector<Collider*> pending_;    // own static bodies to build, in attach order (null: gone)
+  std::vector<b2Body*> retired_;      // own static bodies to destroy at the next sync
   std::vector<ColliderShape> scratchShapes_;
   std::vector<Collider*> scratchColliders_;
   SubscriptionId layerSub_ = 0;

@@ -71,7 +71,7 @@ void ParticleSystem::Clear() {
 }
 
 Vec2 ParticleSystem::EmitterPosition() const {
-  return Object().Position().xy();
+  return PointOnObject(offset);
 }
 
 void ParticleSystem::Emit(int count) {

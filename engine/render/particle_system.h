@@ -44,6 +44,8 @@ class ParticleSystem : public Renderable {
   bool loop = true;
   bool playOnEnable = true;
   bool worldSpace = true;
+  // Where particles start, from the object's centre; turns and scales with the object.
+  Vec2 offset{0, 0};
   int maxParticles = 200;
   FloatRange startLifetime{1};
   FloatRange startSpeed{1};
@@ -83,6 +85,8 @@ class ParticleSystem : public Renderable {
   // Emitting, or particles still in flight.
   bool IsAlive() const { return playing_ || count_ > 0; }
   int ParticleCount() const { return count_; }
+  // Where particles start now, in the world (the object's position plus `offset`).
+  Vec2 EmitterPosition() const;
 
   // What a particle of start colour `start` / start size looks like at `t` (0..1) of its life.
   Color ColorAt(Color start, float t) const;
@@ -110,7 +114,6 @@ class ParticleSystem : public Renderable {
   };
   float Random01();
   float Pick(FloatRange r) { return r.min + (r.max - r.min) * Random01(); }
-  Vec2 EmitterPosition() const;
   void Reserve();
 
   std::vector<Particle> particles_;  // live ones are [0, count_)

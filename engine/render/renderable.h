@@ -7,6 +7,7 @@
 // away (larger z) first; then scene order. Headless nothing is drawn, but particles and trails
 // still simulate so that their lifetimes behave the same.
 #include "engine/core/behaviour.h"
+#include "engine/math/vec.h"
 
 namespace eng {
 
@@ -18,6 +19,11 @@ class Renderable : public Behaviour {
 
   // Draws in the view of `ctx` (only called while a window exists).
   virtual void Draw(DrawContext& ctx) = 0;
+
+ protected:
+  // The world point at `offset` from the object, turning and scaling with it: where a child
+  // object at that local position would be. Lets one object carry several drawings.
+  Vec2 PointOnObject(Vec2 offset) const;
 };
 
 // Sorting orders the game's pieces use, lowest drawn first.

@@ -28,38 +28,100 @@ bool Tilemap::IsSolid(int id) const {
   return info && info->solid;
 }
 
+std::int64_t Tilemap::DenseIndex(Cell c) const {
+  const std::int64_t i = std::int64_t{c.x} - denseX_, j = std::int64_t{c.y} - denseY_;
+  if (i < 0 || j < 0 || i >= denseW_ || j >= denseH_) return -1;
+  return j * denseW_ + i;
+}
+
+bool Tilemap::GrowDense(Cell c) {
+  std::int64_t x0 = denseX_, y0 = denseY_;
+  std::int64_t x1 = x0 + denseW_, y1 = y0 + denseH_;  // exclusive
+  if (denseW_ == 0) {
+    x0 = c.x;
+    y0 = c.y;
+    x1 = x0 + 1;
+    y1 = y0 + 1;
+  }
+  // Grow each side that must move by half the window again (at least 8), so that laying a
+  // level cell by cell copies the window only a few times.
+  const std::int64_t slackX = std::max<std::int64_t>(8, (x1 - x0) / 2);
+  const std::int64_t slackY = std::max<std::int64_t>(8, (y1 - y0) / 2);
+  if (c.x < x0) x0 = c.x - slackX;
+  if (c.x >= x1) x1 = std::int64_t{c.x} + 1 + slackX;
+  if (c.y < y0) y0 = c.y - slackY;
+  if (c.y >= y1) y1 = std::int64_t{c.y} + 1 + slackY;
+  constexpr std::int64_t lo = INT32_MIN, hi = std::int64_t{INT32_MAX} + 1;
+  x0 = std::max(x0, lo);
+  y0 = std::max(y0, lo);
+  x1 = std::min(x1, hi);
+  y1 = std::min(y1, hi);
+  const std::int64_t w = x1 - x0, h = y1 - y0;
+  if (w > kMaxDenseCells || h > kMaxDenseCells || w * h > kMaxDenseCells) return false;
+  std::vector<int> grown(static_cast<std::size_t>(w * h), 0);
+  for (int j = 0; j < denseH_; ++j)
+    std::copy_n(dense_.begin() + static_cast<std::ptrdiff_t>(j) * denseW_, denseW_,
+                grown.begin() + ((denseY_ + j - y0) * w + (denseX_ - x0)));
+  dense_.swap(grown);
+  denseX_ = static_cast<int>(x0);
+  denseY_ = static_cast<int>(y0);
+  denseW_ = static_cast<int>(w);
+  denseH_ = static_cast<int>(h);
+  // Far cells the window now covers move into it.
+  for (auto it = far_.begin(); it != far_.end();) {
+    if (const std::int64_t k = DenseIndex(Unpack(it->first)); k >= 0) {
+      dense_[static_cast<std::size_t>(k)] = it->second;
+      it = far_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return true;
+}
+
 void Tilemap::SetTile(Cell c, int id) {
-  const std::int64_t key = Pack(c);
-  if (id == 0) {
-    if (tiles_.erase(key)) ++version_;
+  std::int64_t k = DenseIndex(c);
+  if (k < 0 && id != 0 && GrowDense(c)) k = DenseIndex(c);
+  if (k >= 0) {
+    int& cell = dense_[static_cast<std::size_t>(k)];
+    if (cell == id) return;
+    if (cell == 0) ++count_;
+    if (id == 0) --count_;
+    cell = id;
+    ++version_;
     return;
   }
-  if (auto it = tiles_.find(key); it != tiles_.end()) {
+  const std::int64_t key = Pack(c);
+  if (id == 0) {
+    if (far_.erase(key)) {
+      --count_;
+      ++version_;
+    }
+    return;
+  }
+  auto [it, added] = far_.try_emplace(key, id);
+  if (!added) {
     if (it->second == id) return;
     it->second = id;
-  } else if (!spare_.empty()) {
-    // A cell freed by ClearAll: no allocation when a level of the same size is laid again.
-    auto node = std::move(spare_.back());
-    spare_.pop_back();
-    node.key() = key;
-    node.mapped() = id;
-    tiles_.insert(std::move(node));
   } else {
-    tiles_.emplace(key, id);
+    ++count_;
   }
   ++version_;
 }
 
 int Tilemap::GetTile(Cell c) const {
-  auto it = tiles_.find(Pack(c));
-  return it == tiles_.end() ? 0 : it->second;
+  if (const std::int64_t k = DenseIndex(c); k >= 0) return dense_[static_cast<std::size_t>(k)];
+  if (far_.empty()) return 0;
+  auto it = far_.find(Pack(c));
+  return it == far_.end() ? 0 : it->second;
 }
 
 void Tilemap::ClearAll() {
-  if (tiles_.empty()) return;
-  // The cells are kept for the next SetTile calls; the buckets stay, as with clear().
-  spare_.reserve(spare_.size() + tiles_.size());
-  while (!tiles_.empty()) spare_.push_back(tiles_.extract(tiles_.begin()));
+  if (count_ == 0) return;
+  // The window keeps its size: the next level of the same size is laid without allocating.
+  std::fill(dense_.begin(), dense_.end(), 0);
+  far_.clear();
+  count_ = 0;
   ++version_;
 }
 
@@ -84,12 +146,14 @@ Cell Tilemap::WorldToCell(Vec2 p) const {
 }
 
 std::vector<Tilemap::Rect> Tilemap::SolidRects() const {
+  // Solid cells by row, then column: the window gives them in that order already.
   std::vector<Cell> cells;
-  cells.reserve(tiles_.size());
-  for (auto& [key, id] : tiles_)
-    if (IsSolid(id)) cells.push_back(Unpack(key));
-  std::sort(cells.begin(), cells.end(),
-            [](Cell a, Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  ForEach([&](Cell c, int id) {
+    if (IsSolid(id)) cells.push_back(c);
+  });
+  if (!far_.empty())
+    std::sort(cells.begin(), cells.end(),
+              [](Cell a, Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
 
   std::vector<Rect> rects;
   std::vector<std::size_t> open, next;  // rectangles whose top row is the previous row, by x

@@ -1,5 +1,5 @@
 #pragma once
-// The tile map layer: a sparse grid of cells, each holding a tile id (0 = none). Cell (x, y)
+// The tile map layer: an unbounded grid of cells, each holding a tile id (0 = none). Cell (x, y)
 // covers the world square from origin + (x, y) * cellSize to origin + (x + 1, y + 1) * cellSize.
 // Solid tiles collide as merged rectangles on one static body of the scene's physics world,
 // rebuilt at most once per physics step after the map changed.
@@ -45,10 +45,16 @@ class Tilemap : public Collider {
   void SetTile(Cell c, int id);  // id 0 clears the cell
   int GetTile(Cell c) const;
   void ClearAll();
-  std::size_t TileCount() const { return tiles_.size(); }
+  std::size_t TileCount() const { return count_; }
+  // Every cell holding a tile: the dense window row by row (y, then x, rising), then far cells.
   template <class F>
   void ForEach(F&& f) const {
-    for (auto& [key, id] : tiles_) f(Unpack(key), id);
+    if (count_ == 0) return;
+    for (int j = 0; j < denseH_; ++j)
+      for (int i = 0; i < denseW_; ++i)
+        if (const int id = dense_[static_cast<std::size_t>(j) * denseW_ + i]; id != 0)
+          f(Cell{denseX_ + i, denseY_ + j}, id);
+    for (auto& [key, id] : far_) f(Unpack(key), id);
   }
 
   // Lower-left corner of a cell in world space.
@@ -91,10 +97,18 @@ class Tilemap : public Collider {
   }
   void SyncWalls();
   void Unsubscribe();
+  // Index into dense_, or -1 outside the window.
+  std::int64_t DenseIndex(Cell c) const;
+  // Widens the window to hold `c`, with room to spare; false when it would grow too large.
+  bool GrowDense(Cell c);
 
-  using Cells = std::unordered_map<std::int64_t, int>;
-  Cells tiles_;
-  std::vector<Cells::node_type> spare_;  // cells removed by ClearAll, reused by SetTile
+  // Cells near each other (a level) live in a flat window that grows as cells are set and
+  // keeps its size through ClearAll; cells too far out for it live in a map.
+  static constexpr std::int64_t kMaxDenseCells = std::int64_t{1} << 22;
+  std::vector<int> dense_;
+  int denseX_ = 0, denseY_ = 0, denseW_ = 0, denseH_ = 0;
+  std::unordered_map<std::int64_t, int> far_;
+  std::size_t count_ = 0;
   std::unordered_map<int, TileInfo> infos_;
   std::uint64_t version_ = 0;
   // What the wall shapes were last built from.

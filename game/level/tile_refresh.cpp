@@ -44,10 +44,12 @@ void LevelManager::RefreshTiles() {
 
 void LevelManager::DestroyProps() {
   eng::Scene& scene = GetScene();
-  for (eng::SceneObject* prop : scene.FindAllWithTag("Prop")) scene.DestroyNow(*prop);
+  // Last to first, so that each leaves its parent's child list from the end.
+  const std::vector<eng::SceneObject*> tagged = scene.FindAllWithTag("Prop");
+  for (auto it = tagged.rbegin(); it != tagged.rend(); ++it) scene.DestroyNow(**it);
   // Props that were switched off are not found by tag; the ones this manager made go too.
-  for (auto& prop : props_)
-    if (prop) scene.DestroyNow(*prop);
+  for (auto it = props_.rbegin(); it != props_.rend(); ++it)
+    if (*it) scene.DestroyNow(**it);
   props_.clear();
 }
 

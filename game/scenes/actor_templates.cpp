@@ -255,8 +255,8 @@ void FloatingTextTemplate(eng::SceneObject& o) {
 void BarrelTemplate(eng::SceneObject& o) {
   o.SetTag("Prop");
   o.Add<eng::CircleCollider>(0.4f);
-  Shadow(o, 1.0f, order::kProps - 1);
   Sprite(o, SpriteShape::Barrel, {0.86f, 0.86f}, {0.85f, 0.2f, 0.15f, 1}, order::kProps);
+  Shadow(o, 1.0f, order::kProps - 1);
   o.Add<ExplodeBarrel>();
 }
 
@@ -282,9 +282,8 @@ void LavaTemplate(eng::SceneObject& o) {
   area.SetTrigger(true);
   auto& sr = Sprite(o, SpriteShape::Lava, {1.02f, 1.02f}, Color::White(), order::kGroundDecals);
   sr.followRotation = false;
-  // A warm glow over the pool.
-  eng::SceneObject& glow = Child(o, "Glow", {0, 0, -0.1f});
-  auto& g = glow.Add<eng::ParticleSystem>();
+  // A warm glow over the pool, from the pool's own object (a level may hold many pools).
+  auto& g = o.Add<eng::ParticleSystem>();
   g.maxParticles = 6;
   g.rateOverTime = 2.5f;
   g.startLifetime = {0.8f, 1.5f};

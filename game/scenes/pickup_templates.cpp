@@ -37,16 +37,18 @@ eng::SpriteRenderer& Sprite(eng::SceneObject& o, SpriteShape shape, Vec2 size, C
   return sr;
 }
 
+// The decorations below are drawn by the pickup's own object, after its own sprite (which code
+// finds first): a level holds many pickups, and every object less is less to make and remove at
+// each load.
+
 // A soft glow under a pickup, so that it reads against the floor from afar.
 void Glow(eng::SceneObject& o, float size, Color color, int sortingOrder) {
-  eng::SceneObject& g = Child(o, "Glow", {0, 0, 0.05f});
-  Sprite(g, SpriteShape::SoftCircle, {size, size}, color, sortingOrder);
+  Sprite(o, SpriteShape::SoftCircle, {size, size}, color, sortingOrder);
 }
 
 // A slow stream of sparks rising from a pickup or the goal.
 void Sparkles(eng::SceneObject& o, Color color, float radius, float rate, int sortingOrder) {
-  eng::SceneObject& s = Child(o, "Sparkles", {0, 0, -0.1f});
-  auto& ps = s.Add<eng::ParticleSystem>();
+  auto& ps = o.Add<eng::ParticleSystem>();
   ps.maxParticles = 24;
   ps.rateOverTime = rate;
   ps.startLifetime = {0.6f, 1.2f};
@@ -68,11 +70,10 @@ void PowerUpTemplate(eng::SceneObject& o, const PickupTemplateParts& parts) {
   o.Add<eng::CircleCollider>(0.4f).SetTrigger(true);
   Networked(o, parts.networked);
   auto& p = o.Add<PowerUp>();
-  Glow(o, 1.3f, {1, 0.85f, 0.35f, 0.45f}, order::kProps - 1);
   // A round plate under the icon, so that every kind has the same readable outline.
   Sprite(o, SpriteShape::Circle, {0.8f, 0.8f}, {0.2f, 0.24f, 0.32f, 0.95f}, order::kProps);
-  eng::SceneObject& ring = Child(o, "Ring");
-  Sprite(ring, SpriteShape::Ring, {0.86f, 0.86f}, {1, 0.9f, 0.45f, 1}, order::kProps + 1);
+  Sprite(o, SpriteShape::Ring, {0.86f, 0.86f}, {1, 0.9f, 0.45f, 1}, order::kProps + 1);
+  Glow(o, 1.3f, {1, 0.85f, 0.35f, 0.45f}, order::kProps - 1);
   auto icon = [&](const char* name, SpriteShape shape, Color color) {
     eng::SceneObject& c = Child(o, name);
     Sprite(c, shape, {0.66f, 0.66f}, color, order::kProps + 2);
@@ -93,9 +94,9 @@ void KeyTemplate(eng::SceneObject& o, const PickupTemplateParts& parts) {
   auto& key = o.Add<Key>();
   key.soundTemplate = parts.sound;
   key.powerUpSound = parts.pickupClip;
-  Glow(o, 1.2f, {1, 1, 0.85f, 0.4f}, order::kProps - 1);
   // The key's own sprite takes its colour (Key::UpdateColor).
   Sprite(o, SpriteShape::Key, {1.0f, 1.0f}, Color::White(), order::kProps);
+  Glow(o, 1.2f, {1, 1, 0.85f, 0.4f}, order::kProps - 1);
   Sparkles(o, {1, 1, 0.8f, 1}, 0.3f, 4, order::kProps + 1);
 }
 
@@ -116,10 +117,9 @@ void CheckpointTemplate(eng::SceneObject& o, const PickupTemplateParts& parts) {
   o.Add<eng::CircleCollider>(0.5f).SetTrigger(true);
   Networked(o, parts.networked);
   o.Add<Checkpoint>();
-  Glow(o, 2.6f, {0.4f, 1, 0.55f, 0.35f}, order::kGroundDecals - 1);
   Sprite(o, SpriteShape::Checkpoint, {1.6f, 1.6f}, {0.37f, 0.88f, 0.48f, 1}, order::kGroundDecals);
-  eng::SceneObject& ring = Child(o, "Ring");
-  Sprite(ring, SpriteShape::Ring, {1.9f, 1.9f}, {0.55f, 1, 0.6f, 0.9f}, order::kGroundDecals + 1);
+  Sprite(o, SpriteShape::Ring, {1.9f, 1.9f}, {0.55f, 1, 0.6f, 0.9f}, order::kGroundDecals + 1);
+  Glow(o, 2.6f, {0.4f, 1, 0.55f, 0.35f}, order::kGroundDecals - 1);
   Sparkles(o, {0.6f, 1, 0.65f, 1}, 0.7f, 8, order::kEffects - 1);
 }
 

@@ -38,7 +38,8 @@ TankController& TankBody(eng::SceneObject& o, const Kit& kit, const TankSkin& sk
 
   Shadow(o, 1.35f * scale, order::kActors - 1);
 
-  // Track marks and dust behind the tracks, under everything else.
+  // Track marks and dust behind the tracks, under everything else. Each on its own object: a
+  // skin without them switches those objects off.
   auto tail = [&](const char* name, float x) {
     eng::SceneObject& t = Child(o, name, {x * scale, -0.28f * scale, 0});
     auto& trail = t.Add<eng::TrailRenderer>();
@@ -73,9 +74,10 @@ TankController& TankBody(eng::SceneObject& o, const Kit& kit, const TankSkin& sk
   tank.particles = &ps;
 
   // A short cone of fire along the barrel at every shot: emitted by hand, so a shot makes no
-  // object of its own.
-  eng::SceneObject& muzzle = Child(o, "Muzzle", {0, TankController::kMuzzleDistance * scale, 0});
-  auto& fire = muzzle.Add<eng::ParticleSystem>();
+  // object of its own; drawn by the tank's object from the muzzle's spot (a level holds dozens
+  // of tanks, and every object less is less to make and remove at each load).
+  auto& fire = o.Add<eng::ParticleSystem>();
+  fire.offset = {0, TankController::kMuzzleDistance * scale};
   fire.loop = false;
   fire.playOnEnable = false;
   fire.rateOverTime = 0;

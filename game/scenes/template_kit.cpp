@@ -31,9 +31,9 @@ eng::SceneObject& Child(eng::SceneObject& parent, const char* name, eng::Vec3 lo
 }
 
 void Shadow(eng::SceneObject& o, float size, int sortingOrder) {
-  eng::SceneObject& s = Child(o, "Shadow", {0.07f, -0.09f, 0.1f});
-  auto& sr = Sprite(s, eng::SpriteShape::Shadow, {size, size}, {0, 0, 0, 0.5f}, sortingOrder);
-  sr.followRotation = false;
+  auto& sr = Sprite(o, eng::SpriteShape::Shadow, {size, size}, {0, 0, 0, 0.5f}, sortingOrder);
+  sr.followRotation = false;  // the light does not turn with the tank
+  sr.offset = {0.07f, -0.09f};
 }
 
 eng::Gradient Fade(eng::Color from, eng::Color to) {

@@ -50,7 +50,8 @@ Clips FindClips(const eng::Scene& scene);
 eng::SpriteRenderer& Sprite(eng::SceneObject& o, eng::SpriteShape shape, eng::Vec2 size,
                             eng::Color color, int sortingOrder);
 eng::SceneObject& Child(eng::SceneObject& parent, const char* name, eng::Vec3 local = {});
-// A soft round shadow under an object, offset as if lit from the upper left.
+// A soft round shadow under an object, offset as if lit from the upper left: a second sprite
+// of the object itself, so add it after the object's own sprite (found first by Get).
 void Shadow(eng::SceneObject& o, float size, int sortingOrder);
 eng::Gradient Fade(eng::Color from, eng::Color to);
 

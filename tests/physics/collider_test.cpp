@@ -180,3 +180,16 @@ TEST(Collider, OwnStaticBodiesAreBuiltAtTheNextSync) {
   EXPECT_NEAR(HitDistance(f, {0, 6}, {0, -1}), 2.5f, 1e-4f);
   EXPECT_EQ(f.world.Native().GetBodyCount(), before + 3 + 1);  // walls and the ball
 }
+
+// A removed static wall that touches nothing leaves Box2D at the next sync (with the next
+// level's new walls); no query or step can meet it before. Walls that touch something go at
+// once, so that trigger ends are heard as before (the trigger tests cover those).
+TEST(Collider, RemovedStaticBodiesLeaveAtTheNextSync) {
+  PhysicsFixture f;
+  const int before = f.world.Native().GetBodyCount();
+  SceneObject& wall = f.Wall("wall", {3, 0}, {1, 1});
+  EXPECT_NEAR(HitDistance(f, {0, 0}, {1, 0}), 2.5f, 1e-4f);
+  f.scene.DestroyNow(wall);
+  EXPECT_EQ(HitDistance(f, {0, 0}, {1, 0}), -1) << "the ray cast syncs first";
+  EXPECT_EQ(f.world.Native().GetBodyCount(), before);
+}

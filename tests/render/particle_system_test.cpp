@@ -175,3 +175,21 @@ TEST_F(ParticleTest, FrozenTimeFreezesParticles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The emitter's offset turns and scales with its object, as a child object there would.
+TEST_F(ParticleTest, OffsetTurnsAndScalesWithTheObject) {
+  ParticleSystem& p = Make();
+  eng::SceneObject& o = p.Object();
+  o.SetPosition(eng::Vec3{2, 3, 0});
+  p.offset = {0, 1};
+  EXPECT_NEAR(p.EmitterPosition().x, 2, 1e-5f);
+  EXPECT_NEAR(p.EmitterPosition().y, 4, 1e-5f);
+  o.SetRotation(90);  // counter-clockwise: up turns to the left
+  o.SetLocalScale({2, 2, 1});
+  EXPECT_NEAR(p.EmitterPosition().x, 0, 1e-5f);
+  EXPECT_NEAR(p.EmitterPosition().y, 3, 1e-5f);
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 // Tile map cells: storage, versions and the cell-world conversions.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 #include "tilemap_fixture.h"
 
 using namespace eng;
@@ -79,4 +82,49 @@ TEST(Tilemap, WorldToCellOfOddPointsStaysInRange) {
   EXPECT_EQ(f.map.WorldToCell({std::nanf(""), 2.5f}), (Cell{0, 2}));
   f.map.cellSize = 0;
   EXPECT_EQ(f.map.WorldToCell({5, 5}), (Cell{0, 0}));
+}
+
+// Cells live in a growing window, or in a map when far out; either way the map answers like a
+// plain dictionary of cells, through growth on every side, far edits, erasing and clearing.
+TEST(Tilemap, StorageAnswersLikeAPlainDictionaryOfCells) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 40; ++round) {
+    TilemapFixture f;
+    std::map<std::pair<int, int>, int> plain;
+    auto pick = [&]() -> Cell {
+      switch (rng() % 6) {
+        case 0:  // far out: beyond any window the map would keep
+          return {static_cast<int>(rng()), static_cast<int>(rng())};
+        case 1:  // a few thousand cells off, in any direction
+          return {static_cast<int>(rng() % 6000) - 3000, static_cast<int>(rng() % 6000) - 3000};
+        default:
+          return {static_cast<int>(rng() % 60) - 30, static_cast<int>(rng() % 60) - 30};
+      }
+    };
+    for (int step = 0; step < 400; ++step) {
+      const Cell c = pick();
+      const unsigned roll = rng() % 10;
+      if (roll == 0 && step % 97 == 0) {
+        f.map.ClearAll();
+        plain.clear();
+        continue;
+      }
+      const int id = roll < 3 ? 0 : (roll < 8 ? kWall : kFloor);
+      f.map.SetTile(c, id);
+      if (id == 0)
+        plain.erase({c.x, c.y});
+      else
+        plain[{c.x, c.y}] = id;
+    }
+    ASSERT_EQ(f.map.TileCount(), plain.size());
+    std::map<std::pair<int, int>, int> listed;
+    f.map.ForEach([&](Cell c, int id) { EXPECT_TRUE(listed.insert({{c.x, c.y}, id}).second); });
+    EXPECT_EQ(listed, plain);
+    for (auto& [cell, id] : plain) EXPECT_EQ(f.map.GetTile({cell.first, cell.second}), id);
+    for (int i = 0; i < 200; ++i) {
+      const Cell c = pick();
+      const auto it = plain.find({c.x, c.y});
+      EXPECT_EQ(f.map.GetTile(c), it == plain.end() ? 0 : it->second);
+    }
+  }
 }
