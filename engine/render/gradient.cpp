@@ -12,7 +12,7 @@ float Clamp01(float t) {
 
 // Finds the pair of keys around `t` and how far between them `t` lies.
 template <class Key>
-void Bracket(const std::vector<Key>& keys, float t, const Key*& a, const Key*& b, float& f) {
+void Bracket(std::span<const Key> keys, float t, const Key*& a, const Key*& b, float& f) {
   a = &keys.front();
   b = &keys.front();
   f = 0;
@@ -35,11 +35,17 @@ void Bracket(const std::vector<Key>& keys, float t, const Key*& a, const Key*& b
 }  // namespace
 
 Gradient Gradient::Solid(Color c) {
-  return Gradient({{c, 0}}, {{c.a, 0}});
+  Gradient g;
+  g.colorKeys_.Assign({{c, 0}});
+  g.alphaKeys_.Assign({{c.a, 0}});
+  return g;
 }
 
 Gradient Gradient::Blend(Color from, Color to) {
-  return Gradient({{from, 0}, {to, 1}}, {{from.a, 0}, {to.a, 1}});
+  Gradient g;
+  g.colorKeys_.Assign({{from, 0}, {to, 1}});
+  g.alphaKeys_.Assign({{from.a, 0}, {to.a, 1}});
+  return g;
 }
 
 void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys,
@@ -53,26 +59,26 @@ void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys,
     std::stable_sort(colorKeys.begin(), colorKeys.end(), earlier);
   if (!std::is_sorted(alphaKeys.begin(), alphaKeys.end(), earlier))
     std::stable_sort(alphaKeys.begin(), alphaKeys.end(), earlier);
-  colorKeys_ = std::move(colorKeys);
-  alphaKeys_ = std::move(alphaKeys);
+  colorKeys_.Assign(std::move(colorKeys));
+  alphaKeys_.Assign(std::move(alphaKeys));
 }
 
 Color Gradient::Evaluate(float t) const {
   t = Clamp01(t);
   Color out = Color::White();
-  if (!colorKeys_.empty()) {
+  if (const auto keys = ColorKeys(); !keys.empty()) {
     const GradientColorKey *a, *b;
     float f;
-    Bracket(colorKeys_, t, a, b, f);
+    Bracket(keys, t, a, b, f);
     Color c = Lerp(a->color, b->color, f);
     out.r = c.r;
     out.g = c.g;
     out.b = c.b;
   }
-  if (!alphaKeys_.empty()) {
+  if (const auto keys = AlphaKeys(); !keys.empty()) {
     const GradientAlphaKey *a, *b;
     float f;
-    Bracket(alphaKeys_, t, a, b, f);
+    Bracket(keys, t, a, b, f);
     out.a = a->alpha + (b->alpha - a->alpha) * f;
   }
   return out;
@@ -85,10 +91,10 @@ bool Gradient::operator==(const Gradient& o) const {
   auto sameAlpha = [](const GradientAlphaKey& x, const GradientAlphaKey& y) {
     return x.alpha == y.alpha && x.time == y.time;
   };
-  return std::equal(colorKeys_.begin(), colorKeys_.end(), o.colorKeys_.begin(), o.colorKeys_.end(),
-                    sameColor) &&
-         std::equal(alphaKeys_.begin(), alphaKeys_.end(), o.alphaKeys_.begin(), o.alphaKeys_.end(),
-                    sameAlpha);
+  const auto c = ColorKeys(), oc = o.ColorKeys();
+  const auto a = AlphaKeys(), oa = o.AlphaKeys();
+  return std::equal(c.begin(), c.end(), oc.begin(), oc.end(), sameColor) &&
+         std::equal(a.begin(), a.end(), oa.begin(), oa.end(), sameAlpha);
 }
 
 }  // namespace eng

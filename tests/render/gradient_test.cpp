@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using eng::Color;
 using eng::Gradient;
+using eng::GradientAlphaKey;
+using eng::GradientColorKey;
 
 void ExpectColor(Color got, Color want) {
   EXPECT_NEAR(got.r, want.r, 1e-5f);
@@ -67,6 +71,27 @@ TEST(Gradient, WithoutKeysIsOpaqueWhite) {
 TEST(Gradient, SolidAndBlend) {
   ExpectColor(Gradient::Solid({0.1f, 0.2f, 0.3f, 0.4f}).Evaluate(0.9f), {0.1f, 0.2f, 0.3f, 0.4f});
   ExpectColor(Gradient::Blend({0, 0, 0, 1}, {1, 1, 1, 0}).Evaluate(0.5f), {0.5f, 0.5f, 0.5f, 0.5f});
+}
+
+// Many keys (beyond the few kept inline) blend, sort and copy like a few.
+TEST(Gradient, ManyKeysBlendAndCopyLikeAFew) {
+  std::vector<GradientColorKey> colors;
+  std::vector<GradientAlphaKey> alphas;
+  for (int i = 6; i >= 0; --i) {
+    const float t = static_cast<float>(i) / 6;
+    colors.push_back({{t, 1 - t, 0, 1}, t});
+    alphas.push_back({1 - t, t});
+  }
+  const Gradient g(colors, alphas);
+  ASSERT_EQ(g.ColorKeys().size(), 7u);
+  EXPECT_FLOAT_EQ(g.ColorKeys().front().time, 0);
+  const Gradient copy = g;
+  EXPECT_TRUE(copy == g);
+  for (float t : {0.0f, 0.1f, 0.5f, 0.93f, 1.0f}) {
+    SCOPED_TRACE(t);
+    ExpectColor(copy.Evaluate(t), {t, 1 - t, 0, 1 - t});
+  }
+  EXPECT_FALSE(copy == Gradient::Blend({0, 1, 0, 1}, {1, 0, 0, 0}));
 }
 
 }  // namespace
