@@ -128,8 +128,6 @@ TEST_P(StoryLevel, TheCheckpointLiesBehindAGate) {
 // the sight ray its driver uses to choose a target.
 TEST_P(StoryLevel, NoEnemySeesTheStart) {
   ASSERT_TRUE(ok);
-  if (GetParam() == 1 || GetParam() == 2)
-    GTEST_SKIP() << "levels 1 and 2 open with an enemy in sight of the start";
   auto* world = eng::PhysicsWorld::Of(*s.scene);
   ASSERT_NE(world, nullptr);
   s.Frame();  // the tanks' bodies take their places
