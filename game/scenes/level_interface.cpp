@@ -14,6 +14,7 @@
 #include "game/actors/gate.h"
 #include "game/controls/touch_controls.h"
 #include "game/core/ui_controller.h"
+#include "game/scenes/loading_progress.h"
 #include "game/support/progress_bar.h"
 
 namespace game {
@@ -376,6 +377,10 @@ void BuildLevelInterface(eng::Scene& scene, UIController& ui) {
   BuildStoryMenus(root, ui);
   BuildMultiplayerMenus(root, ui);
   BuildMatchScreens(root, ui);
+  // Under the loading text: how far a co-operative level's generation has got.
+  ui.Object().Add<LoadingProgress>().bar =
+      &AddBar(scene, ui.Object(), *ui.loadingMenu, "GenerationProgress",
+              RectTransform::At(kCentre, {700, 28}, {0, -110}), kSpeedFill);
   BuildScoreLines(root, ui);
   // The score line moves with the menu; it starts in its corner.
   ui.scoreText->SetParent(*root.Find<Panel>("ScoreLines"));

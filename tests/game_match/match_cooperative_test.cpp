@@ -3,12 +3,15 @@
 // and starts; the end raises the level number on every peer and shows the complete menu.
 // Most tests lay the level into the host's grid themselves and call the generation-complete
 // handler, as the generator does; one plays a level that the host's generator made.
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "game/actors/checkpoint.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
 #include "game/multiplayer/file_transfer_manager.h"
+#include "game/support/progress_bar.h"
 #include "match_fixture.h"
 
 namespace game::match_test {
@@ -210,6 +213,33 @@ TEST_F(Cooperative, EachStartGeneratesOnceWithTheDifficultyOfTheCurrentLevel) {
       return h.CurrentMenu() == Menu::LOBBY_HOST && c.CurrentMenu() == Menu::LOBBY_CLIENT;
     }));
   }
+}
+
+// While the host generates, its loading screen shows a bar that fills with the candidates done;
+// the bar goes once the level is in.
+TEST_F(Cooperative, TheLoadingScreenShowsHowFarTheGenerationHasGot) {
+  generateLevels = true;
+  Peer& h = StartHost();
+  Join();
+  std::vector<CoopDifficulty> table(1);
+  table[0] = {0, 100, {}};
+  table[0].options.sampleCount = 8;
+  h.Game().coopDifficulties = table;
+  eng::SceneObject* bar = h.Scene().Find<UIController>()->Object().FindChild("GenerationProgress");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->ActiveSelf());
+  h.Game().StartGame();
+  std::vector<float> seen;
+  for (int i = 0; i < 40 && !All(Menu::MAIN); ++i) {
+    Pump();
+    if (bar->ActiveSelf()) seen.push_back(bar->Get<ProgressBar>()->state);
+  }
+  ASSERT_GE(seen.size(), 3u) << "shown over the frames of the search";
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_LT(seen.front(), 0.5f);
+  ASSERT_TRUE(PumpUntil([&] { return All(Menu::MAIN); }));
+  Pump(2);
+  EXPECT_FALSE(bar->ActiveSelf());
 }
 
 }  // namespace
