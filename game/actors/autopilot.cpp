@@ -51,7 +51,7 @@ constexpr float kDodgeStep = 0.02f;    // seconds between the samples of a dodge
 constexpr float kShootDownCone = 8;
 constexpr float kDegPerRad = 57.29578f;
 // Seconds of aiming without a clear shot before the tank goes on its way, and how long it then
-// leaves enemies alone.
+// leaves that enemy alone.
 constexpr float kMostAimTime = 2.5f;
 constexpr float kIgnoreTime = 3.0f;
 

@@ -7,12 +7,15 @@
 // a tank can cross: empty floor and opened gates; cells beside lava, spikes and barrels cost
 // more) to the nearest key still lying in the level,
 // then to the checkpoint, and follows it by turning towards the next cell and driving when
-// roughly facing it. A bullet about to hit the tank comes first: it drives out of the bullet's
-// line, forwards or backwards, whichever way the hull points away from it. Then a living enemy in
-// sight within `fireRange`: the tank turns to where the enemy will be when a bullet gets there,
-// and fires only when a bullet along its barrel would meet it (within `aimTolerance`, and never
-// into a wall that would send the bullet back). When it makes no headway it backs off and plans
-// again.
+// roughly facing it. A bullet about to hit the tank comes first: of every drive and turn input,
+// it takes the one that keeps the hull clearest of the bullet (walls, hazards and barrels
+// allowed for), or shoots the bullet down when it comes straight at the barrel; one that a shot
+// of ours will meet is left to it. Then a living enemy in sight within `fireRange`: the tank
+// turns to where the enemy will be when a bullet gets there and fires when a bullet along its
+// barrel would meet nothing else on the way (a far barrel may be blown out of the way), aiming
+// closer for far enemies. An enemy that gives no clear shot for a while is left alone for a
+// while, and the tank aims on the move rather than stand beside lava or spikes. When it makes no
+// headway it backs off and plans again.
 #include <vector>
 
 #include "engine/core/behaviour.h"
