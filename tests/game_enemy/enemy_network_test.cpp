@@ -9,12 +9,16 @@
 namespace game::match_test {
 namespace enemy_network {
 
-// A 16 x 7 room; an enemy point at its right end produces one enemy after 0.3 s.
+// A 16 x 11 room; an enemy point at its right end produces one enemy after 0.3 s. The players
+// park far enough from the walls that the point the enemy scatters around its target (within
+// its radius of 3) is always open floor: a point inside a wall has no path, and the enemy would
+// wait for the target to move.
 std::string CoopLevel() {
-  return R"({"size":{"x":16,"y":7},"offset":{"x":0,"y":0,"z":0},"tiles":[)"
-         R"("WWWWWWWWWWWWWWWW","WEEEEEEEEEEEEEEW","WEEEEEEEEEEEEEEW","WEEEEEEEEEEEEEEW",)"
-         R"("WEEEEEEEEEEEEEEW","WEEEEEEEEEEEEEEW","WWWWWWWWWWWWWWWW"],"entities":[)"
-         R"({"tag":"Respawn","position":{"x":13.5,"y":3.5,"z":0},)"
+  std::string rows = R"("WWWWWWWWWWWWWWWW",)";
+  for (int i = 0; i < 9; ++i) rows += R"("WEEEEEEEEEEEEEEW",)";
+  rows += R"("WWWWWWWWWWWWWWWW")";
+  return R"({"size":{"x":16,"y":11},"offset":{"x":0,"y":0,"z":0},"tiles":[)" + rows +
+         R"(],"entities":[{"tag":"Respawn","position":{"x":13.5,"y":5.5,"z":0},)"
          R"("rotation":{"x":0,"y":0,"z":0,"w":1},)"
          R"("data":"Enemy;True;0.3;1;False;False;False;False;0"}]})";
 }
@@ -28,10 +32,10 @@ class CooperativeEnemy : public MatchTest {
     GameData::currentLevel = 0;
   }
   static EnemyController* EnemyOf(const Peer& p) { return p.Scene().Find<EnemyController>(); }
-  // Each peer's own tank, along the left wall, in sight of the enemy's point.
+  // Each peer's own tank, in the open left half, in sight of the enemy's point.
   static void Park(Peer& p, float y) {
     TankController* tank = p.Me()->Object().Get<TankController>();
-    tank->Object().SetPosition({2.5f, y, 0});
+    tank->Object().SetPosition({5.5f, y, 0});
   }
 };
 
@@ -44,8 +48,8 @@ TEST_F(CooperativeEnemy, TheHostsCopyHuntsAndTheClientsCopyFollowsIt) {
   h.Game().OnLevelGenerationComplete();
   ASSERT_TRUE(
       PumpUntil([&] { return h.CurrentMenu() == Menu::MAIN && c.CurrentMenu() == Menu::MAIN; }));
-  Park(h, 2.5f);
-  Park(c, 4.5f);
+  Park(h, 4.5f);
+  Park(c, 6.5f);
 
   // The host's point makes it; the client gets its copy over the network.
   ASSERT_TRUE(PumpUntil([&] { return EnemyOf(h) && EnemyOf(c); }));
