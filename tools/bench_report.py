@@ -90,7 +90,10 @@ def main(folder):
         o, r = rows[name], rows.get(measure + "/reference")
         if r is None:
             continue
-        ratio = o["ms"] / r["ms"] if r["ms"] > 0 else None
+        # A benchmark that times its reference beside itself gives the ratio as a counter.
+        ratio = o.get("ratio")
+        if ratio is None:
+            ratio = o["ms"] / r["ms"] if r["ms"] > 0 else None
         goal_ratio = o.get("goal_ratio")
         goal = f"ratio <= {goal_ratio:g}" if goal_ratio else ""
         line(measure, o["ms"], r["ms"], ratio, goal, ratio is not None and

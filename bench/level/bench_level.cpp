@@ -1,6 +1,7 @@
 // Level loading and stamping, each beside what it is measured against, in one run:
 //  - loading a 100x100 level with 200 entities from text and from bytes, against a bare JSON
-//    parse of the same text (counter "x_parse": load time / parse time; the goal is <= 1.5),
+//    parse of the same text timed beside each load (counter "ratio": load time / parse time;
+//    the goal is <= 1.5),
 //    with the scene's own templates and with plain ones (the level code alone);
 //  - stamping a 64x64 block with PutFromString, the literal rebuild after every tile against
 //    the batched rebuild (counter "literal_x": literal time / batched time).
@@ -119,19 +120,11 @@ const std::string& BigLevelText() {
   return text;
 }
 
-double parseSeconds = 0;  // per bare parse, from BM_BareJsonParse
 double batchedStampSeconds = 0;
-
-double PerIteration(Clock::time_point start, const benchmark::State& state) {
-  const double total = std::chrono::duration<double>(Clock::now() - start).count();
-  return state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
-}
 
 void BM_BareJsonParse(benchmark::State& state) {
   const std::string& text = BigLevelText();
-  const auto start = Clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(eng::json::Parse(text));
-  parseSeconds = PerIteration(start, state);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
@@ -152,41 +145,36 @@ void ReportFrameAfter(benchmark::State& state, double frameSeconds) {
   state.counters["frame_after_us"] = 1e6 * frameSeconds / static_cast<double>(n);
 }
 
-void BM_LoadFromText(benchmark::State& state, bool plain) {
+// Each iteration times a bare parse of the same text and then the load, side by side, so that
+// their ratio does not swing with whatever else the machine does between two benchmarks. The
+// benchmark's own time is the load alone.
+void BM_Load(benchmark::State& state, bool plain, bool fromBytes) {
   LevelScene s(plain);
   const std::string& text = BigLevelText();
-  double total = 0, frames = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
+  std::vector<std::uint8_t> bytes;
+  if (fromBytes) {
     if (!s.level->LoadFromString(text)) state.SkipWithError("the level did not load");
-    total += std::chrono::duration<double>(Clock::now() - start).count();
+    bytes = s.level->ConvertToByteArray();
+  }
+  double loads = 0, parses = 0, frames = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(eng::json::Parse(text));
+    const auto t1 = Clock::now();
+    const bool ok = fromBytes ? s.level->Load(bytes) : s.level->LoadFromString(text);
+    const auto t2 = Clock::now();
+    if (!ok) state.SkipWithError("the level did not load");
+    parses += std::chrono::duration<double>(t1 - t0).count();
+    const double load = std::chrono::duration<double>(t2 - t1).count();
+    loads += load;
+    state.SetIterationTime(load);
     frames += PlayAFrame(state, s);
   }
   ReportFrameAfter(state, frames);
-  const double each =
-      total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  if (parseSeconds > 0) state.counters["x_parse"] = each / parseSeconds;
+  if (parses > 0) state.counters["ratio"] = loads / parses;
   state.counters["goal_ratio"] = 1.5;
   state.counters["entities"] = static_cast<double>(s.level->FindEntities().size());
-}
-
-void BM_LoadFromBytes(benchmark::State& state, bool plain) {
-  LevelScene s(plain);
-  if (!s.level->LoadFromString(BigLevelText())) state.SkipWithError("the level did not load");
-  const std::vector<std::uint8_t> bytes = s.level->ConvertToByteArray();
-  double total = 0, frames = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    if (!s.level->Load(bytes)) state.SkipWithError("the level did not load");
-    total += std::chrono::duration<double>(Clock::now() - start).count();
-    frames += PlayAFrame(state, s);
-  }
-  ReportFrameAfter(state, frames);
-  const double each =
-      total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  if (parseSeconds > 0) state.counters["x_parse"] = each / parseSeconds;
-  state.counters["goal_ratio"] = 1.5;
-  state.counters["bytes"] = static_cast<double>(bytes.size());
+  if (fromBytes) state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
 // A 64x64 block: walls in runs, open floor, a prop now and then.
@@ -255,8 +243,12 @@ int main(int argc, char** argv) {
     const bool plain = m.find("plain") != std::string::npos;
     const bool bytes = m.find("bytes") != std::string::npos;
     RegisterBenchmark((m + "/reference").c_str(), BM_BareJsonParse)->Unit(us);
-    RegisterBenchmark((m + "/ours").c_str(), bytes ? BM_LoadFromBytes : BM_LoadFromText, plain)
-        ->Unit(us);
+    // Repeated, and the report takes the medians.
+    RegisterBenchmark((m + "/ours").c_str(), BM_Load, plain, bytes)
+        ->Unit(us)
+        ->UseManualTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
   }
   RegisterBenchmark("stamp_64x64_block/ours", BM_Stamp64Batched)->Unit(benchmark::kMillisecond);
   // One literal stamp takes seconds: the first timing run already passes any minimum time.
