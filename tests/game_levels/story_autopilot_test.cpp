@@ -86,10 +86,11 @@ TEST_P(CampaignRun, TheAutopilotWinsIt) {
   for (auto* g : scene_->FindAll<Gate>()) EXPECT_TRUE(g->isOpened);
 }
 
-// Levels from every stretch of the campaign, among them gates of every colour, lava, spikes,
-// ricochet walls, barrels, each kind of power-up and reinforcements.
+// The first three levels, and levels from every stretch of the campaign after them, among them
+// gates of every colour, lava, spikes, ricochet walls, barrels, each kind of power-up and
+// reinforcements.
 INSTANTIATE_TEST_SUITE_P(Sample, CampaignRun,
-                         ::testing::Values(4, 6, 9, 10, 11, 15, 16, 17, 19, 22, 28, 29),
+                         ::testing::Values(1, 2, 3, 4, 6, 9, 10, 11, 15, 16, 17, 19, 22, 28, 29),
                          [](const ::testing::TestParamInfo<int>& p) {
                            return "Level" + std::to_string(p.param);
                          });
