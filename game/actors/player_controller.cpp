@@ -1,6 +1,7 @@
 #include "game/actors/player_controller.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -312,22 +313,20 @@ void PlayerController::ShowLabel(bool show) {
 // --- tank events -------------------------------------------------------------------------------
 
 bool PlayerController::ChooseSpawnPoint(eng::Vec3& position, float& rotation) const {
-  std::vector<SpawnPoint*> candidates;
-  for (SpawnPoint* p : GetScene().FindAll<SpawnPoint>()) {
-    if (p->spawnType != SpawnPoint::SpawnType::Player) continue;
-    if (GameData::gamemode == GameData::GameMode::COOPERATIVE) {
-      const auto id = networkManager ? networkManager->LocalClientId() : 0;
-      if (static_cast<std::uint64_t>(p->spawnPlayerId) != id) continue;
-    }
-    candidates.push_back(p);
+  const eng::Scene& scene = GetScene();
+  std::optional<SpawnPoint::Placement> at;
+  if (GameData::gamemode == GameData::GameMode::COOPERATIVE) {
+    const auto id = networkManager ? networkManager->LocalClientId() : 0;
+    at = SpawnPoint::GetRespawnByPlayerId(scene, static_cast<std::int32_t>(id));
+    // Client ids keep growing as players leave and join again: a player past the level's
+    // starts still starts at one of them, not at the origin, which may be inside a wall.
+    if (!at) at = SpawnPoint::GetRandomRespawnByType(scene, SpawnPoint::SpawnType::Player);
+  } else {
+    at = SpawnPoint::GetRandomRespawnByType(scene, SpawnPoint::SpawnType::Player);
   }
-  if (candidates.empty()) return false;
-  auto* random = GetScene().Service<eng::Random>();
-  const int n = static_cast<int>(candidates.size());
-  const int i = random ? random->Range(0, n) : 0;
-  const SpawnPoint* chosen = candidates[static_cast<std::size_t>(std::clamp(i, 0, n - 1))];
-  position = chosen->Object().Position();
-  rotation = chosen->Object().Rotation();
+  if (!at) return false;
+  position = at->position;
+  rotation = at->rotation;
   return true;
 }
 

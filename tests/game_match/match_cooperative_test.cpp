@@ -242,5 +242,30 @@ TEST_F(Cooperative, TheLoadingScreenShowsHowFarTheGenerationHasGot) {
   EXPECT_FALSE(bar->ActiveSelf());
 }
 
+// Client ids grow as players leave and join again; a client whose id no start of the level
+// serves still starts at one of the level's player starts, not at the origin (a wall corner).
+TEST_F(Cooperative, AClientPastTheLevelsStartsStartsAtOneOfThem) {
+  Peer& h = StartHost();
+  Peer& c = Join();
+  h.Game().StartGame();
+  ASSERT_TRUE(PumpUntil([&] { return All(Menu::LOADING); }));
+  // One start, for client 0 only, in a 12 x 7 room.
+  std::string rows = R"("WWWWWWWWWWWW",)";
+  for (int i = 0; i < 5; ++i) rows += R"("WEEEEEEEEEEW",)";
+  rows += R"("WWWWWWWWWWWW")";
+  ASSERT_TRUE(h.Level().LoadFromString(
+      R"({"size":{"x":12,"y":7},"offset":{"x":0,"y":0,"z":0},"tiles":[)" + rows +
+      R"(],"entities":[{"tag":"Respawn","position":{"x":6.5,"y":3.5,"z":0},)"
+      R"("rotation":{"x":0,"y":0,"z":0,"w":1},)"
+      R"("data":"Player;False;0;1;False;False;False;False;0"}]})"));
+  h.Game().OnLevelGenerationComplete();
+  ASSERT_TRUE(PumpUntil([&] { return All(Menu::MAIN) && c.Me() != nullptr; }));
+  Pump(5);
+  ASSERT_NE(c.Id(), 0u);
+  const eng::Vec3 at = c.Me()->Object().Position();
+  EXPECT_NEAR(at.x, 6.5f, 0.05f);
+  EXPECT_NEAR(at.y, 3.5f, 0.05f);
+}
+
 }  // namespace
 }  // namespace game::match_test
