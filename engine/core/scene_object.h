@@ -42,9 +42,6 @@ class SceneObject {
   // Marked by plain destroy; the object is removed at the end of the frame.
   bool IsDestroying() const { return destroying_; }
 
-  // Place in the scene's order (update order): an object made later comes later.
-  std::size_t SceneOrder() const { return slot_; }
-
   SceneObject* Parent() const { return parent_; }
   const std::vector<SceneObject*>& Children() const { return children_; }
   // Keeps the world position and rotation when `keepWorld`.

@@ -520,13 +520,7 @@ std::vector<eng::SceneObject*> LevelManager::FindEntities() const {
 
 void LevelManager::DestroyEntities() {
   eng::Scene& scene = GetScene();
-  // Last made first: each then leaves its parent's child list from the end.
-  std::vector<eng::SceneObject*> entities = FindEntities();
-  std::sort(entities.begin(), entities.end(),
-            [](const eng::SceneObject* a, const eng::SceneObject* b) {
-              return a->SceneOrder() > b->SceneOrder();
-            });
-  for (eng::SceneObject* e : entities) {
+  for (eng::SceneObject* e : FindEntities()) {
     if (e->IsDestroyed()) continue;  // gone with a parent destroyed before it
     if (network.isSpawned && network.isSpawned(*e)) {
       // A client's player tank belongs to its peer, not to the level.
