@@ -177,7 +177,7 @@ void Scene::DestroyNow(SceneObject& object) {
       DestroyBehaviourCalls(*o->behaviours_[i]);
   if (object.parent_) {
     // An object is its parent's child once: stop at it rather than scan the whole list. A
-    // level's objects share one parent and go last to first, so each leaves from the end.
+    // level's props share one parent and go last to first, so each leaves from the end.
     auto& siblings = object.parent_->children_;
     if (!siblings.empty() && siblings.back() == &object)
       siblings.pop_back();
