@@ -6,7 +6,8 @@
 //
 // Bullets that end are replaced by new shots from the tanks every frame, so the count in flight
 // stays at 300; the tanks are kept invulnerable so the crowd stays the same. The bare world's
-// bullets bounce off everything instead of ending.
+// bullets bounce off everything instead of ending. The enemies' drivers are off: their tanks
+// stand, as the bare world's do, so both steps move the same bodies.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -31,6 +32,7 @@
 #include "engine/store/settings_store.h"
 #include "engine/tilemap/tilemap.h"
 #include "game/actors/bullet.h"
+#include "game/actors/enemy_controller.h"
 #include "game/actors/tank_controller.h"
 #include "game/core/game_data.h"
 #include "game/level/level_manager.h"
@@ -108,6 +110,7 @@ class CrowdedScene {
       t->invulnerabilityDuration = 1e9f;
       t->GiveInvulnerability();
     }
+    for (auto* driver : scene->FindAll<game::EnemyController>()) driver->SetEnabled(false);
     for (int i = 0; i < kWarmUpFrames; ++i) Frame();
   }
   ~CrowdedScene() {
