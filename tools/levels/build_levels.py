@@ -737,8 +737,8 @@ def facing(from_xy, to_xy):
     return int(round(deg / 90.0)) * 90 % 360
 
 
-def build(n, spec):
-    rows = spec["rows"]
+def build(n, plan):
+    rows = plan["rows"]
     problems = []
     w, h = len(rows[0]), len(rows)
     for k, r in enumerate(rows):
@@ -779,11 +779,11 @@ def build(n, spec):
                 entities.append(entity("PowerUp", x, y, POWER_UPS[c]))
             elif c == "S":
                 entities.append(entity("Respawn", x, y, "Enemy;True;%g;1;False;False;False;False;0"
-                                       % spec["spawn_delay"], facing((x, y), player)))
+                                       % plan["spawn_delay"], facing((x, y), player)))
             elif c == "Q":
-                kinds = ";".join("True" if k else "False" for k in spec["supply"])
+                kinds = ";".join("True" if k else "False" for k in plan["supply"])
                 entities.append(entity("Respawn", x, y,
-                                       "PowerUp;False;%g;1;%s;0" % (spec["supply_delay"], kinds)))
+                                       "PowerUp;False;%g;1;%s;0" % (plan["supply_delay"], kinds)))
             elif c != ".":
                 problems.append("unknown character %r at (%d, %d)" % (c, x, y))
         tiles.append("".join(line))
