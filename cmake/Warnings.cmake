@@ -17,12 +17,16 @@ function(tanks_module target)
   target_link_libraries(${target} PUBLIC ${M_DEPS})
   tanks_warnings(${target})
   tanks_precompile(${target} "${M_DEPS}")
+  # Sources are many and small: compiling them in batches saves much of the build's time. Keep
+  # file-level helper names distinct from the neighbours' (or keep such a file out of the batches).
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${TANKS_BATCH_TESTS}
+                                             UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # The JSON library is by far the heaviest header: targets that use it precompile it once
 # instead of in every source file (tests precompile the test framework too).
 option(TANKS_PCH "Precompile the heavy third-party headers" ON)
-option(TANKS_BATCH_TESTS "Compile test files in batches" ON)
+option(TANKS_BATCH_TESTS "Compile the sources of each library and test in batches" ON)
 function(tanks_precompile target deps)
   if(NOT TANKS_PCH)
     return()

@@ -30,7 +30,7 @@ namespace game {
 
 namespace {
 
-using PowerUp = TankController::PowerUp;
+using TankPowerUp = TankController::PowerUp;
 
 // The interface texts of the ammunition counters. The localised texts replace these once the
 // localisation service is part of the level scene.
@@ -88,9 +88,9 @@ void PlayerController::OnFirstFrame() {
     tankRef_ = tank->RefTo(tank);
     tank->OnRespawn.Subscribe([this] { HandleRespawn(); }, this);
     tank->OnDead.Subscribe([this] { HandleDead(); }, this);
-    tank->OnPowerUpTake.Subscribe([this](PowerUp p) { HandlePowerUpTake(static_cast<int>(p)); },
+    tank->OnPowerUpTake.Subscribe([this](TankPowerUp p) { HandlePowerUpTake(static_cast<int>(p)); },
                                   this);
-    tank->OnPowerUpEnd.Subscribe([this](PowerUp p) { HandlePowerUpEnd(static_cast<int>(p)); },
+    tank->OnPowerUpEnd.Subscribe([this](TankPowerUp p) { HandlePowerUpEnd(static_cast<int>(p)); },
                                  this);
   }
 
@@ -201,15 +201,15 @@ void PlayerController::OnFrame() {
   if (GameData::isMultiplayer && !(gameManager && gameManager->mp_isGameStarted())) return;
   if (!ui) return;
 
-  if (tank->speedPowerUpCounter > 0 && tank->HavePowerUp(PowerUp::SPEED) && ui->speedTimer) {
+  if (tank->speedPowerUpCounter > 0 && tank->HavePowerUp(TankPowerUp::SPEED) && ui->speedTimer) {
     if (!GameData::hideInterface) ui->speedTimer->Object().SetActive(true);
     ui->speedTimer->state = tank->speedPowerUpCounter / tank->speedPowerUpTime;
   }
-  if (tank->bulletsLeft > 0 && tank->HavePowerUp(PowerUp::BULLET) && ui->bulletsText) {
+  if (tank->bulletsLeft > 0 && tank->HavePowerUp(TankPowerUp::BULLET) && ui->bulletsText) {
     if (!GameData::hideInterface) ui->bulletsText->SetActive(true);
     ui->bulletsText->SetText(LocalText("bullets") + " " + std::to_string(tank->bulletsLeft));
   }
-  if (tank->bombsLeft > 0 && tank->HavePowerUp(PowerUp::BOMBS) && ui->bombsText) {
+  if (tank->bombsLeft > 0 && tank->HavePowerUp(TankPowerUp::BOMBS) && ui->bombsText) {
     if (!GameData::hideInterface) ui->bombsText->SetActive(true);
     ui->bombsText->SetText(LocalText("bombs") + " " + std::to_string(tank->bombsLeft));
   }
@@ -377,7 +377,7 @@ void PlayerController::HandleDead() {
 
 void PlayerController::HandlePowerUpTake(int p) {
   if (!IsLocalPlayer() || !ui) return;
-  if (static_cast<PowerUp>(p) == PowerUp::SPEED && ui->speedTimer) {
+  if (static_cast<TankPowerUp>(p) == TankPowerUp::SPEED && ui->speedTimer) {
     ui->speedTimer->state = 1;
     ui->speedTimer->currentState = 1;
   }
@@ -385,17 +385,17 @@ void PlayerController::HandlePowerUpTake(int p) {
 
 void PlayerController::HandlePowerUpEnd(int p) {
   if (!IsLocalPlayer() || !ui) return;
-  switch (static_cast<PowerUp>(p)) {
-    case PowerUp::SPEED:
+  switch (static_cast<TankPowerUp>(p)) {
+    case TankPowerUp::SPEED:
       if (ui->speedTimer) ui->speedTimer->Object().SetActive(false);
       break;
-    case PowerUp::BULLET:
+    case TankPowerUp::BULLET:
       if (ui->bulletsText) ui->bulletsText->SetActive(false);
       break;
-    case PowerUp::BOMBS:
+    case TankPowerUp::BOMBS:
       if (ui->bombsText) ui->bombsText->SetActive(false);
       break;
-    case PowerUp::HEALTH:
+    case TankPowerUp::HEALTH:
       break;
   }
 }

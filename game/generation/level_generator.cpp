@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 
-using Key = Gate::KeyType;
+using KeyColor = Gate::KeyType;
 
 void Remove(std::vector<Hall*>& list, const Hall* h) {
   list.erase(std::remove(list.begin(), list.end(), h), list.end());
@@ -56,7 +56,7 @@ std::unique_ptr<Hall> LevelGenerator::GenerateHall() {
   auto h = std::make_unique<Hall>();
   h->startPos = {0, 0};
   h->type = HallType::Hall;
-  h->keyType = Key::None;
+  h->keyType = KeyColor::None;
   h->direction = static_cast<Direction>(Rng().Range(0, 4));
   h->length = Rng().Range(options.minHallLength, options.maxHallLength + 1);
   if (h->length < 1) h->length = 1;  // a hall has at least one section
@@ -120,9 +120,9 @@ std::unique_ptr<GeneratedLevel> LevelGenerator::GenerateHalls() {
       }
       const Hall& parent = *h->parent;
       if (o.spawnRedGate) {
-        if (parent.keyType == Key::Red && !endPlaced && h->childs.empty()) {
+        if (parent.keyType == KeyColor::Red && !endPlaced && h->childs.empty()) {
           h->type = HallType::End;
-          h->keyType = Key::Red;
+          h->keyType = KeyColor::Red;
           endPlaced = plan->endSpawned = true;
           continue;
         }
@@ -135,9 +135,9 @@ std::unique_ptr<GeneratedLevel> LevelGenerator::GenerateHalls() {
         }
       }
       if (o.spawnRedGate && !plan->redBranchSpawned && d == redBranchIteration - 1 &&
-          parent.keyType == Key::None) {
+          parent.keyType == KeyColor::None) {
         plan->redBranchSpawned = true;
-        h->keyType = Key::Red;
+        h->keyType = KeyColor::Red;
         // A branch's first section is its gate: a first hall of one section has no room left
         // for the end, and a red branch without one locks nothing worth reaching.
         if (!endPlaced && h->childs.empty() && h->length > 1) {
@@ -145,22 +145,22 @@ std::unique_ptr<GeneratedLevel> LevelGenerator::GenerateHalls() {
           endPlaced = plan->endSpawned = true;
           continue;
         }
-      } else if (parent.keyType == Key::Red) {
-        h->keyType = Key::Red;
+      } else if (parent.keyType == KeyColor::Red) {
+        h->keyType = KeyColor::Red;
       }
       if (o.spawnGreenGate && !plan->greenBranchSpawned && d == greenBranchIteration - 1 &&
-          h->keyType == Key::None) {
+          h->keyType == KeyColor::None) {
         plan->greenBranchSpawned = true;
-        h->keyType = Key::Green;
-      } else if (parent.keyType == Key::Green) {
-        h->keyType = Key::Green;
+        h->keyType = KeyColor::Green;
+      } else if (parent.keyType == KeyColor::Green) {
+        h->keyType = KeyColor::Green;
       }
       if (o.spawnYellowGate && !plan->yellowBranchSpawned && d == yellowBranchIteration - 1 &&
-          h->keyType == Key::None) {
+          h->keyType == KeyColor::None) {
         plan->yellowBranchSpawned = true;
-        h->keyType = Key::Yellow;
-      } else if (parent.keyType == Key::Yellow) {
-        h->keyType = Key::Yellow;
+        h->keyType = KeyColor::Yellow;
+      } else if (parent.keyType == KeyColor::Yellow) {
+        h->keyType = KeyColor::Yellow;
       }
       if (!h->childs.empty()) continue;
       // A dead end: a key room candidate, else a power-up room. A branch's first hall of one
@@ -170,15 +170,15 @@ std::unique_ptr<GeneratedLevel> LevelGenerator::GenerateHalls() {
         continue;
       }
       if (o.spawnGreenGate) {
-        if (h->keyType == Key::None) greenKeys.push_back(h);
-        if (h->keyType == Key::Green) redKeys.push_back(h);
+        if (h->keyType == KeyColor::None) greenKeys.push_back(h);
+        if (h->keyType == KeyColor::Green) redKeys.push_back(h);
       } else if (o.spawnRedGate) {
         // Not behind the yellow gate either: the yellow key may lie in the red branch, and a red
         // key behind the yellow gate would then lock both for good.
-        const bool behindYellow = o.spawnYellowGate && h->keyType == Key::Yellow;
-        if (h->keyType != Key::Red && !behindYellow) redKeys.push_back(h);
+        const bool behindYellow = o.spawnYellowGate && h->keyType == KeyColor::Yellow;
+        if (h->keyType != KeyColor::Red && !behindYellow) redKeys.push_back(h);
       }
-      if (o.spawnYellowGate && h->keyType != Key::Yellow) yellowKeys.push_back(h);
+      if (o.spawnYellowGate && h->keyType != KeyColor::Yellow) yellowKeys.push_back(h);
       if (o.spawnPowerUps) h->type = HallType::PowerUp;
     }
   }
