@@ -19,8 +19,11 @@ function(tanks_module target)
   tanks_precompile(${target} "${M_DEPS}")
   # Sources are many and small: compiling them in batches saves much of the build's time. Keep
   # file-level helper names distinct from the neighbours' (or keep such a file out of the batches).
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${TANKS_BATCH_TESTS}
-                                             UNITY_BUILD_BATCH_SIZE 8)
+  # Not in the fuzz build: fuzz targets compile some library sources into themselves for their
+  # coverage, and a batch pulled from the library would define those a second time.
+  if(TANKS_BATCH_TESTS AND NOT TANKS_FUZZ)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()
 
 # The JSON library is by far the heaviest header: targets that use it precompile it once

@@ -27,7 +27,7 @@ Scene::~Scene() {
 // --- objects -----------------------------------------------------------------------------------
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
-  auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), nextOrder_++));
+  auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject& o = *owned;
   BumpFindEpoch();
   o.slot_ = objects_.size();

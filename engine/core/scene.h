@@ -187,14 +187,13 @@ class Scene {
   TemplateSet templates_;
   TaskScheduler tasks_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
-  // Scene order (creation order, so sorted by SceneObject::order_); holes left by destroyed
-  // objects are compacted at the sweep, never during a pass. Each object knows its slot.
+  // Scene order (creation order); holes left by destroyed objects are compacted at the sweep,
+  // never during a pass. Each object knows its slot.
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<SceneObject>> dead_;  // freed at the sweep
   std::vector<std::unique_ptr<Behaviour>> deadBehaviours_;
   std::vector<Behaviour*> pendingBehaviourDestroy_;
   std::vector<SceneObject*> pendingDestroy_;
-  std::uint64_t nextOrder_ = 0;
   std::uint64_t nextBehaviourSerial_ = 0;
   double accumulator_ = 0;
   int buildDepth_ = 0;

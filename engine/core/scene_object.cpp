@@ -16,8 +16,7 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }
 }  // namespace
 
-SceneObject::SceneObject(Scene& scene, std::string name, std::uint64_t order)
-    : scene_(&scene), name_(std::move(name)), order_(order) {}
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
   token_->alive = false;

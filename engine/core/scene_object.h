@@ -122,7 +122,7 @@ class SceneObject {
  private:
   friend class Scene;
   friend class Behaviour;
-  SceneObject(Scene& scene, std::string name, std::uint64_t order);
+  SceneObject(Scene& scene, std::string name);
   void AddBehaviour(std::unique_ptr<Behaviour> b);
   void RefreshActive(bool parentActive);
   void Touch() { ++transformVersion_; }
@@ -136,7 +136,6 @@ class SceneObject {
   bool activeInHierarchy_ = false;  // true once the scene brings it to life
   bool live_ = false;               // lifecycle calls are running for it
   bool destroying_ = false;
-  std::uint64_t order_;  // creation order: scene order
   // Its index in the scene's object list, kept by the scene (creation and compaction) so a
   // removal finds its slot without a search.
   std::size_t slot_ = 0;

@@ -9,21 +9,21 @@
 
 namespace game {
 
-using Kind = TankController::PowerUp;
+using PowerUpKind = TankController::PowerUp;
 
 std::string PowerUp::GetData() const {
   const char* name = nullptr;
   switch (powerUp) {
-    case Kind::HEALTH:
+    case PowerUpKind::HEALTH:
       name = "HEALTH,";
       break;
-    case Kind::SPEED:
+    case PowerUpKind::SPEED:
       name = "SPEED,";
       break;
-    case Kind::BULLET:
+    case PowerUpKind::BULLET:
       name = "BULLET,";
       break;
-    case Kind::BOMBS:
+    case PowerUpKind::BOMBS:
       name = "BOMBS,";
       break;
     default:
@@ -36,13 +36,13 @@ bool PowerUp::FromData(std::string_view data, std::string* error) {
   const auto parts = record::Split(data, ',');
   const std::string_view kind = parts[0];
   if (kind == "HEALTH")
-    powerUp = Kind::HEALTH;
+    powerUp = PowerUpKind::HEALTH;
   else if (kind.starts_with("SPEED"))
-    powerUp = Kind::SPEED;
+    powerUp = PowerUpKind::SPEED;
   else if (kind.starts_with("BULLET"))
-    powerUp = Kind::BULLET;
+    powerUp = PowerUpKind::BULLET;
   else if (kind.starts_with("BOMBS"))
-    powerUp = Kind::BOMBS;
+    powerUp = PowerUpKind::BOMBS;
   if (parts.size() < 2) {
     multiplier = 1;
     return true;
@@ -61,10 +61,10 @@ void PowerUp::UpdateSprites() {
   auto show = [](eng::SceneObject* sprite, bool shown) {
     if (sprite) sprite->SetActive(shown);
   };
-  show(healthSprite, powerUp == Kind::HEALTH);
-  show(speedSprite, powerUp == Kind::SPEED);
-  show(bulletSprite, powerUp == Kind::BULLET);
-  show(bombsSprite, powerUp == Kind::BOMBS);
+  show(healthSprite, powerUp == PowerUpKind::HEALTH);
+  show(speedSprite, powerUp == PowerUpKind::SPEED);
+  show(bulletSprite, powerUp == PowerUpKind::BULLET);
+  show(bombsSprite, powerUp == PowerUpKind::BOMBS);
 }
 
 void PowerUp::OnFirstFrame() {
@@ -79,7 +79,7 @@ void PowerUp::SyncOnClientsRun(eng::Vec3 position, int type, int m) {
     return;
   }
   Object().SetPosition(position);
-  powerUp = static_cast<Kind>(type);
+  powerUp = static_cast<PowerUpKind>(type);
   multiplier = m;
   UpdateSprites();
 }
@@ -89,7 +89,9 @@ void PowerUp::OnTriggerBegin(const eng::Contact& contact) {
   if (taken_ || !DecidesDeaths(GetScene())) return;
   TankController* tank = PlayerTankOf(contact);
   if (!tank) return;
-  if ((powerUp == Kind::HEALTH || powerUp == Kind::SPEED) && tank->HavePowerUp(powerUp)) return;
+  if ((powerUp == PowerUpKind::HEALTH || powerUp == PowerUpKind::SPEED) &&
+      tank->HavePowerUp(powerUp))
+    return;
   taken_ = true;
   tank->AddPowerUp(powerUp, multiplier);
   if (SpawnPoint* point = spawner.Get()) point->canSpawn = true;

@@ -11,7 +11,7 @@
 
 namespace eng {
 class AudioClip;
-class ObjectTemplate;
+struct ObjectTemplate;
 class Scene;
 class SpriteRenderer;
 }  // namespace eng
