@@ -23,14 +23,8 @@ std::string CoopLevel() {
          R"("data":"Enemy;True;0.3;1;False;False;False;False;0"}]})";
 }
 
-class CooperativeEnemy : public MatchTest {
+class CooperativeEnemy : public CooperativeMatchTest {
  protected:
-  void SetUp() override {
-    MatchTest::SetUp();
-    GameData::gamemode = GameData::GameMode::COOPERATIVE;
-    GameData::mp_currentLevel = "cooperative";
-    GameData::currentLevel = 0;
-  }
   static EnemyController* EnemyOf(const Peer& p) { return p.Scene().Find<EnemyController>(); }
   // Each peer's own tank, in the open left half, in sight of the enemy's point.
   static void Park(Peer& p, float y) {

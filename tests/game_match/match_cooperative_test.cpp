@@ -25,14 +25,8 @@ std::string LevelOfWidth(int width) {
          R"(",")" + wall + R"("],"entities":[]})";
 }
 
-class Cooperative : public MatchTest {
+class Cooperative : public CooperativeMatchTest {
  protected:
-  void SetUp() override {
-    MatchTest::SetUp();
-    GameData::gamemode = GameData::GameMode::COOPERATIVE;
-    GameData::mp_currentLevel = "cooperative";
-    GameData::currentLevel = 0;
-  }
   bool All(Menu menu) const {
     if (host->CurrentMenu() != menu) return false;
     for (auto& c : clients)

@@ -242,4 +242,15 @@ class MatchTest : public GameFilesTest {
   std::vector<std::unique_ptr<Peer>> clients;
 };
 
+// A co-operative match at level 0, whose level the test lays or generates.
+class CooperativeMatchTest : public MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    GameData::gamemode = GameData::GameMode::COOPERATIVE;
+    GameData::mp_currentLevel = "cooperative";
+    GameData::currentLevel = 0;
+  }
+};
+
 }  // namespace game::match_test

@@ -29,14 +29,8 @@ std::string CoopLevel() {
          R"("data":"KeyRed;True;0.3;1;True;True;True;True;0"}]})";
 }
 
-class CooperativePickups : public MatchTest {
+class CooperativePickups : public CooperativeMatchTest {
  protected:
-  void SetUp() override {
-    MatchTest::SetUp();
-    GameData::gamemode = GameData::GameMode::COOPERATIVE;
-    GameData::mp_currentLevel = "cooperative";
-    GameData::currentLevel = 0;
-  }
   std::vector<Peer*> Peers() const {
     std::vector<Peer*> all{host.get()};
     for (auto& c : clients) all.push_back(c.get());
