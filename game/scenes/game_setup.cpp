@@ -165,4 +165,10 @@ int ExitStatus() {
   }
 }
 
+bool ScriptedRunOver(const LaunchOptions& options) {
+  const bool story = (options.level > 0 || !options.levelFile.empty()) && !options.host &&
+                     options.join.empty() && !options.demo;
+  return story && GameOutcome::Get() != GameOutcome::None;
+}
+
 }  // namespace game
