@@ -342,7 +342,11 @@ void UIController::OnRetryPress() {
   }
   GameData::currentScore = 0;
   ResetInventory();
-  if (level) level->Load(GameData::currentLevel);
+  if (!level) return;
+  if (GameData::isLevelFile && gameManager)
+    level->LoadFile(gameManager->startLevelFile);
+  else
+    level->Load(GameData::currentLevel);
 }
 
 void UIController::OnNextLevelPress() {
@@ -351,6 +355,11 @@ void UIController::OnNextLevelPress() {
   if (GameData::isMultiplayer) {
     // The host's Continue takes everyone back to the lobby.
     if (IsHost() && gameManager) gameManager->MP_StartLobby();
+    return;
+  }
+  // A level file has no next level: its run ends in the menu.
+  if (GameData::isLevelFile) {
+    OnMainMenuPress();
     return;
   }
   if (GameData::currentLevel >= GameData::maxLevel) return;
