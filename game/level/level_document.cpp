@@ -24,7 +24,7 @@
 #include "game/actors/power_up.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/ui_controller.h"
+#include "game/flow/ui_controller.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_values.h"
 #include "game/level/record_text.h"

@@ -1,4 +1,4 @@
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 
 #include "engine/core/log.h"
 #include "engine/json/json.h"
