@@ -6,9 +6,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
-#include "game/core/game_data.h"
-#include "game/frontend/menu_main.h"
-#include "game/frontend/menu_parts.h"
+#include "game/base/game_data.h"
+#include "game/flow/menu_main.h"
+#include "game/flow/menu_parts.h"
 #include "game/multiplayer/lobby_manager.h"
 
 namespace game {

@@ -7,10 +7,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
-#include "game/frontend/localization.h"
-#include "game/frontend/menu_main.h"
-#include "game/frontend/menu_parts.h"
+#include "game/base/game_data.h"
+#include "game/base/localization.h"
+#include "game/flow/menu_main.h"
+#include "game/flow/menu_parts.h"
 
 namespace game {
 
