@@ -44,6 +44,8 @@ void GameManager::OnFirstFrame() {
     eng::log::Error("GameManager: the level scene has no LevelManager");
   } else {
     levelSubscription_ = level->OnLevelLoaded.Subscribe([this] { OnLevelLoadedHandler(); }, this);
+    // Set on every entry to the scene: a menu start after a file run plays the story again.
+    GameData::isLevelFile = !GameData::isMultiplayer && !startLevelFile.empty();
     if (GameData::gamemode == GameData::GameMode::SINGLE) {
       if (!startLevelFile.empty())
         level->LoadFile(startLevelFile);

@@ -346,18 +346,20 @@ bool LevelManager::PutFromString(Vector2Int cell, std::string_view text) {
     if (!json->is_object()) Fail("the document is not a JSON object");
     const eng::Json& rows = Rows(*json, "the block");
     // Grow once to the block's extent: the grid ends the same as after one growth per tile.
-    std::int64_t maxX = -1, maxY = -1;
+    // Empty rows set no tile, so they do not grow the grid.
+    std::int64_t maxX = -1, minY = -1, maxY = -1;
     for (std::size_t k = 0; k < rows.size(); ++k) {
       const std::size_t length = RowLength(rows[k].get_ref<const std::string&>());
       if (length == 0) continue;
       maxX = std::max<std::int64_t>(maxX, static_cast<std::int64_t>(length) - 1);
+      if (minY < 0) minY = static_cast<std::int64_t>(k);
       maxY = static_cast<std::int64_t>(k);
     }
     if (maxY >= 0) {
       const std::int64_t x0 = static_cast<std::int64_t>(cell.x) + offset.x;
-      const std::int64_t y0 = static_cast<std::int64_t>(cell.y) + offset.y;
+      const std::int64_t y0 = static_cast<std::int64_t>(cell.y) + offset.y + minY;
       if (x0 + maxX > std::numeric_limits<std::int32_t>::max() ||
-          y0 + maxY > std::numeric_limits<std::int32_t>::max() || !GrowTo(x0, y0) ||
+          y0 + (maxY - minY) > std::numeric_limits<std::int32_t>::max() || !GrowTo(x0, y0) ||
           !GrowTo(static_cast<std::int64_t>(cell.x) + offset.x + maxX,
                   static_cast<std::int64_t>(cell.y) + offset.y + maxY))
         Fail("the block does not fit the level grid");
@@ -471,7 +473,9 @@ eng::SceneObject& LevelManager::MakeEntity(std::string_view tag, const std::stri
   const eng::ObjectTemplate* t = TemplateForTag(tag);
   if (!t) Fail(where() + ": the level scene has no template for \"" + std::string(tag) + "\"");
   eng::SceneObject& object = GetScene().Instantiate(*t, {}, 0, entitiesParent.Get());
-  if (!dataIsString) Fail(where() + " \"data\" is not a string");
+  // A checkpoint and the boss have no record: whatever their "data" holds is not read.
+  const bool readsData = tag != "Checkpoint" && tag != "Boss";
+  if (!dataIsString && readsData) Fail(where() + " \"data\" is not a string");
   const std::string_view record = data ? *data : std::string_view();
   std::string error;
   const bool ok = records.ReadRecord(tag, object, record, &error);

@@ -345,9 +345,9 @@ void RegisterActorTemplates(eng::Scene& scene, LevelManager& level,
       &t.Register(templates::kEnemyTank, [kit](eng::SceneObject& o) { EnemyTank(o, *kit); });
   level.bossTankTemplate =
       &t.Register(templates::kBossTank, [kit](eng::SceneObject& o) { BossTank(o, *kit); });
-  // A boss's tank writes the record; the boss itself reads none.
-  level.records.Add<TankController>({"Player", "Enemy"});
+  // The boss is built on a tank body: its own record comes first (it reads none).
   level.records.Add<BossController>({});
+  level.records.Add<TankController>({"Player", "Enemy"});
   level.barrelTemplate = &t.Register(templates::kBarrel, BarrelTemplate);
   level.spikeTemplate = &t.Register(templates::kSpike, SpikeTemplate);
   level.spikeWallTemplate = &t.Register(templates::kSpikeWall, SpikeWallTemplate);
