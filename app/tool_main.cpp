@@ -28,7 +28,7 @@
 #include "engine/render/renderable.h"
 #include "engine/resources/resources.h"
 #include "game/actors/spawn_point.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 #include "game/generation/coop_difficulty.h"
 #include "game/generation/level_generator.h"
 #include "game/level/level_manager.h"

@@ -17,8 +17,8 @@
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
 #include "game/actors/tank_registry.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
+#include "game/base/game_data.h"
+#include "game/flow/game_manager.h"
 #include "game/support/pool_object.h"
 #include "game/support/sound_controller.h"
 

@@ -6,10 +6,10 @@
 #include "engine/net/network_session.h"
 #include "engine/net/network_system.h"
 #include "game/actors/pickup_contact.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui_controller.h"
-#include "game/frontend/localization.h"
+#include "game/base/game_data.h"
+#include "game/base/localization.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/ui_controller.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/actors/boss_controller.h"
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 #include "game/support/sound_controller.h"
 
 namespace game {

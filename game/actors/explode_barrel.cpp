@@ -2,7 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "game/actors/bullet.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
 #include "game/actors/pickup_contact.h"
-#include "game/core/ui_controller.h"
-#include "game/frontend/localization.h"
+#include "game/base/localization.h"
+#include "game/flow/ui_controller.h"
 #if TANKS_HAS_TILEMAP_RENDERER
 #include "engine/render/sprite_renderer.h"
 #endif

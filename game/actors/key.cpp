@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "game/actors/pickup_contact.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/ui_controller.h"
+#include "game/flow/ui_controller.h"
 #include "game/support/sound_controller.h"
 #if TANKS_HAS_TILEMAP_RENDERER
 #include "engine/render/sprite_renderer.h"

@@ -20,10 +20,10 @@
 #include "game/actors/player_camera.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui_controller.h"
-#include "game/frontend/ad_banner.h"
+#include "game/base/game_data.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/ui_controller.h"
+#include "game/support/ad_banner.h"
 #include "game/support/progress_bar.h"
 
 namespace game {

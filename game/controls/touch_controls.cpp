@@ -6,11 +6,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/base/game_data.h"
 #include "game/controls/buttons_control.h"
 #include "game/controls/dpad_control.h"
 #include "game/controls/stick_control.h"
-#include "game/core/game_data.h"
-#include "game/core/ui_controller.h"
+#include "game/flow/ui_controller.h"
 
 namespace game {
 

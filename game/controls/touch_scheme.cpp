@@ -5,8 +5,8 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "game/core/game_data.h"
-#include "game/core/ui_controller.h"
+#include "game/base/game_data.h"
+#include "game/flow/ui_controller.h"
 
 namespace game {
 

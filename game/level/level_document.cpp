@@ -24,7 +24,7 @@
 #include "game/actors/power_up.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/ui_controller.h"
+#include "game/flow/ui_controller.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_values.h"
 #include "game/level/record_text.h"
@@ -352,18 +352,20 @@ bool LevelManager::PutFromString(Vector2Int cell, std::string_view text) {
     if (!json->is_object()) Fail("the document is not a JSON object");
     const eng::Json& rows = Rows(*json, "the block");
     // Grow once to the block's extent: the grid ends the same as after one growth per tile.
-    std::int64_t maxX = -1, maxY = -1;
+    // Empty rows set no tile, so they do not grow the grid.
+    std::int64_t maxX = -1, minY = -1, maxY = -1;
     for (std::size_t k = 0; k < rows.size(); ++k) {
       const std::size_t length = RowLength(rows[k].get_ref<const std::string&>());
       if (length == 0) continue;
       maxX = std::max<std::int64_t>(maxX, static_cast<std::int64_t>(length) - 1);
+      if (minY < 0) minY = static_cast<std::int64_t>(k);
       maxY = static_cast<std::int64_t>(k);
     }
     if (maxY >= 0) {
       const std::int64_t x0 = static_cast<std::int64_t>(cell.x) + offset.x;
-      const std::int64_t y0 = static_cast<std::int64_t>(cell.y) + offset.y;
+      const std::int64_t y0 = static_cast<std::int64_t>(cell.y) + offset.y + minY;
       if (x0 + maxX > std::numeric_limits<std::int32_t>::max() ||
-          y0 + maxY > std::numeric_limits<std::int32_t>::max() || !GrowTo(x0, y0) ||
+          y0 + (maxY - minY) > std::numeric_limits<std::int32_t>::max() || !GrowTo(x0, y0) ||
           !GrowTo(static_cast<std::int64_t>(cell.x) + offset.x + maxX,
                   static_cast<std::int64_t>(cell.y) + offset.y + maxY))
         Fail("the block does not fit the level grid");
@@ -477,7 +479,9 @@ eng::SceneObject& LevelManager::MakeEntity(std::string_view tag, const std::stri
   const eng::ObjectTemplate* t = TemplateForTag(tag);
   if (!t) Fail(where() + ": the level scene has no template for \"" + std::string(tag) + "\"");
   eng::SceneObject& object = GetScene().Instantiate(*t, {}, 0, entitiesParent.Get());
-  if (!dataIsString) Fail(where() + " \"data\" is not a string");
+  // A checkpoint and the boss have no record: whatever their "data" holds is not read.
+  const bool readsData = tag != "Checkpoint" && tag != "Boss";
+  if (!dataIsString && readsData) Fail(where() + " \"data\" is not a string");
   const std::string_view record = data ? *data : std::string_view();
   std::string error;
   bool ok = true;
@@ -556,10 +560,11 @@ eng::Json LevelManager::ConvertToJson() const {
                      {"y", record::CleanDouble(q.y)},
                      {"z", record::CleanDouble(q.z)},
                      {"w", record::CleanDouble(q.w)}};
-    if (auto* tank = o->Get<TankController>())
-      e["data"] = tank->GetData();
-    else if (auto* boss = o->Get<BossController>())
+    // The boss is built on a tank body: its own record comes first.
+    if (auto* boss = o->Get<BossController>())
       e["data"] = boss->GetData();
+    else if (auto* tank = o->Get<TankController>())
+      e["data"] = tank->GetData();
     else if (auto* p = o->Get<PowerUp>())
       e["data"] = p->GetData();
     else if (auto* k = o->Get<Key>())

@@ -7,7 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/math/angles.h"
 #include "engine/tilemap/tilemap.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/level/level_manager.h"
 #include "game/navigation/graph_path.h"
 #include "game/navigation/grid_path.h"

@@ -8,10 +8,10 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
-#include "game/core/game_data.h"
-#include "game/core/game_outcome.h"
-#include "game/core/nickname.h"
-#include "game/frontend/localization.h"
+#include "game/base/game_data.h"
+#include "game/base/game_outcome.h"
+#include "game/base/localization.h"
+#include "game/base/nickname.h"
 #include "game/multiplayer/match_messages.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/level_scene.h"
@@ -169,6 +169,12 @@ int ExitStatus() {
     default:
       return 0;
   }
+}
+
+bool ScriptedRunOver(const LaunchOptions& options) {
+  const bool story = (options.level > 0 || !options.levelFile.empty()) && !options.host &&
+                     options.join.empty() && !options.demo;
+  return story && GameOutcome::Get() != GameOutcome::None;
 }
 
 }  // namespace game

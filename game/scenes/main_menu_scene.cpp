@@ -16,8 +16,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/nickname.h"
-#include "game/frontend/menu_main.h"
+#include "game/base/nickname.h"
+#include "game/flow/menu_main.h"
 #include "game/multiplayer/lobby_manager.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/modal_dialog.h"
 #include "engine/platform/platform.h"
-#include "game/frontend/ad_banner.h"
+#include "game/support/ad_banner.h"
 
 namespace game::testing {
 namespace {

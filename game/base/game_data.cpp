@@ -1,10 +1,10 @@
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
-#include "game/core/nickname.h"
+#include "game/base/nickname.h"
 
 namespace game {
 
@@ -35,6 +35,7 @@ void GameData::InitialValues() {
   volume = 1.0f;
   gameTime = 0;
   showRateUsDialog = true;
+  isLevelFile = false;
 }
 
 bool GameData::Bind(eng::SettingsStore* store, const eng::Resources* resources) {
@@ -100,14 +101,22 @@ std::string GameData::HighScoreKey(int level) {
   return "HighScore_" + std::to_string(level);
 }
 
+bool GameData::IsStoryRun() {
+  return gamemode == GameMode::SINGLE && !isMultiplayer && !isLevelFile;
+}
+
 void GameData::SaveProgress() {
   if (!CheckBound("SaveProgress")) return;
-  if (lastLevel < currentLevel) {
-    lastLevel = currentLevel;
-    store_->SetInt("LastLevel", currentLevel);
+  // currentLevel counts co-operative levels in that mode: it must not unlock or overwrite story
+  // levels, and a level file is no story level at all.
+  if (IsStoryRun()) {
+    if (lastLevel < currentLevel) {
+      lastLevel = currentLevel;
+      store_->SetInt("LastLevel", currentLevel);
+    }
+    store_->SetInt(HighScoreKey(currentLevel), maxScore);
   }
   store_->SetFloat("GameTime", gameTime);
-  store_->SetInt(HighScoreKey(currentLevel), maxScore);
   store_->SetInt("CoinCount", coinCount);
   store_->SetString("SkinName", currentSkin);
   // A free skin is always stored as bought.
@@ -120,7 +129,7 @@ void GameData::SaveProgress() {
 void GameData::LoadProgress() {
   if (!CheckBound("LoadProgress")) return;
   lastLevel = store_->GetInt("LastLevel", lastLevel);
-  maxScore = store_->GetInt(HighScoreKey(currentLevel), 0);
+  maxScore = IsStoryRun() ? store_->GetInt(HighScoreKey(currentLevel), 0) : 0;
   coinCount = store_->GetInt("CoinCount", 0);
   currentSkin = store_->GetString("SkinName", "PlayerSkin");
   gameTime = store_->GetFloat("GameTime", 0);

@@ -5,7 +5,7 @@
 // counts real play time; it toggles the pause, makes explosions and disconnects when the scene
 // is left or the application quits.
 //
-// The match flow (game/multiplayer/match_flow.cpp) is the multiplayer side: the set-up of the
+// The match flow (game/flow/match_flow.cpp) is the multiplayer side: the set-up of the
 // host or client, the lobby, the start and end of each game in both modes, the four named
 // messages, the deathmatch clock and the pooled networked bullets and explosions. It runs only
 // when GameData.isMultiplayer and the scene has a network system; once set up, the session says

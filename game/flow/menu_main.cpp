@@ -1,4 +1,4 @@
-#include "game/frontend/menu_main.h"
+#include "game/flow/menu_main.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,12 +20,12 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
-#include "game/core/nickname.h"
-#include "game/frontend/ad_banner.h"
-#include "game/frontend/localization.h"
-#include "game/frontend/native_dialog.h"
+#include "game/base/game_data.h"
+#include "game/base/localization.h"
+#include "game/base/nickname.h"
+#include "game/flow/native_dialog.h"
 #include "game/multiplayer/lobby_manager.h"
+#include "game/support/ad_banner.h"
 
 namespace game {
 

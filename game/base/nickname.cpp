@@ -1,4 +1,4 @@
-#include "game/core/nickname.h"
+#include "game/base/nickname.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "game/core/ui_controller.h"
+#include "game/flow/ui_controller.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -23,10 +23,10 @@
 #include "engine/ui/text.h"
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/core/game_outcome.h"
-#include "game/frontend/localization.h"
+#include "game/base/game_data.h"
+#include "game/base/game_outcome.h"
+#include "game/base/localization.h"
+#include "game/flow/game_manager.h"
 #include "game/level/level_manager.h"
 #include "game/support/progress_bar.h"
 
@@ -342,7 +342,11 @@ void UIController::OnRetryPress() {
   }
   GameData::currentScore = 0;
   ResetInventory();
-  if (level) level->Load(GameData::currentLevel);
+  if (!level) return;
+  if (GameData::isLevelFile && gameManager)
+    level->LoadFile(gameManager->startLevelFile);
+  else
+    level->Load(GameData::currentLevel);
 }
 
 void UIController::OnNextLevelPress() {
@@ -351,6 +355,11 @@ void UIController::OnNextLevelPress() {
   if (GameData::isMultiplayer) {
     // The host's Continue takes everyone back to the lobby.
     if (IsHost() && gameManager) gameManager->MP_StartLobby();
+    return;
+  }
+  // A level file has no next level: its run ends in the menu.
+  if (GameData::isLevelFile) {
+    OnMainMenuPress();
     return;
   }
   if (GameData::currentLevel >= GameData::maxLevel) return;

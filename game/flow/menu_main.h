@@ -16,7 +16,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/math/vec.h"
-#include "game/frontend/system_language.h"
+#include "game/base/system_language.h"
 #include "game/multiplayer/lobby_datagram.h"
 
 namespace eng::ui {
