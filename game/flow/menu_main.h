@@ -149,9 +149,8 @@ class MainMenu : public eng::Behaviour {
   void LoadLevelScene();
   void DetachCamera();
   void RetranslateLabels();
-  void KeyboardNavigation();
-  std::vector<eng::ui::Element*> Selectable() const;
-  void Highlight(eng::ui::Element* element);
+  // The keys and pads walk this panel's controls; Escape and B on it go back to the start.
+  void FocusOn(eng::ui::Element* panel);
 
   // Label texts as built, so a change of language can translate them again.
   struct Original {
@@ -159,7 +158,6 @@ class MainMenu : public eng::Behaviour {
     std::string text;
   };
   std::vector<Original> originals_;
-  eng::Ref<eng::ui::Element> selected_;
   // The listener may go before the menu when the scene closes.
   eng::Ref<LobbyManager> lobbyRef_;
   bool quitHooked_ = false;

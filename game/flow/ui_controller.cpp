@@ -304,6 +304,43 @@ void UIController::SetMenu(MenuTypes menu) {
   Show(coinText, menu == MenuTypes::COMPLETE || (menu == MenuTypes::END && !mp));
   // The deathmatch result line belongs to the end menu.
   if (dm_completeText) dm_completeText->SetActive(menu == MenuTypes::END && mp);
+  FocusMenu(menu);
+}
+
+void UIController::FocusMenu(MenuTypes menu) {
+  eng::ui::Canvas* canvas = GetScene().System<eng::ui::Canvas>();
+  if (!canvas) return;
+  const bool mp = GameData::isMultiplayer;
+  eng::ui::FocusNavigator::ScopeOptions options;
+  options.focusFirst = true;
+  eng::ui::Element* scope = nullptr;
+  switch (menu) {
+    case MenuTypes::PAUSE:
+      scope = mp ? dm_PauseMenu : story_PauseMenu;
+      options.back = [this] { OnContinuePress(); };
+      break;
+    case MenuTypes::RETRY:
+      scope = mp ? dm_RetryMenu : story_RetryMenu;
+      break;
+    case MenuTypes::COMPLETE:
+      if (GameData::gamemode != GameData::GameMode::DEATHMATCH) scope = story_CompleteMenu;
+      break;
+    case MenuTypes::END:
+      scope = mp ? dm_EndMenu : story_EndMenu;
+      break;
+    case MenuTypes::CONNECTING:
+      scope = connectingMenu;
+      break;
+    case MenuTypes::LOBBY_HOST:
+    case MenuTypes::LOBBY_CLIENT:
+      // Players drive about in the lobby: the menu keeps to Tab and Return.
+      scope = menu == MenuTypes::LOBBY_HOST ? lobbyHostMenu : lobbyClientMenu;
+      options.sharedWithGame = true;
+      break;
+    default:
+      break;
+  }
+  canvas->Navigator().SetScope(scope, std::move(options));
 }
 
 void UIController::ClearHint() {

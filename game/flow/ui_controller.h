@@ -172,6 +172,8 @@ class UIController : public eng::Behaviour {
  private:
   // The first SetMenu of the scene: (re)load the table and translate every label.
   void ApplyLocalization();
+  // Points the keys and pads at the menu shown (none while playing).
+  void FocusMenu(MenuTypes menu);
   // The session's role once the match is set up, else the launch choice.
   bool IsHost() const;
   // Hint text "" with the timer full, as the retry and next-level presses leave it.
