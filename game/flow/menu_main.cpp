@@ -22,6 +22,7 @@
 #include "game/actors/tank_controller.h"
 #include "game/base/game_data.h"
 #include "game/base/localization.h"
+#include "game/base/nickname.h"
 #include "game/flow/menu_parts.h"
 #include "game/flow/native_dialog.h"
 #include "game/multiplayer/lobby_manager.h"
@@ -295,12 +296,8 @@ void MainMenu::OnLanguageChange() {
 }
 
 void MainMenu::OnNicknameEdit(const std::string& nickname) {
-  if (NicknameInput) {
-    if (nickname.empty()) NicknameInput->SetTextWithoutNotify("Player");
-    GameData::nickname = NicknameInput->GetText();
-  } else {
-    GameData::nickname = nickname.empty() ? "Player" : nickname;
-  }
+  GameData::nickname = CleanNickname(nickname);
+  if (NicknameInput) NicknameInput->SetTextWithoutNotify(GameData::nickname);
 }
 
 // --- level pages -------------------------------------------------------------------------------
