@@ -13,7 +13,6 @@
 #include "game/base/localization.h"
 #include "game/base/nickname.h"
 #include "game/multiplayer/match_messages.h"
-#include "game/scenes/demo_scene.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/main_menu_scene.h"
 
@@ -144,7 +143,6 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
   sceneOptions.lobbyAddress = options.lobbyAddress;
   sceneOptions.autoStartPlayers = options.players;
   sceneOptions.netClock = options.netClock;
-  runner.RegisterScene("Demo", [](eng::Scene& scene) { BuildDemoScene(scene); });
   runner.RegisterScene("MainMenu", [](eng::Scene& scene) { BuildMainMenuScene(scene); });
   runner.RegisterScene("LevelLoader", [sceneOptions](eng::Scene& scene) {
     LevelSceneOptions o = sceneOptions;
@@ -154,7 +152,6 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
 }
 
 std::string FirstScene(const LaunchOptions& options) {
-  if (options.demo) return "Demo";
   if (options.host || !options.join.empty()) return startMultiplayer ? "LevelLoader" : "MainMenu";
   if (options.level > 0 || !options.levelFile.empty()) return "LevelLoader";
   return "MainMenu";
@@ -172,8 +169,8 @@ int ExitStatus() {
 }
 
 bool ScriptedRunOver(const LaunchOptions& options) {
-  const bool story = (options.level > 0 || !options.levelFile.empty()) && !options.host &&
-                     options.join.empty() && !options.demo;
+  const bool story =
+      (options.level > 0 || !options.levelFile.empty()) && !options.host && options.join.empty();
   return story && GameOutcome::Get() != GameOutcome::None;
 }
 
