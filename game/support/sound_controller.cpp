@@ -3,7 +3,7 @@
 #include "engine/audio/sound_source.h"
 #include "engine/core/object_template.h"
 #include "engine/core/scene_object.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 #include "game/support/pool_manager.h"
 #include "game/support/pool_object.h"
 

@@ -18,9 +18,9 @@
 #include "game/actors/boss_controller.h"
 #include "game/actors/gate.h"
 #include "game/actors/key.h"
-#include "game/core/game_data.h"
-#include "game/core/game_outcome.h"
-#include "game/core/ui_controller.h"
+#include "game/base/game_data.h"
+#include "game/base/game_outcome.h"
+#include "game/flow/ui_controller.h"
 #include "game/scenes/level_scene.h"
 #include "game/support/pool_manager.h"
 
