@@ -21,7 +21,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 #include "game/scenes/level_scene.h"
 #include "game/support/pool_manager.h"
 
