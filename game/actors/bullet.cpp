@@ -60,6 +60,7 @@ void Bullet::Launch(eng::Vec2 velocity) {
 void Bullet::OnEnable() {
   ricochetCounter = 0;
   lastRicochetStep_ = ~0ull;
+  hostSpent = false;
   if (bombTail) bombTail->SetActive(false);
 }
 
@@ -178,16 +179,20 @@ void Bullet::HitOnServerRun(std::uint64_t networkId) {
   eng::NetworkedObject* target = session->FindObject(networkId);
   TankController* tank = target ? target->Get<TankController>() : nullptr;
   if (!tank) return;  // the tank has gone; the bullet already ended on its owner
-  // A claimed hit far from where the host sees the bullet is not believed.
+  // One bullet, one hit: a repeated claim is not believed.
+  if (hostSpent || !Object().ActiveSelf()) return;
+  // A claimed hit far from where the host sees the bullet is not believed. The host's copy of
+  // a client's bullet moves no faster than a bullet can, so the claim cannot bring it close.
   if (eng::Distance(tank->Object().Position().xy(), Object().Position().xy()) >
       kHitPlausibleDistance) {
     // Lag between a client's bullet and the host's copy can cause this on an honest client.
     eng::log::Info("Bullet: a hit on a tank far from the bullet was refused");
     return;
   }
+  hostSpent = true;
   eng::SceneObject* cr = creator.Get();
-  if (!tank->HavePowerUp(TankController::PowerUp::HEALTH) && tank->isAlive && cr &&
-      cr->CompareTag("Player")) {
+  // Only a hit that kills scores: not one on an invulnerable or shielded tank, nor a dead one.
+  if (tank->WouldDie() && cr && cr->CompareTag("Player")) {
     if (auto* player = cr->Get<PlayerController>()) {
       const int points = GameData::gamemode == GameData::GameMode::DEATHMATCH ? 1 : 100;
       player->mp_score = player->mp_score.Value() + points;

@@ -9,6 +9,11 @@ namespace game {
 void ExplodeBarrel::OnContactBegin(const eng::Contact& contact) {
   // Two bullets in one step make one explosion.
   if (exploded || !contact.other || !contact.other->Get<Bullet>()) return;
+  Explode();
+}
+
+void ExplodeBarrel::Explode() {
+  if (exploded) return;
   exploded = true;
   if (auto* gm = GetScene().Find<GameManager>())
     gm->MakeExplosion(Object().Position().xy(), nullptr);

@@ -152,6 +152,9 @@ void PlayerController::OnFirstFrame() {
     if (gameManager) gameManager->OnLobbyStart.Subscribe([this] { HandleLobbyStart(); }, this);
     HandleLobbyStart();
   } else {
+    // The host resets every player's score at a new lobby, not only its own.
+    if (gameManager && IsHost())
+      gameManager->OnLobbyStart.Subscribe([this] { mp_score = 0; }, this);
     if (!mp_skinNameVar.Value().empty()) ApplySkin(mp_skinNameVar.Value());
     if (!mp_nicknameVar.Value().empty())
       if (auto* label = mp_nicknameText.Get()) label->SetText(LabelText(mp_nicknameVar.Value()));
@@ -289,7 +292,7 @@ void PlayerController::Move() {
   if (command.fire) {
     // Any shot attempt ends the invulnerability, whether or not a bullet leaves.
     tank->Shoot();
-    tank->mp_isInvulnerable = false;
+    tank->EndInvulnerability();
   }
 }
 
@@ -353,8 +356,9 @@ void PlayerController::HandleRespawn() {
 void PlayerController::HandleDead() {
   if (GameData::isMultiplayer) {
     ShowLabel(false);
+    // The host keeps every score.
+    if (IsHost()) mp_score = 0;
     if (!IsLocalPlayer()) return;
-    mp_score = 0;
   } else {
     GameData::SaveProgress();
   }
@@ -400,11 +404,14 @@ void PlayerController::HandlePowerUpEnd(int p) {
 
 void PlayerController::HandleGameStart() {
   if (!tank) return;
+  // The respawn that follows a game start is invulnerable; the host grants it.
+  if (IsHost()) tank->AllowInvulnerability();
   if (GameData::gamemode == GameData::GameMode::DEATHMATCH) {
     tank->powerUps.fill(false);
     tank->bulletsLeft = 0;
     tank->bombsLeft = 0;
     tank->speedPowerUpCounter = 0;
+    tank->fireGate.Clear();
     tank->UpdatePowerUps();
   }
   if (!IsLocalPlayer()) return;
@@ -423,7 +430,7 @@ void PlayerController::HandleLobbyStart() {
   tank->Respawn();
   GameData::currentScore = 0;
   ShowLabel(true);
-  mp_score = 0;
+  if (IsHost()) mp_score = 0;
 
   const float offset = gameManager ? gameManager->offsetInLobby : 1.0f;
   const int maxPlayers = gameManager ? gameManager->maxPlayers : 4;

@@ -49,7 +49,8 @@ class PlayerController : public eng::NetworkedPart {
   float zoomSize = 15;
   std::shared_ptr<const eng::ui::Text> nicknameLabelTemplate;
   eng::Vec3 nicknameOffset;
-  eng::NetVar<int> mp_score{*this, 0, eng::NetWrite::Owner};
+  // Written by the host alone: it decides every hit, explosion and death.
+  eng::NetVar<int> mp_score{*this, 0, eng::NetWrite::Host};
   eng::NetVar<std::string> mp_nicknameVar{*this, "", eng::NetWrite::Owner};
   eng::NetVar<std::string> mp_skinNameVar{*this, "", eng::NetWrite::Owner};
   GameManager* gameManager = nullptr;

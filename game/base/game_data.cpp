@@ -4,6 +4,7 @@
 #include "engine/json/json.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
+#include "game/base/nickname.h"
 
 namespace game {
 
@@ -139,7 +140,8 @@ void GameData::LoadSettings() {
   if (!CheckBound("LoadSettings")) return;
   controlType = store_->GetInt("ControlType", 0);
   isRightHand = store_->GetInt("IsRightHand", 0) != 0;
-  nickname = store_->GetString("Nickname", "Player");
+  // A nickname stored by an older copy of the game may hold what a typed one cannot.
+  nickname = CleanNickname(store_->GetString("Nickname", kDefaultNickname));
   hideInterface = store_->GetInt("HideInterface", 0) != 0;
   vibrateOnTouch = store_->GetInt("VibrateOnTouch", 1) != 0;
   volume = store_->GetFloat("Volume", 1);

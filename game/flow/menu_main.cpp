@@ -23,6 +23,7 @@
 #include "game/base/game_data.h"
 #include "game/base/language_choice.h"
 #include "game/base/localization.h"
+#include "game/base/nickname.h"
 #include "game/flow/menu_parts.h"
 #include "game/flow/native_dialog.h"
 #include "game/multiplayer/lobby_manager.h"
@@ -276,12 +277,8 @@ void MainMenu::OnLanguageChange() {
 }
 
 void MainMenu::OnNicknameEdit(const std::string& nickname) {
-  if (NicknameInput) {
-    if (nickname.empty()) NicknameInput->SetTextWithoutNotify("Player");
-    GameData::nickname = NicknameInput->GetText();
-  } else {
-    GameData::nickname = nickname.empty() ? "Player" : nickname;
-  }
+  GameData::nickname = CleanNickname(nickname);
+  if (NicknameInput) NicknameInput->SetTextWithoutNotify(GameData::nickname);
 }
 
 // --- level pages -------------------------------------------------------------------------------

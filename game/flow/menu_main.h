@@ -142,6 +142,9 @@ class MainMenu : public eng::Behaviour {
 
  private:
   void ShowPanel(eng::ui::Element* panel, bool previewTank, bool coinLabel);
+  // A new lobby item at the end of the list, joining the list's entry `index` when pressed.
+  eng::ui::Element& AddLobbyItem(int index);
+  void ShowLobby(eng::ui::Element& item, const Lobby& lobby);
   void StopListening();
   void LoadLevelScene();
   void DetachCamera();
