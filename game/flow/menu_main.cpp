@@ -363,7 +363,9 @@ void MainMenu::OnStartLobbyClick() {
 
 void MainMenu::OnFrame() {
   const float dt = GetScene().GetTime().deltaTime;
-  if (GameData::gameTime > dialogShowTime && !wasDialogShown && GameData::showRateUsDialog) {
+  // Without a store page to open, the rate answer could do nothing: no prompt then.
+  if (GameData::gameTime > dialogShowTime && !wasDialogShown && GameData::showRateUsDialog &&
+      !GameData::storeUrl.empty()) {
     dialogTimer += dt;
     if (dialogTimer > dialogShowDelay) {
       ShowRateUsDialog();
@@ -384,7 +386,8 @@ void MainMenu::ShowRateUsDialog() {
   if (!platform) return;
   NativeDialog::Show(
       GetScene(), Localization::GetText("rateUsTitle"), Localization::GetText("rateUsMessage"),
-      Localization::GetText("rateUsOk"), [platform, url = storeUrl] { RateGame(*platform, url); },
+      Localization::GetText("rateUsOk"),
+      [platform, url = GameData::storeUrl] { RateGame(*platform, url); },
       Localization::GetText("rateUsNever"),
       [] {
         GameData::showRateUsDialog = false;
