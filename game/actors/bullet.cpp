@@ -17,8 +17,8 @@
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
 #include "game/actors/tank_registry.h"
+#include "game/base/game_control.h"
 #include "game/base/game_data.h"
-#include "game/flow/game_manager.h"
 #include "game/support/pool_object.h"
 #include "game/support/sound_controller.h"
 
@@ -41,8 +41,8 @@ void Bullet::OnCreate() {
   }
 }
 
-GameManager* Bullet::Level() {
-  if (!level) level = GetScene().Find<GameManager>();
+GameControl* Bullet::Level() {
+  if (!level) level = GetScene().Find<GameControl>();
   return level;
 }
 
@@ -122,7 +122,7 @@ void Bullet::OnContactBegin(const eng::Contact& contact) {
 
   const eng::Vec3 position = Object().Position();
   if (isExplode) {
-    if (GameManager* gm = Level()) gm->MakeExplosion(position.xy(), creator.Get());
+    if (GameControl* gm = Level()) gm->MakeExplosion(position.xy(), creator.Get());
   } else if (eng::SceneObject* cr = creator.Get(); cr && !(Level() && level->isGameEnd)) {
     bool effect = true;
     // Its own tank is harmed only after a ricochet.

@@ -33,7 +33,7 @@ class SpriteRenderer;
 
 namespace game {
 
-class GameManager;
+class GameControl;
 
 class Bullet : public eng::NetworkedPart {
  public:
@@ -52,7 +52,7 @@ class Bullet : public eng::NetworkedPart {
   eng::NetVar<eng::Color> _color{*this, eng::Color::White(), eng::NetWrite::Owner};
   eng::Vec2 speedVector;
   eng::Body* body = nullptr;
-  GameManager* level = nullptr;
+  GameControl* level = nullptr;
   eng::SpriteRenderer* sprite = nullptr;
   int ricochetCounter = 0;
   float speed = 8;
@@ -101,7 +101,7 @@ class Bullet : public eng::NetworkedPart {
   void DestroyByOwner();
   void DestroyOnServerRun();
   void HitOnServerRun(std::uint64_t networkId);
-  GameManager* Level();
+  GameControl* Level();
 
   std::vector<AimCandidate> aimScratch_;
   std::uint64_t lastRicochetStep_ = ~0ull;

@@ -2,7 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "game/actors/bullet.h"
-#include "game/flow/game_manager.h"
+#include "game/base/game_control.h"
 
 namespace game {
 
@@ -15,7 +15,7 @@ void ExplodeBarrel::OnContactBegin(const eng::Contact& contact) {
 void ExplodeBarrel::Explode() {
   if (exploded) return;
   exploded = true;
-  if (auto* gm = GetScene().Find<GameManager>())
+  if (auto* gm = GetScene().Find<GameControl>())
     gm->MakeExplosion(Object().Position().xy(), nullptr);
   GetScene().Destroy(Object());
 }

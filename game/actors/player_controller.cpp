@@ -20,9 +20,9 @@
 #include "game/actors/player_camera.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
+#include "game/base/game_control.h"
 #include "game/base/game_data.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/ui_controller.h"
+#include "game/base/hud.h"
 #include "game/support/ad_banner.h"
 #include "game/support/progress_bar.h"
 
@@ -77,7 +77,7 @@ std::string PlayerController::ChooseNickname(const std::string& wanted) const {
 
 void PlayerController::OnFirstFrame() {
   eng::Scene& scene = GetScene();
-  gameManager = scene.Find<GameManager>();
+  gameManager = scene.Find<GameControl>();
   if (gameManager) gameManagerRef_ = gameManager->RefTo(gameManager);
   body = Get<eng::Body>();
   networkManager = eng::NetworkSystem::SessionOf(scene);
@@ -94,8 +94,8 @@ void PlayerController::OnFirstFrame() {
                                  this);
   }
 
-  ui = scene.Find<UIController>();
-  if (!GameData::isMultiplayer && ui) ui->SetMenu(UIController::MenuTypes::MAIN);
+  ui = scene.Find<Hud>();
+  if (!GameData::isMultiplayer && ui) ui->SetMenu(Hud::MenuTypes::MAIN);
   if (gameManager)
     if (eng::SceneObject* loading = gameManager->loadingCamera.Get()) loading->SetActive(false);
 
@@ -186,7 +186,7 @@ void PlayerController::OnDestroy() {
     t->OnPowerUpTake.UnsubscribeAll(this);
     t->OnPowerUpEnd.UnsubscribeAll(this);
   }
-  if (GameManager* gm = gameManagerRef_.Get()) {
+  if (GameControl* gm = gameManagerRef_.Get()) {
     gm->OnGameStart.UnsubscribeAll(this);
     gm->OnLobbyStart.UnsubscribeAll(this);
   }
@@ -376,7 +376,7 @@ void PlayerController::HandleDead() {
     GameData::loseCounter = 0;
   }
   if (gameManager && gameManager->isPaused) gameManager->TogglePause();
-  if (ui) ui->SetMenu(UIController::MenuTypes::RETRY);
+  if (ui) ui->SetMenu(Hud::MenuTypes::RETRY);
 }
 
 void PlayerController::HandlePowerUpTake(int p) {

@@ -18,8 +18,8 @@
 #include "engine/render/trail_renderer.h"
 #include "game/actors/bullet.h"
 #include "game/actors/tank_registry.h"
+#include "game/base/game_control.h"
 #include "game/base/game_data.h"
-#include "game/flow/game_manager.h"
 #include "game/level/record_text.h"
 #include "game/support/particle_controller.h"
 #include "game/support/pool_manager.h"
@@ -81,7 +81,7 @@ bool TankController::Networked() const {
 void TankController::OnFirstFrame() {
   FindParts();
   if (body) body->SetRotation(Object().Rotation());
-  level = GetScene().Find<GameManager>();
+  level = GetScene().Find<GameControl>();
   networkManager = eng::NetworkSystem::SessionOf(GetScene());
   lavaLeaveTimer = lavaDeadDelay;
   if (auto* sync = Get<eng::PositionSync>()) sync->SetEnabled(GameData::isMultiplayer);

@@ -45,7 +45,7 @@ class TrailRenderer;
 
 namespace game {
 
-class GameManager;
+class GameControl;
 class Bullet;
 
 // Whether this peer decides deaths, hazards and explosions: always in a single-player game, on
@@ -117,7 +117,7 @@ class TankController : public eng::NetworkedPart {
   std::array<bool, kPowerUpCount> powerUps{};  // indexed by PowerUp
   eng::Body* body = nullptr;
   eng::NetVar<bool> mp_isInvulnerable{*this, false, eng::NetWrite::Host};
-  GameManager* level = nullptr;
+  GameControl* level = nullptr;
   eng::NetworkSession* networkManager = nullptr;
   float shootTimer = 0;
   float effectsUpdateTimer = 0;

@@ -4,6 +4,7 @@
 #include "engine/json/json.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
+#include "game/base/nickname.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void GameData::InitialValues() {
   isMultiplayer = false;
   isHost = false;
   nickname.clear();
+  storeUrl.clear();
   ipAddress.clear();
   port = 0;
   maxLevel = 30;
@@ -139,11 +141,13 @@ void GameData::LoadSettings() {
   if (!CheckBound("LoadSettings")) return;
   controlType = store_->GetInt("ControlType", 0);
   isRightHand = store_->GetInt("IsRightHand", 0) != 0;
-  nickname = store_->GetString("Nickname", "Player");
+  // A nickname stored by an older copy of the game may hold what a typed one cannot.
+  nickname = CleanNickname(store_->GetString("Nickname", kDefaultNickname));
   hideInterface = store_->GetInt("HideInterface", 0) != 0;
   vibrateOnTouch = store_->GetInt("VibrateOnTouch", 1) != 0;
   volume = store_->GetFloat("Volume", 1);
   showRateUsDialog = store_->GetInt("ShowRateUsDialog", 1) != 0;
+  storeUrl = store_->GetString("StoreUrl", "");
 }
 
 void GameData::SaveSettings() {
@@ -155,6 +159,7 @@ void GameData::SaveSettings() {
   store_->SetInt("VibrateOnTouch", vibrateOnTouch ? 1 : 0);
   store_->SetFloat("Volume", volume);
   store_->SetInt("ShowRateUsDialog", showRateUsDialog ? 1 : 0);
+  store_->SetString("StoreUrl", storeUrl);  // kept in the file, where it is set
   store_->Save();
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/ui/image.h"
 #include "game/base/game_data.h"
-#include "game/flow/ui_controller.h"
+#include "game/base/hud.h"
 
 namespace game {
 

@@ -18,6 +18,10 @@ namespace game {
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
+Hud* GameManager::Interface() const {
+  return ui;
+}
+
 void GameManager::OnCreate() {
   if (auto* runner = GetScene().Runner())
     quitSubscription_ = runner->OnQuit.Subscribe([this] { Disconnect(); }, this);

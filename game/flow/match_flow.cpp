@@ -27,6 +27,7 @@
 #include "game/actors/tank_registry.h"
 #include "game/base/game_data.h"
 #include "game/base/localization.h"
+#include "game/base/nickname.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/ui_controller.h"
 #include "game/generation/level_generator.h"
@@ -107,7 +108,7 @@ bool GameManager::MP_Start() {
       matchPort > 0 ? matchPort : RandomRange(GetScene(), kMinMatchPort, kMaxMatchPort);
   net_->Config().listenPort = static_cast<std::uint16_t>(port);
   if (lobbyManager) {
-    lobbyManager->lobbyName = GameData::nickname;
+    lobbyManager->lobbyName = CleanNickname(GameData::nickname);
     lobbyManager->lobbyData = match::LobbyData(GameData::mp_currentLevel, 1, maxPlayers);
     lobbyManager->lobbyPort = port;
     if (!lobbyManager->StartHost()) return false;
@@ -398,7 +399,19 @@ bool Empty(eng::NetworkSession* net, std::uint64_t sender, eng::ByteReader& payl
 
 void GameManager::OnGameStartMessage(std::uint64_t sender, eng::ByteReader& payload) {
   if (!FromHost(net_, sender, GameStartMessageName)) return;
-  MP_StartGame(match::SplitGameStartLine(payload.ReadRest()));
+  const std::vector<std::string> data = match::SplitGameStartLine(payload.ReadRest());
+  // The start line tells the mode. The client's own idea of it (a lobby heard earlier, or none
+  // at all when it joined by address) gives way to the host's.
+  const auto mode = match::IsCooperativeStart(data) ? GameData::GameMode::COOPERATIVE
+                                                    : GameData::GameMode::DEATHMATCH;
+  if (mode != GameData::gamemode) {
+    eng::log::Info(std::string("GameManager: the host plays ") +
+                   (mode == GameData::GameMode::COOPERATIVE ? "co-operative" : "deathmatch") +
+                   "; this client follows");
+    if (mode == GameData::GameMode::COOPERATIVE) GameData::currentLevel = 0;
+    GameData::gamemode = mode;
+  }
+  MP_StartGame(data);
 }
 
 void GameManager::OnGameEndMessage(std::uint64_t sender, eng::ByteReader& payload) {

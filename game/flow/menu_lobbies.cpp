@@ -19,35 +19,53 @@ using namespace menu_parts;
 
 void MainMenu::OnLobbyUpdate(const std::vector<Lobby>& lobbies) {
   if (!ActiveIn(PlayTogetherMenu) || !lobbyList || !lobbyItemTemplate) return;
-  for (auto& item : lobbyItems)
-    if (auto* e = item.Get()) e->Destroy();
-  lobbyItems.clear();
+  // The items stay and take the new texts: an item destroyed under a finger loses its press.
+  // Item i always joins the list's entry i.
+  if (std::any_of(lobbyItems.begin(), lobbyItems.end(), [](const auto& r) { return !r.Get(); })) {
+    for (auto& item : lobbyItems)
+      if (auto* e = item.Get()) e->Destroy();
+    lobbyItems.clear();
+  }
+  while (lobbyItems.size() > lobbies.size()) {
+    lobbyItems.back().Get()->Destroy();
+    lobbyItems.pop_back();
+  }
   for (std::size_t i = 0; i < lobbies.size(); ++i) {
-    const Lobby& lobby = lobbies[i];
-    SetLabel(lobbyName, lobby.name);
-    const std::size_t semicolon = lobby.data.find(';');
-    // Data without a ';' (not one of this game's lobbies) shows whole as the map.
-    SetLabel(lobbyMapName, lobby.data.substr(0, semicolon));
-    SetLabel(lobbyPlayerCount,
-             semicolon == std::string::npos ? std::string() : lobby.data.substr(semicolon + 1));
-    lobbyItemTemplate->SetActive(true);
-    eng::ui::Element& copy = lobbyList->AddClone(*lobbyItemTemplate);
-    lobbyItemTemplate->SetActive(false);
-    copy.SetAsLastSibling();
-    auto* button = dynamic_cast<eng::ui::Button*>(&copy);
-    if (!button) {
-      std::vector<eng::ui::Button*> buttons;
-      copy.FindAll(buttons, true);
-      if (!buttons.empty()) button = buttons.front();
-    }
-    if (button) {
-      button->OnClick.UnsubscribeAll(this);
-      button->OnClick.Subscribe([this, id = static_cast<int>(i)] { OnLobbyConnectClick(id); },
-                                this);
-    }
-    lobbyItems.push_back(copy.GetRef());
+    if (i == lobbyItems.size()) lobbyItems.push_back(AddLobbyItem(static_cast<int>(i)).GetRef());
+    ShowLobby(*lobbyItems[i].Get(), lobbies[i]);
   }
   SetShown(noLobbiesLabel, lobbies.empty());
+}
+
+eng::ui::Element& MainMenu::AddLobbyItem(int index) {
+  lobbyItemTemplate->SetActive(true);
+  eng::ui::Element& copy = lobbyList->AddClone(*lobbyItemTemplate);
+  lobbyItemTemplate->SetActive(false);
+  copy.SetAsLastSibling();
+  auto* button = dynamic_cast<eng::ui::Button*>(&copy);
+  if (!button) {
+    std::vector<eng::ui::Button*> buttons;
+    copy.FindAll(buttons, true);
+    if (!buttons.empty()) button = buttons.front();
+  }
+  if (button) {
+    button->OnClick.UnsubscribeAll(this);
+    button->OnClick.Subscribe([this, index] { OnLobbyConnectClick(index); }, this);
+  }
+  return copy;
+}
+
+void MainMenu::ShowLobby(eng::ui::Element& item, const Lobby& lobby) {
+  // The item's own labels, found by the names of the template's.
+  const auto label = [&item](const eng::ui::Text* inTemplate) {
+    return inTemplate ? item.Find<eng::ui::Text>(inTemplate->Name()) : nullptr;
+  };
+  SetLabel(label(lobbyName), lobby.name);
+  const std::size_t semicolon = lobby.data.find(';');
+  // Data without a ';' (not one of this game's lobbies) shows whole as the map.
+  SetLabel(label(lobbyMapName), lobby.data.substr(0, semicolon));
+  SetLabel(label(lobbyPlayerCount),
+           semicolon == std::string::npos ? std::string() : lobby.data.substr(semicolon + 1));
 }
 
 void MainMenu::OnLobbyConnectClick(int id) {

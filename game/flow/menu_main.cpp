@@ -22,6 +22,7 @@
 #include "game/actors/tank_controller.h"
 #include "game/base/game_data.h"
 #include "game/base/localization.h"
+#include "game/base/nickname.h"
 #include "game/flow/menu_parts.h"
 #include "game/flow/native_dialog.h"
 #include "game/multiplayer/lobby_manager.h"
@@ -295,12 +296,8 @@ void MainMenu::OnLanguageChange() {
 }
 
 void MainMenu::OnNicknameEdit(const std::string& nickname) {
-  if (NicknameInput) {
-    if (nickname.empty()) NicknameInput->SetTextWithoutNotify("Player");
-    GameData::nickname = NicknameInput->GetText();
-  } else {
-    GameData::nickname = nickname.empty() ? "Player" : nickname;
-  }
+  GameData::nickname = CleanNickname(nickname);
+  if (NicknameInput) NicknameInput->SetTextWithoutNotify(GameData::nickname);
 }
 
 // --- level pages -------------------------------------------------------------------------------
@@ -385,7 +382,9 @@ void MainMenu::OnStartLobbyClick() {
 
 void MainMenu::OnFrame() {
   const float dt = GetScene().GetTime().deltaTime;
-  if (GameData::gameTime > dialogShowTime && !wasDialogShown && GameData::showRateUsDialog) {
+  // Without a store page to open, the rate answer could do nothing: no prompt then.
+  if (GameData::gameTime > dialogShowTime && !wasDialogShown && GameData::showRateUsDialog &&
+      !GameData::storeUrl.empty()) {
     dialogTimer += dt;
     if (dialogTimer > dialogShowDelay) {
       ShowRateUsDialog();
@@ -406,7 +405,8 @@ void MainMenu::ShowRateUsDialog() {
   if (!platform) return;
   NativeDialog::Show(
       GetScene(), Localization::GetText("rateUsTitle"), Localization::GetText("rateUsMessage"),
-      Localization::GetText("rateUsOk"), [platform, url = storeUrl] { RateGame(*platform, url); },
+      Localization::GetText("rateUsOk"),
+      [platform, url = GameData::storeUrl] { RateGame(*platform, url); },
       Localization::GetText("rateUsNever"),
       [] {
         GameData::showRateUsDialog = false;

@@ -52,6 +52,7 @@ void RegisterEntityTemplates(eng::TemplateSet& t, LevelManager& level) {
     o.SetTag("NavMesh");
     o.Add<NavMesh>();
   });
+  level.records.Add<NavMesh>({"NavMesh"});
 }
 
 void AddViewing([[maybe_unused]] eng::Scene& scene, [[maybe_unused]] eng::SceneObject& grid,

@@ -40,13 +40,9 @@ TEST_F(MatchHostile, AStartLineWithABadMapLeavesTheClientInTheLobby) {
   StartHost();
   Peer& c = Join();
   Peer& h = *host;
-  const char* bad[] = {"../level_1;60\n",
-                       "Levels/arena;60\n",
-                       "level_1;60\n",
-                       "arena\n",
-                       "arena;60;7\n",
-                       "\n",
-                       ";\n"};
+  // ("\n" alone is no bad line: it starts a co-operative game.)
+  const char* bad[] = {"../level_1;60\n", "Levels/arena;60\n", "level_1;60\n",
+                       "arena\n",         "arena;60;7\n",      ";\n"};
   for (const char* line : bad) {
     eng::LogCapture log;
     ASSERT_TRUE(h.Net().SendNamedMessage(c.Id(), GameManager::GameStartMessageName, Text(line)));
