@@ -15,6 +15,7 @@ void GameData::InitialValues() {
   isMultiplayer = false;
   isHost = false;
   nickname.clear();
+  storeUrl.clear();
   ipAddress.clear();
   port = 0;
   maxLevel = 30;
@@ -146,6 +147,7 @@ void GameData::LoadSettings() {
   vibrateOnTouch = store_->GetInt("VibrateOnTouch", 1) != 0;
   volume = store_->GetFloat("Volume", 1);
   showRateUsDialog = store_->GetInt("ShowRateUsDialog", 1) != 0;
+  storeUrl = store_->GetString("StoreUrl", "");
 }
 
 void GameData::SaveSettings() {
@@ -157,6 +159,7 @@ void GameData::SaveSettings() {
   store_->SetInt("VibrateOnTouch", vibrateOnTouch ? 1 : 0);
   store_->SetFloat("Volume", volume);
   store_->SetInt("ShowRateUsDialog", showRateUsDialog ? 1 : 0);
+  store_->SetString("StoreUrl", storeUrl);  // kept in the file, where it is set
   store_->Save();
 }
 

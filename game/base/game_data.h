@@ -61,6 +61,9 @@ class GameData {
   static inline float volume = 1.0f;
   static inline float gameTime = 0;
   static inline bool showRateUsDialog = true;
+  // Where the rating prompt's rate answer leads: the game's store page ("StoreUrl", http or
+  // https). Empty by default, and then the prompt is never shown.
+  static inline std::string storeUrl;
   // The single-player level comes from a level file (--level-file), not the story.
   static inline bool isLevelFile = false;
 

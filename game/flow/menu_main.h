@@ -81,9 +81,6 @@ class MainMenu : public eng::Behaviour {
   float dialogShowDelay = 2;
   float tankSpeed = 2;
   eng::Vec3 skinShopCameraOffset{1.6f, 0.4f, -10};
-  // Where the rating prompt's rate button leads: the game's store page (the desktop opens only
-  // http and https pages). Empty: rating is refused with an error and the prompt stays on.
-  std::string storeUrl;
   // Without a window the game runs as a script or a test, never for a player looking for
   // games: the listener then stays on loopback.
   bool loopbackWithoutWindow = true;

@@ -61,7 +61,9 @@ void AddViewing([[maybe_unused]] eng::Scene& scene, [[maybe_unused]] eng::SceneO
                 [[maybe_unused]] GameManager* manager) {
 #if TANKS_HAS_TILEMAP_RENDERER
   grid.Add<eng::TilemapRenderer>().wallFace = Picture::WallBlock;
-  scene.CreateObject("Floor").Add<eng::FloorRenderer>().shape = Picture::Floor;
+  auto& floor = scene.CreateObject("Floor").Add<eng::FloorRenderer>();
+  floor.shape = Picture::Floor;
+  floor.coveredBy = grid.GetRef();
   eng::SceneObject& camera = scene.CreateObject("LoadingCamera");
   camera.SetPosition(eng::Vec3{0, 0, -10});
   auto& cam = camera.Add<eng::Camera>();

@@ -578,10 +578,15 @@ TEST_F(MenuScene, TheRatingPromptWaitsForPlayTimeAndItsDelay) {
   struct PromptCase {
     float gameTime;
     bool showSetting;
+    const char* storeUrl;
     bool shown;
-  } cases[] = {{120, true, false}, {121, true, true}, {500, false, false}};
+  } cases[] = {{120, true, "https://example.invalid/t", false},
+               {121, true, "https://example.invalid/t", true},
+               {500, false, "https://example.invalid/t", false},
+               {500, true, "", false}};  // no store page: nothing to rate with
   for (const auto& c : cases) {
     MainMenu::wasDialogShown = false;
+    data.store->SetString("StoreUrl", c.storeUrl);
     Open();
     GameData::gameTime = c.gameTime;
     GameData::showRateUsDialog = c.showSetting;
