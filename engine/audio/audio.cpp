@@ -103,7 +103,7 @@ const AudioClip* Audio::Clip(std::string_view name) const {
   return nullptr;
 }
 
-const AudioClip* Audio::AddClip(std::string name, std::vector<std::int16_t> samples, int sampleRate,
+AudioClip* Audio::AddClip(std::string name, std::vector<std::int16_t> samples, int sampleRate,
                                 int channels) {
   auto made =
       std::make_unique<AudioClip>(std::move(name), std::move(samples), sampleRate, channels);

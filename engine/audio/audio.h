@@ -54,7 +54,7 @@ class Audio {
   // and those added. Null for an unknown name.
   const AudioClip* Clip(std::string_view name) const;
   // Adds a clip of one's own (replacing one of the same name); the service owns it.
-  const AudioClip* AddClip(std::string name, std::vector<std::int16_t> samples, int sampleRate,
+  AudioClip* AddClip(std::string name, std::vector<std::int16_t> samples, int sampleRate,
                            int channels = 1);
 
   float MasterVolume() const { return master_; }

@@ -61,23 +61,44 @@ void RenderNote(const Instrument& in, const Note& n, double held, int rate, long
   double phase = 0, phase2 = 0, phase3 = 0;
   float lp1 = 0, lp2 = 0, hp = 0;
   const double detune = std::pow(2.0, in.detune / 1200.0);
+  const float highK = static_cast<float>(1 - std::exp(-kSeqTwoPi * in.highPass / r));
+  // Envelopes advance by multiplication, and the filter and the pitch are worked out every few
+  // samples: the exponentials per sample would make the songs slow to render.
+  const float decayStep = static_cast<float>(std::exp(-1.0 / (std::max(1e-4f, in.decay) * r)));
+  const long attackEnd = static_cast<long>(in.attack * r);
+  const long heldEnd = static_cast<long>(held * r);
+  const float releaseFrames = std::max(1.0f, in.release * static_cast<float>(r));
+  float fall = 1;  // decays from the end of the attack
+  float heldLevel = 0;
+  double f = base;
+  float k = 1;
+  constexpr long kEvery = 16;
   for (long i = 0; i < length; ++i) {
     const double t = i / r;
-    // Amplitude: attack, decay to sustain while held, then release from wherever it stands.
-    auto level = [&](double at) {
-      if (at < in.attack) return static_cast<float>(at / std::max(1e-4f, in.attack));
-      return static_cast<float>(
-          in.sustain + (1 - in.sustain) * std::exp(-(at - in.attack) / std::max(1e-4f, in.decay)));
-    };
-    float env = t < held ? level(t)
-                         : level(held) * static_cast<float>(std::max(
-                                             0.0, 1 - (t - held) / std::max(1e-4f, in.release)));
-    double f = base;
-    if (in.pitchDrop != 0 || in.vibrato > 0) {
-      double semis = in.pitchDrop * std::exp(-t / std::max(1e-4f, in.pitchTime));
-      if (in.vibrato > 0)
-        semis += in.vibrato * std::sin(kSeqTwoPi * in.vibratoRate * t) * std::min(1.0, t * 4);
-      f = base * std::pow(2.0, semis / 12.0);
+    float level;
+    if (i < attackEnd) {
+      level = static_cast<float>(i) / static_cast<float>(attackEnd);
+    } else {
+      level = in.sustain + (1 - in.sustain) * fall;
+      fall *= decayStep;
+    }
+    float env;
+    if (i < heldEnd) {
+      env = heldLevel = level;
+    } else {
+      env = heldLevel * std::max(0.0f, 1 - static_cast<float>(i - heldEnd) / releaseFrames);
+    }
+    if (i % kEvery == 0) {
+      if (in.pitchDrop != 0 || in.vibrato > 0) {
+        double semis = in.pitchDrop * std::exp(-t / std::max(1e-4f, in.pitchTime));
+        if (in.vibrato > 0)
+          semis += in.vibrato * std::sin(kSeqTwoPi * in.vibratoRate * t) * std::min(1.0, t * 4);
+        f = base * std::pow(2.0, semis / 12.0);
+      }
+      if (in.cutoff > 0) {
+        const double cut = in.cutoff + in.cutoffEnvelope * (i < attackEnd ? 1.0f : fall);
+        k = static_cast<float>(1 - std::exp(-kSeqTwoPi * std::min(cut, r * 0.45) / r));
+      }
     }
     float x;
     if (in.wave == Wave::Noise) {
@@ -91,15 +112,12 @@ void RenderNote(const Instrument& in, const Note& n, double held, int rate, long
       phase3 += 2 * f / r;
     }
     if (in.cutoff > 0) {
-      const double cut = in.cutoff + in.cutoffEnvelope * std::exp(-t / std::max(1e-4f, in.decay));
-      const float k = static_cast<float>(1 - std::exp(-kSeqTwoPi * std::min(cut, r * 0.45) / r));
       lp1 += k * (x - lp1);
       lp2 += k * (lp1 - lp2);
       x = lp2;
     }
     if (in.highPass > 0) {
-      const float k = static_cast<float>(1 - std::exp(-kSeqTwoPi * in.highPass / r));
-      hp += k * (x - hp);
+      hp += highK * (x - hp);
       x -= hp;
     }
     if (in.drive > 0) x = std::tanh(x * (1 + in.drive)) / std::tanh(1 + in.drive);
@@ -216,7 +234,8 @@ double Seconds(const Song& song, float beats) {
 }
 
 std::vector<float> Perform(const Song& song, int sampleRate, int repeats, bool wrap) {
-  if (sampleRate < 8000 || song.bpm <= 0 || song.beats <= 0 || repeats < 1) return {};
+  if (sampleRate < 8000 || song.bpm <= 0 || song.beats <= 0 || repeats < 1 || song.parts.empty())
+    return {};
   const double loopSeconds = song.loops ? Seconds(song, song.beats) : OneShotSeconds(song);
   const long loopFrames = std::max(1L, std::lround(loopSeconds * sampleRate));
   const long frames = loopFrames * repeats;
