@@ -116,6 +116,7 @@ void Canvas::PointerDown(int pointerId, Vec2 p) {
   if (!target) return;
   ptr.pressed = target->GetRef();
   target->OnPointerDown({pointerId, p});
+  OnPress.Raise(*target);
 }
 
 void Canvas::PointerMove(int pointerId, Vec2 p) {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/scene_system.h"
 #include "engine/ui/draw_context.h"
 #include "engine/ui/element.h"
@@ -79,6 +80,10 @@ class Canvas : public SceneSystem {
   void PointerUp(int pointerId, Vec2 screenPoint);
   void PointerCancel(int pointerId);
   Element* Hovered() const { return hovered_.Get(); }
+  // An element was pressed (a pointer went down on it, or the keyboard activated it), and the
+  // keyboard's highlight moved to an element: what menu sounds listen to.
+  Event<Element&> OnPress;
+  Event<Element&> OnHighlight;
   void SetFocus(Element* element);
   Element* Focused() const { return focused_.Get(); }
   // `element` gets OnCanvasFrame every frame while it lives (drop-downs watch their list).

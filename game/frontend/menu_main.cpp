@@ -255,6 +255,7 @@ void MainMenu::DetachCamera() {
 void MainMenu::UpdateTexts() {
   SetLabel(CoinCountLabel, std::to_string(GameData::coinCount));
   if (VolumeSlider) VolumeSlider->SetValueWithoutNotify(GameData::volume);
+  if (MusicSlider) MusicSlider->SetValueWithoutNotify(GameData::musicVolume);
   SetLabel(ScoresToggle, Localization::GetText(GameData::hideInterface ? "on" : "off"));
   SetLabel(VibrationToggle, Localization::GetText(GameData::vibrateOnTouch ? "on" : "off"));
   SetLabel(PositionToggle, Localization::GetText(GameData::isRightHand ? "right" : "left"));
@@ -296,6 +297,10 @@ void MainMenu::RetranslateLabels() {
 
 void MainMenu::OnVolumeChanged(float value) {
   GameData::volume = value;
+}
+
+void MainMenu::OnMusicVolumeChanged(float value) {
+  GameData::musicVolume = value;
 }
 
 void MainMenu::OnControlTypeChange() {
@@ -650,6 +655,8 @@ void MainMenu::Highlight(eng::ui::Element* element) {
   if (auto* old = dynamic_cast<eng::ui::Button*>(selected_.Get())) old->tint.normal = kNormalTint;
   selected_ = element ? element->GetRef() : eng::Ref<eng::ui::Element>();
   if (auto* now = dynamic_cast<eng::ui::Button*>(element)) now->tint.normal = kSelectedTint;
+  if (auto* canvas = GetScene().System<eng::ui::Canvas>(); canvas && element)
+    canvas->OnHighlight.Raise(*element);
 }
 
 void MainMenu::KeyboardNavigation() {
@@ -685,6 +692,7 @@ void MainMenu::KeyboardNavigation() {
   }
   if (at == items.end()) return;
   eng::ui::Element* chosen = *at;
+  canvas->OnPress.Raise(*chosen);
   if (auto* field = dynamic_cast<eng::ui::InputField*>(chosen))
     canvas->SetFocus(field);
   else if (auto* dropdown = dynamic_cast<eng::ui::Dropdown*>(chosen)) {
