@@ -153,7 +153,7 @@ Song Make(std::string_view name) {
           .sustain = 0,
           .release = 0.3f,
           .octaveMix = 0.4f},
-         ParseNotes("e6:0.1 g#6 b6 e7:0.5"));
+         ParseNotes("e6:0.1 ab6 b6 e7:0.5"));
     return s;
   }
   if (name == kGate) {
@@ -224,7 +224,7 @@ Song Make(std::string_view name) {
           .release = 0.2f,
           .octaveMix = 0.5f,
           .cutoff = 5000},
-         ParseNotes("e5+a#5:0.4"));
+         ParseNotes("e5+bb5:0.4"));
     Play(s,
          {.wave = Wave::Saw,
           .volume = 0.8f,

@@ -198,7 +198,7 @@ Song Begin(std::string_view name, float bpm, float echo, float echoBeats, float 
 
 // The main menu: a calm, hopeful theme in A minor over a slow pulse.
 Song Menu() {
-  Song s = Begin(kMenu, 96, 0.28f, 0.75f, 0.42f);
+  Song s = Begin(kMenu, 96, 0.28f, 0.75f, 0.36f);
   s.instruments[Lead].wave = Wave::Triangle;
   s.instruments[Lead].volume = 0.34f;
   s.instruments[Lead].octaveMix = 0.2f;
@@ -209,10 +209,10 @@ Song Menu() {
   s.parts.push_back(
       {Lead, eng::seq::ParseNotes(
                  "a4:1 c5 e5:1.5 d5:0.5 | c5:2 a4:1 c5 | g4:1 c5 e5 g5 | f5:1.5 e5:0.5 d5:2 |"
-                 "e5:1 a5 g5 e5 | f5:1.5 e5:0.5 c5:1 a4 | b4:1 d5 g5 f5 | e5:2 g#4:1 b4 |"
+                 "e5:1 a5 g5 e5 | f5:1.5 e5:0.5 c5:1 a4 | b4:1 d5 g5 f5 | e5:2 ab4:1 b4 |"
                  "a5:1.5 g5:0.5 f5:1 c5 | d5:1.5 e5:0.5 f5:1 g5 | e5:1.5 d5:0.5 b4:2 |"
                  "c5:1 e5 a5:2 | a5:1 f5 d5 f5 | g5:1.5 f5:0.5 d5:1 b4 | c5:1 e5 g5 c6 |"
-                 "b5:2 g#5:1 e5")});
+                 "b5:2 ab5:1 e5")});
   s.parts.push_back({Bass, BassLine(c, "x...x.x.", {0, 7, 12})});
   s.parts.push_back({Pad, PadLine(c, 3)});
   s.parts.push_back({Arp, Arpeggio(c, 4, 0.5f)});
@@ -222,7 +222,7 @@ Song Menu() {
 
 // Story levels: a driving D minor march with pumping bass and a singing lead.
 Song Level() {
-  Song s = Begin(kLevel, 124, 0.22f, 0.75f, 0.42f);
+  Song s = Begin(kLevel, 124, 0.22f, 0.75f, 0.36f);
   s.instruments[Lead].wave = Wave::Saw;
   s.instruments[Lead].volume = 0.2f;
   s.instruments[Lead].detune = 7;
@@ -236,9 +236,9 @@ Song Level() {
                                "d5:0.5 f5 a5:1 g5:0.5 f5 e5:1 | f5:1 d5 a4:2 |"
                                "bb4:0.5 d5 f5:1 g5:0.5 f5 d5:1 | e5:1 g5 c5:2 |"
                                "d5:0.5 f5 a5:1 c6 a5 | bb5:1 a5:0.5 g5 f5:2 | g5:1 bb5 d6 bb5 |"
-                               "a5:1.5 g5:0.5 e5:1 c#5 | d6:2 c6:1 bb5 | c6:1.5 bb5:0.5 a5:1 g5 |"
+                               "a5:1.5 g5:0.5 e5:1 db5 | d6:2 c6:1 bb5 | c6:1.5 bb5:0.5 a5:1 g5 |"
                                "a5:1 f5 d5 f5 | e5:1.5 c5:0.5 a4:2 | f5:1 bb5 d6:1.5 c6:0.5 |"
-                               "c6:1 g5 e5 c5 | d5:1 g5 bb5 g5 | a5:2 e5:1 c#5")});
+                               "c6:1 g5 e5 c5 | d5:1 g5 bb5 g5 | a5:2 e5:1 db5")});
   s.parts.push_back({Bass, BassLine(c, "xxxxxxxx", {0, 0, 12, 0, 0, 7, 12, 7})});
   s.parts.push_back({Pad, PadLine(c, 3)});
   s.parts.push_back({Arp, Arpeggio(c, 4, 0.25f)});
@@ -248,7 +248,7 @@ Song Level() {
 
 // The boss: fast and heavy in E minor, with a Phrygian turn and a chugging bass.
 Song Boss() {
-  Song s = Begin(kBoss, 150, 0.18f, 0.5f, 0.45f);
+  Song s = Begin(kBoss, 150, 0.18f, 0.5f, 0.38f);
   s.instruments[Lead].wave = Wave::Saw;
   s.instruments[Lead].volume = 0.22f;
   s.instruments[Lead].detune = 12;
@@ -263,12 +263,12 @@ Song Boss() {
       {"Em", "Em", "C", "D", "Em", "Em", "F", "B", "Am", "B", "Em", "C", "Am", "B", "C", "B"}};
   s.beats = c.Beats();
   s.parts.push_back(
-      {Lead, eng::seq::ParseNotes("e5:1.5 g5:0.5 f#5:1 e5 | b4:1 e5 g5 b5 | c6:1.5 b5:0.5 a5:1 g5 |"
-                                  "f#5:1 a5 d6:2 | e6:1 b5 g5 e5 | f#5:0.5 g5 a5:1 g5 f#5 |"
-                                  "f5:1.5 a5:0.5 c6:2 | b5:2 d#5:1 f#5 | a5:1 c6 e6:1.5 d6:0.5 |"
-                                  "d#6:2 b5:1 f#5 | g5:1 e5 b4 e5 | g5:1 c6 e6:2 |"
-                                  "e6:1 d6:0.5 c6 b5:1 a5 | b5:1 a5:0.5 g5 f#5:2 | e5:1 g5 c6 e6 |"
-                                  "d#6:2 b5:1 f#5")});
+      {Lead, eng::seq::ParseNotes("e5:1.5 g5:0.5 gb5:1 e5 | b4:1 e5 g5 b5 | c6:1.5 b5:0.5 a5:1 g5 |"
+                                  "gb5:1 a5 d6:2 | e6:1 b5 g5 e5 | gb5:0.5 g5 a5:1 g5 gb5 |"
+                                  "f5:1.5 a5:0.5 c6:2 | b5:2 eb5:1 gb5 | a5:1 c6 e6:1.5 d6:0.5 |"
+                                  "eb6:2 b5:1 gb5 | g5:1 e5 b4 e5 | g5:1 c6 e6:2 |"
+                                  "e6:1 d6:0.5 c6 b5:1 a5 | b5:1 a5:0.5 g5 gb5:2 | e5:1 g5 c6 e6 |"
+                                  "eb6:2 b5:1 gb5")});
   s.parts.push_back({Bass, BassLine(c, "xxxxxxxxxxxxxxxx", {0, 0, 0, 12, 0, 0, 7, 0}, 0.25f)});
   s.parts.push_back({Pad, PadLine(c, 4)});
   Kit(s, c, "x.x...x.x.x...x.", "....x.......x...", "xoxoxoxoxoxoxoxo", "..x...x...x...x.");
@@ -277,7 +277,7 @@ Song Boss() {
 
 // The deathmatch lobby and games: bright, bouncy and syncopated.
 Song Match() {
-  Song s = Begin(kMatch, 128, 0.2f, 0.75f, 0.42f);
+  Song s = Begin(kMatch, 128, 0.2f, 0.75f, 0.36f);
   s.instruments[Lead].duty = 0.5f;
   s.instruments[Lead].volume = 0.22f;
   s.instruments[Bass].wave = Wave::Square;
@@ -290,12 +290,12 @@ Song Match() {
   s.beats = c.Beats();
   s.parts.push_back(
       {Lead, eng::seq::ParseNotes("e5:0.5 r e5 g5 r b5:1 a5:0.5 | g5:1 e5:0.5 c5 r:1 e5 |"
-                                  "d5:0.5 r d5 g5 r b5:1 d6:0.5 | c6:1 a5:0.5 f#5 r:1 d5 |"
+                                  "d5:0.5 r d5 g5 r b5:1 d6:0.5 | c6:1 a5:0.5 gb5 r:1 d5 |"
                                   "e5:0.5 r e5 g5 r b5:1 e6:0.5 | d6:1 c6:0.5 b5 g5:1 e5 |"
-                                  "c6:0.5 b5 a5:1 e5 c5 | d#5:1 f#5 b5:2 | e6:1.5 d6:0.5 c6:1 g5 |"
-                                  "f#5:1.5 a5:0.5 d6:2 | d6:1 b5 f#5 b5 | g5:1.5 f#5:0.5 e5:2 |"
-                                  "c5:0.5 e5 g5 c6 r b5 g5:1 | a5:0.5 f#5 d5:1 f#5 a5 |"
-                                  "b5:1 a5:0.5 g5 f#5:1 d#5 | f#5:2 b4")});
+                                  "c6:0.5 b5 a5:1 e5 c5 | eb5:1 gb5 b5:2 | e6:1.5 d6:0.5 c6:1 g5 |"
+                                  "gb5:1.5 a5:0.5 d6:2 | d6:1 b5 gb5 b5 | g5:1.5 gb5:0.5 e5:2 |"
+                                  "c5:0.5 e5 g5 c6 r b5 g5:1 | a5:0.5 gb5 d5:1 gb5 a5 |"
+                                  "b5:1 a5:0.5 g5 gb5:1 eb5 | gb5:2 b4")});
   s.parts.push_back({Bass, BassLine(c, "x..x..x.", {0, 12, 7}, 0.5f)});
   s.parts.push_back({Arp, Arpeggio(c, 5, 0.25f)});
   s.parts.push_back({Pad, PadLine(c, 3)});

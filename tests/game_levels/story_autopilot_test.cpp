@@ -121,6 +121,21 @@ TEST_P(BossLevelRun, IsWonOnceTheBossFalls) {
   for (auto* g : scene_->FindAll<Gate>()) EXPECT_TRUE(g->isOpened);
 }
 
+// With no key lying anywhere and the way out behind the boss's gate, the autopilot drives to
+// meet the boss rather than wait at the start.
+TEST_P(BossLevelRun, TheAutopilotGoesToMeetTheBoss) {
+  constexpr float kFrame = 1.0f / 60.0f;
+  BossController* boss = nullptr;
+  for (int i = 0; i < 90 * 60 && GameOutcome::Get() == GameOutcome::None; ++i) {
+    input_.BeginFrame();
+    scene_->Frame(kFrame, false);
+    if (!boss) boss = scene_->Find<BossController>();
+    if (boss && boss->rememberPlayerFlag) break;
+  }
+  ASSERT_NE(boss, nullptr);
+  EXPECT_TRUE(boss->rememberPlayerFlag) << "the boss never saw the player";
+}
+
 INSTANTIATE_TEST_SUITE_P(Boss, BossLevelRun, ::testing::Values(30),
                          [](const ::testing::TestParamInfo<int>& p) {
                            return "Level" + std::to_string(p.param);
