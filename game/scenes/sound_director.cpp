@@ -63,25 +63,27 @@ void SoundDirector::OnFirstFrame() {
 }
 
 void SoundDirector::OnFrame() {
-  auto* audio = GetScene().Service<eng::Audio>();
-  if (!audio || audio->IsSilent()) return;
-  if (effects_ != GameData::volume) audio->SetEffectsVolume(effects_ = GameData::volume);
-  if (music_ != GameData::musicVolume) audio->SetMusicVolume(music_ = GameData::musicVolume);
-  audio->PlayMusic(ChooseTrack(GetScene()));
-
   GameManager* manager = GetScene().Find<GameManager>();
   const bool single = !GameData::isMultiplayer;
-  audio->PauseMusic(manager && single && manager->isPaused);
+  auto* audio = GetScene().Service<eng::Audio>();
+  const bool silent = !audio || audio->IsSilent();
 
+  // Headless runs have no window: always focused.
   const auto* window = GetScene().Service<eng::Window>();
   const bool focused = !window || window->HasFocus();
   if (focused != focused_) {
     focused_ = focused;
-    audio->SetDucked(!focused);
+    if (!silent) audio->SetDucked(!focused);
     // A single-player game does not go on while the player looks elsewhere.
     if (!focused && single && manager && !manager->isPaused && !manager->isGameEnd)
       manager->TogglePause();
   }
+  if (silent) return;
+
+  if (effects_ != GameData::volume) audio->SetEffectsVolume(effects_ = GameData::volume);
+  if (music_ != GameData::musicVolume) audio->SetMusicVolume(music_ = GameData::musicVolume);
+  audio->PlayMusic(ChooseTrack(GetScene()));
+  audio->PauseMusic(manager && single && manager->isPaused);
   Stingers(manager);
   LowTime(manager);
 }

@@ -7,7 +7,7 @@
 // single-player level. It plays the menu's focus and press sounds, the win and loss stingers and
 // the ticks of a deathmatch's last seconds.
 //
-// With a silent audio service (headless runs) it does nothing at all.
+// With a silent audio service (headless runs) it touches no sound at all.
 #include <string_view>
 
 #include "engine/core/behaviour.h"

@@ -22,6 +22,8 @@
 #include "game/core/game_outcome.h"
 #include "game/core/ui_controller.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/sound_director.h"
+#include "game/support/music_tracks.h"
 #include "game/support/pool_manager.h"
 
 namespace game::levels_test {
@@ -134,6 +136,22 @@ TEST_P(BossLevelRun, TheAutopilotGoesToMeetTheBoss) {
   }
   ASSERT_NE(boss, nullptr);
   EXPECT_TRUE(boss->rememberPlayerFlag) << "the boss never saw the player";
+}
+
+// The level's music gives way to the boss's from its introduction until it falls.
+TEST_P(BossLevelRun, TheBossTrackPlaysFromTheIntroductionUntilItFalls) {
+  input_.BeginFrame();
+  scene_->Frame(1.0f / 60.0f, false);
+  auto* boss = scene_->Find<BossController>();
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(SoundDirector::ChooseTrack(*scene_), music::kLevel);
+  boss->rememberPlayerFlag = true;
+  EXPECT_EQ(SoundDirector::ChooseTrack(*scene_), music::kBoss);
+  boss->health = 0;
+  EXPECT_EQ(SoundDirector::ChooseTrack(*scene_), music::kLevel);
+  GameData::isMultiplayer = true;
+  GameData::gamemode = GameData::GameMode::DEATHMATCH;
+  EXPECT_EQ(SoundDirector::ChooseTrack(*scene_), music::kMatch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boss, BossLevelRun, ::testing::Values(30),
