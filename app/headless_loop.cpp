@@ -17,5 +17,6 @@ void RunHeadless(eng::SceneRunner& runner, const HeadlessOptions& o) {
     runner.Frame(o.frameTime, false);
     gameTime += o.frameTime;
     if (o.afterFrame) o.afterFrame(runner);
+    if (o.done && o.done()) break;
   }
 }

@@ -13,6 +13,8 @@ struct HeadlessOptions {
   const ScaledClock* pace = nullptr;
   // Called after every frame (the soak report samples here).
   std::function<void(eng::SceneRunner&)> afterFrame;
+  // Asked after every frame; true ends the run (a scripted level that was won or lost).
+  std::function<bool()> done;
 };
 
 // Runs frames of fixed length without a window until a limit is reached or the game quits.

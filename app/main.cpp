@@ -115,8 +115,18 @@ int main(int argc, char** argv) {
     if (pace) h.pace = &*pace;
 #if TANKS_HAS_GAME
     if (report) h.afterFrame = [&report](eng::SceneRunner& r) { report->AfterFrame(r); };
+    h.done = [&options] { return game::ScriptedRunOver(options.launch); };
 #endif
     RunHeadless(runner, h);
+#if TANKS_HAS_GAME
+    // Scripts that play levels one after another read how long each took from this line.
+    if (game::ScriptedRunOver(options.launch)) {
+      char line[96];
+      std::snprintf(line, sizeof line, "Level %s after %.1f s of game time",
+                    game::ExitStatus() == 10 ? "won" : "lost", runner.GetTime().time);
+      eng::log::Info(line);
+    }
+#endif
   }
   runner.OnQuit.Raise();
 #if TANKS_HAS_STORE

@@ -44,6 +44,7 @@ const char* UsageText() {
   return "usage: tanks [options]\n"
          "  --level N            open story level N\n"
          "  --level-file PATH    open a level document (text or bytes)\n"
+         "                       (headless: the run ends with the level, status 10 won, 11 lost)\n"
          "  --headless           no window, no audio, fixed frame time\n"
          "  --frames N           stop after N frames\n"
          "  --seconds S          stop after S seconds of game time\n"

@@ -34,7 +34,7 @@
 #include "game/actors/bullet.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 #include "game/level/level_manager.h"
 #include "game/scenes/level_scene.h"
 #include "game/support/pool_manager.h"

@@ -9,17 +9,17 @@
 // ModalLayer() (dialogs). Drawing and hit tests go through them in that order.
 // Frame: OnFrameBegin (step 1, after Input::BeginFrame) turns touches, and the mouse when not
 // in mobile mode, into pointer presses on elements, feeds the keyboard to the focused element,
-// runs tickers and frees destroyed elements. Render (step 6) draws through the window's
-// SDL renderer; headless nothing is drawn.
+// lets the navigator take the navigation keys, runs tickers and frees destroyed elements. Render
+// (step 6) draws through the window's SDL renderer; headless nothing is drawn.
 #include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/event.h"
 #include "engine/core/scene_system.h"
 #include "engine/ui/draw_context.h"
 #include "engine/ui/element.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/font_cache.h"
 
 namespace eng {
@@ -80,15 +80,15 @@ class Canvas : public SceneSystem {
   void PointerUp(int pointerId, Vec2 screenPoint);
   void PointerCancel(int pointerId);
   Element* Hovered() const { return hovered_.Get(); }
-  // An element was pressed (a pointer went down on it, or the keyboard activated it), and the
-  // keyboard's highlight moved to an element: what menu sounds listen to.
-  Event<Element&> OnPress;
-  Event<Element&> OnHighlight;
   void SetFocus(Element* element);
   Element* Focused() const { return focused_.Get(); }
   // `element` gets OnCanvasFrame every frame while it lives (drop-downs watch their list).
   void AddTicker(Element& element);
   Input* GetInput() const { return input_; }
+  // The scene's clock, or null.
+  const Time* Clock() const { return time_; }
+  // Keyboard and pad control of the screens (see focus_navigator.h).
+  FocusNavigator& Navigator() { return navigator_; }
 
   // --- lookup ----------------------------------------------------------------------------------
   template <class T = Element>
@@ -142,6 +142,7 @@ class Canvas : public SceneSystem {
   std::vector<Ref<Element>> tickers_;
   FontCache fonts_;
   ShapeCache shapes_;
+  FocusNavigator navigator_{*this};
 };
 
 }  // namespace eng::ui

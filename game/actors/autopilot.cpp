@@ -17,7 +17,7 @@
 #include "game/actors/gate.h"
 #include "game/actors/tank_controller.h"
 #include "game/actors/tank_registry.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 #include "game/level/level_manager.h"
 
 namespace game {

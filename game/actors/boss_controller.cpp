@@ -14,9 +14,9 @@
 #include "game/actors/player_camera.h"
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui_controller.h"
+#include "game/base/game_control.h"
+#include "game/base/game_data.h"
+#include "game/base/hud.h"
 #include "game/navigation/nav_agent_2d.h"
 #include "game/support/event_sounds.h"
 #include "game/support/fade_text.h"
@@ -54,8 +54,8 @@ float RandomOffset(eng::Scene& scene) {
 void BossController::OnFirstFrame() {
   eng::Scene& scene = GetScene();
   health = maxHealth;
-  level = scene.Find<GameManager>();
-  ui = scene.Find<UIController>();
+  level = scene.Find<GameControl>();
+  ui = scene.Find<Hud>();
   if (auto* driver = scene.Find<PlayerController>()) {
     if (auto* tank = driver->Object().Get<TankController>()) player = tank->RefTo(tank);
     playerCamera = driver->playerCamera;

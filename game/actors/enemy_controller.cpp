@@ -13,9 +13,9 @@
 #include "engine/physics/physics_world.h"
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui_controller.h"
+#include "game/base/game_control.h"
+#include "game/base/game_data.h"
+#include "game/base/hud.h"
 #include "game/navigation/nav_agent_2d.h"
 #include "game/support/fade_text.h"
 #include "game/support/pool_manager.h"
@@ -46,7 +46,7 @@ float EnemyController::Draw(float minInclusive, float maxInclusive) const {
 
 void EnemyController::OnFirstFrame() {
   eng::Scene& scene = GetScene();
-  level = scene.Find<GameManager>();
+  level = scene.Find<GameControl>();
   agent = Get<NavAgent2d>();
   body = Get<eng::Body>();
   tank = Get<TankController>();
@@ -195,8 +195,8 @@ void EnemyController::HandleDead() {
     GameData::maxScore = GameData::currentScore;
     GameData::isNewRecord = true;
   }
-  UIController* ui = level ? level->ui : nullptr;
-  if (!ui) ui = GetScene().Find<UIController>();
+  Hud* ui = level ? level->Interface() : nullptr;
+  if (!ui) ui = GetScene().Find<Hud>();
   if (ui) ui->UpdateInterface();
 }
 

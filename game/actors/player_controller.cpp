@@ -20,10 +20,10 @@
 #include "game/actors/player_camera.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui_controller.h"
-#include "game/frontend/ad_banner.h"
+#include "game/base/game_control.h"
+#include "game/base/game_data.h"
+#include "game/base/hud.h"
+#include "game/support/ad_banner.h"
 #include "game/support/progress_bar.h"
 
 namespace game {
@@ -77,7 +77,7 @@ std::string PlayerController::ChooseNickname(const std::string& wanted) const {
 
 void PlayerController::OnFirstFrame() {
   eng::Scene& scene = GetScene();
-  gameManager = scene.Find<GameManager>();
+  gameManager = scene.Find<GameControl>();
   if (gameManager) gameManagerRef_ = gameManager->RefTo(gameManager);
   body = Get<eng::Body>();
   networkManager = eng::NetworkSystem::SessionOf(scene);
@@ -94,8 +94,8 @@ void PlayerController::OnFirstFrame() {
                                  this);
   }
 
-  ui = scene.Find<UIController>();
-  if (!GameData::isMultiplayer && ui) ui->SetMenu(UIController::MenuTypes::MAIN);
+  ui = scene.Find<Hud>();
+  if (!GameData::isMultiplayer && ui) ui->SetMenu(Hud::MenuTypes::MAIN);
   if (gameManager)
     if (eng::SceneObject* loading = gameManager->loadingCamera.Get()) loading->SetActive(false);
 
@@ -157,6 +157,9 @@ void PlayerController::OnFirstFrame() {
     if (gameManager) gameManager->OnLobbyStart.Subscribe([this] { HandleLobbyStart(); }, this);
     HandleLobbyStart();
   } else {
+    // The host resets every player's score at a new lobby, not only its own.
+    if (gameManager && IsHost())
+      gameManager->OnLobbyStart.Subscribe([this] { mp_score = 0; }, this);
     if (!mp_skinNameVar.Value().empty()) ApplySkin(mp_skinNameVar.Value());
     if (!mp_nicknameVar.Value().empty())
       if (auto* label = mp_nicknameText.Get()) label->SetText(LabelText(mp_nicknameVar.Value()));
@@ -183,7 +186,7 @@ void PlayerController::OnDestroy() {
     t->OnPowerUpTake.UnsubscribeAll(this);
     t->OnPowerUpEnd.UnsubscribeAll(this);
   }
-  if (GameManager* gm = gameManagerRef_.Get()) {
+  if (GameControl* gm = gameManagerRef_.Get()) {
     gm->OnGameStart.UnsubscribeAll(this);
     gm->OnLobbyStart.UnsubscribeAll(this);
   }
@@ -293,7 +296,7 @@ void PlayerController::Move() {
   if (command.fire) {
     // Any shot attempt ends the invulnerability, whether or not a bullet leaves.
     tank->Shoot();
-    tank->mp_isInvulnerable = false;
+    tank->EndInvulnerability();
   }
 }
 
@@ -357,8 +360,9 @@ void PlayerController::HandleRespawn() {
 void PlayerController::HandleDead() {
   if (GameData::isMultiplayer) {
     ShowLabel(false);
+    // The host keeps every score.
+    if (IsHost()) mp_score = 0;
     if (!IsLocalPlayer()) return;
-    mp_score = 0;
   } else {
     GameData::SaveProgress();
   }
@@ -372,7 +376,7 @@ void PlayerController::HandleDead() {
     GameData::loseCounter = 0;
   }
   if (gameManager && gameManager->isPaused) gameManager->TogglePause();
-  if (ui) ui->SetMenu(UIController::MenuTypes::RETRY);
+  if (ui) ui->SetMenu(Hud::MenuTypes::RETRY);
 }
 
 void PlayerController::HandlePowerUpTake(int p) {
@@ -404,11 +408,14 @@ void PlayerController::HandlePowerUpEnd(int p) {
 
 void PlayerController::HandleGameStart() {
   if (!tank) return;
+  // The respawn that follows a game start is invulnerable; the host grants it.
+  if (IsHost()) tank->AllowInvulnerability();
   if (GameData::gamemode == GameData::GameMode::DEATHMATCH) {
     tank->powerUps.fill(false);
     tank->bulletsLeft = 0;
     tank->bombsLeft = 0;
     tank->speedPowerUpCounter = 0;
+    tank->fireGate.Clear();
     tank->UpdatePowerUps();
   }
   if (!IsLocalPlayer()) return;
@@ -427,7 +434,7 @@ void PlayerController::HandleLobbyStart() {
   tank->Respawn();
   GameData::currentScore = 0;
   ShowLabel(true);
-  mp_score = 0;
+  if (IsHost()) mp_score = 0;
 
   const float offset = gameManager ? gameManager->offsetInLobby : 1.0f;
   const int maxPlayers = gameManager ? gameManager->maxPlayers : 4;

@@ -30,6 +30,8 @@
 #include "engine/core/ref.h"
 #include "engine/json/json.h"
 #include "engine/math/vec.h"
+#include "game/base/key_type.h"
+#include "game/level/entity_records.h"
 #include "game/level/tile_array.h"
 #include "game/level/vector_int.h"
 
@@ -99,6 +101,8 @@ class LevelManager : public eng::Behaviour {
   const eng::ObjectTemplate* spikeWallTemplate = nullptr;
   const eng::ObjectTemplate* lavaTemplate = nullptr;
   const eng::ObjectTemplate* gateTemplate = nullptr;
+  // Colours a gate just placed by the tile refresh (the level scene sets it with the template).
+  std::function<void(eng::SceneObject& gate, KeyType colour)> colourGate;
   const eng::ObjectTemplate* ricochetWallTemplate = nullptr;
 
   // The grid. Change it through the operations below; `tiles` is [size.x, size.y].
@@ -107,6 +111,8 @@ class LevelManager : public eng::Behaviour {
   TileArray<TileType> tiles;
 
   NetworkHooks network;
+  // How the entity kinds read and write their records (the level scene registers them).
+  EntityRecords records;
   bool refreshAtOnce = false;  // the literal form: rebuild after every single edit
   // Loads from text and bytes read plain documents straight into the level (LevelValues);
   // false sends every load through the full document, which tests compare against.

@@ -9,9 +9,10 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
-#include "game/core/game_data.h"
-#include "game/core/game_outcome.h"
-#include "game/frontend/localization.h"
+#include "game/base/game_data.h"
+#include "game/base/game_outcome.h"
+#include "game/base/localization.h"
+#include "game/base/nickname.h"
 #include "game/multiplayer/match_messages.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/level_scene.h"
@@ -56,13 +57,19 @@ bool SetUpMultiplayer(const LaunchOptions& options) {
   if (options.host && !options.join.empty()) return Refuse("--host and --join do not go together");
   GameData::LoadSettings();
   GameData::LoadProgress();
-  if (!options.nickname.empty()) GameData::nickname = options.nickname;
+  if (!options.nickname.empty()) GameData::nickname = CleanNickname(options.nickname);
 
   GameData::GameMode mode = GameData::GameMode::DEATHMATCH;
-  if (options.mode == "cooperative")
+  if (!options.host) {
+    // The host's start line says what is played; a client's own guess could only disagree.
+    if (!options.mode.empty())
+      eng::log::Info("--mode " + options.mode +
+                     " is ignored with --join: a client plays the mode of the host's game");
+  } else if (options.mode == "cooperative") {
     mode = GameData::GameMode::COOPERATIVE;
-  else if (!options.mode.empty() && options.mode != "deathmatch")
+  } else if (!options.mode.empty() && options.mode != "deathmatch") {
     return Refuse("unknown --mode \"" + options.mode + "\" (deathmatch or cooperative)");
+  }
 
   if (options.host) {
     if (options.hostPort < 0 || options.hostPort > 65535)
@@ -95,7 +102,6 @@ bool SetUpMultiplayer(const LaunchOptions& options) {
     GameData::ipAddress = address;
     GameData::port = port;
     GameData::isHost = false;
-    if (mode == GameData::GameMode::COOPERATIVE) GameData::currentLevel = 0;
   }
   GameData::gamemode = mode;
   GameData::isMultiplayer = true;
@@ -173,6 +179,12 @@ int ExitStatus() {
     default:
       return 0;
   }
+}
+
+bool ScriptedRunOver(const LaunchOptions& options) {
+  const bool story = (options.level > 0 || !options.levelFile.empty()) && !options.host &&
+                     options.join.empty() && !options.demo;
+  return story && GameOutcome::Get() != GameOutcome::None;
 }
 
 }  // namespace game

@@ -33,5 +33,8 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options);
 std::string FirstScene(const LaunchOptions& options);
 // Process exit status for scripts: 0 running/quit normally, 10 level won, 11 level lost.
 int ExitStatus();
+// Whether a run started straight into a story level (--level, --level-file) has seen that level
+// end, won or lost: a script waits for nothing more.
+bool ScriptedRunOver(const LaunchOptions& options);
 
 }  // namespace game

@@ -16,7 +16,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/actors/tank_controller.h"
-#include "game/frontend/menu_main.h"
+#include "game/base/nickname.h"
+#include "game/flow/menu_main.h"
 #include "game/multiplayer/lobby_manager.h"
 
 namespace game {
@@ -259,7 +260,8 @@ void OptionsPage(Element& root, MainMenu& menu) {
   auto& nickname = page.Add<eng::ui::InputField>("NicknameInput");
   nickname.rect = row("#nickname", "Nickname");
   nickname.fontSize = 40;
-  nickname.maxLength = 24;
+  nickname.maxLength = static_cast<int>(kMaxNicknameLength);
+  nickname.refused = kNicknameRefused;
   nickname.cornerRadius = kRadius;
   nickname.color = kButton;
   nickname.OnEndEdit.Subscribe([&menu](const std::string& text) { menu.OnNicknameEdit(text); });

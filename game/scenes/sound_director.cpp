@@ -8,11 +8,12 @@
 #include "engine/net/network_session.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigator.h"
 #include "game/actors/boss_controller.h"
 #include "game/actors/player_controller.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/frontend/menu_main.h"
+#include "game/base/game_data.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/menu_main.h"
 #include "game/multiplayer/match_messages.h"
 #include "game/support/event_sounds.h"
 #include "game/support/music_tracks.h"
@@ -52,12 +53,14 @@ void SoundDirector::OnFirstFrame() {
   if (!audio || audio->IsSilent()) return;
   outcome_ = GameOutcome::Get();
   if (auto* canvas = GetScene().System<eng::ui::Canvas>()) {
-    // The scene outlives its canvas, so the handlers hold the scene, not this behaviour.
+    // The scene outlives its canvas, so the handler holds the scene, not this behaviour.
     eng::Scene* scene = &GetScene();
-    canvas->OnHighlight.Subscribe(
-        [scene](eng::ui::Element&) { PlayFlat(*scene, sounds::kUiMove); });
-    canvas->OnPress.Subscribe([scene](eng::ui::Element&) {
-      if (MenuShown(*scene)) PlayFlat(*scene, sounds::kUiPress);
+    canvas->Navigator().OnNavigate.Subscribe([scene](eng::ui::NavigationEvent e) {
+      using E = eng::ui::NavigationEvent;
+      if (e == E::Moved || e == E::Changed)
+        PlayFlat(*scene, sounds::kUiMove);
+      else if (MenuShown(*scene))  // in play, presses are the touch controls
+        PlayFlat(*scene, sounds::kUiPress);
     });
   }
 }

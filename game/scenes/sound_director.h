@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/core/behaviour.h"
-#include "game/core/game_outcome.h"
+#include "game/base/game_outcome.h"
 
 namespace eng {
 class Scene;

@@ -50,6 +50,47 @@ TEST(App, HeadlessRunsEndWithTheRightStatus) {
   fs::remove_all(data);
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A scripted level run stops when the level ends, long before --seconds, and says how long the
+// level took; a run of a level that neither side can end keeps going until --seconds.
+TEST(App, AScriptedLevelRunEndsWithTheLevel) {
+  const std::string data = Scratch("ends");
+  // Level 1 with its enemies parked in front of the player's start: a tank left standing loses.
+  auto level = eng::json::Parse(ReadFile(TANKS_SOURCE_DIR "/assets/Levels/level_1.json"));
+  ASSERT_TRUE(level);
+  for (auto& e : (*level)["entities"])
+    if (e.value("tag", "") == "Enemy") e["position"] = {{"x", 5.5}, {"y", 1.5}, {"z", 0}};
+  const std::string lose = data + "/lose.json";
+  std::ofstream(lose) << eng::json::Write(*level);
+  struct Case {
+    std::string args;
+    int status;
+    const char* line;  // the last line it logs
+  } cases[] = {
+      {"--headless --level 1 --autopilot --seed 1 --seconds 100000", 10, "Level won after "},
+      {"--headless --level-file " + lose + " --seed 1 --seconds 100000", 11, "Level lost after "},
+  };
+  for (const auto& c : cases) {
+    const std::string log = data + "/log.txt";
+    const int status =
+        Shell(std::string(TANKS_BIN) + " --data-dir " + data + " " + c.args + " >" + log + " 2>&1");
+    EXPECT_EQ(status, c.status) << c.args;
+    const std::string text = ReadFile(log);
+    const std::size_t at = text.find(c.line);
+    ASSERT_NE(at, std::string::npos) << text;
+    const double seconds = std::atof(text.c_str() + at + std::string(c.line).size());
+    EXPECT_GT(seconds, 0) << text;
+    EXPECT_LT(seconds, 240) << "the level ended long before --seconds ran out\n" << text;
+  }
+  fs::remove_all(data);
+}
+
 TEST(App, DemoScreenshotUnderAVirtualDisplayIsNotBlank) {
   if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run is not installed";
@@ -83,9 +124,10 @@ TEST(App, DemoScreenshotUnderAVirtualDisplayIsNotBlank) {
 TEST(App, ReportOfAStoryRunHoldsOneSampleAGameMinute) {
   const std::string data = Scratch("report");
   const std::string report = data + "/report.json";
-  const int status = Shell(
-      Tanks("--headless --level 1 --autopilot --seconds 150 --seed 1 --report " + report, data));
-  EXPECT_TRUE(status == 0 || status == 10 || status == 11) << status;  // running, won or lost
+  const int status =
+      Shell(Tanks("--headless --level 1 --seconds 150 --seed 1 --report " + report, data));
+  // Nobody drives, and level 1's enemies wait out of sight: the level is still on at the end.
+  EXPECT_EQ(status, 0);
   std::ifstream in(report);
   ASSERT_TRUE(in) << "no report written";
   std::stringstream text;

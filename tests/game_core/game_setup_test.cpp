@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core_fixture.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_runner.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/core/game_outcome.h"
-#include "game/core/ui_controller.h"
-#include "game/frontend/menu_main.h"
+#include "game/base/game_outcome.h"
+#include "game/flow/menu_main.h"
+#include "game/flow/ui_controller.h"
 #include "game/level/level_manager.h"
 #include "game/multiplayer/lobby_manager.h"
 #include "game/scenes/game_setup.h"
@@ -91,6 +92,25 @@ TEST(GameSetup, TheLevelFileOptionOpensThatDocumentOnce) {
   app.runner.LoadScene("LevelLoader");
   app.Frames(1);
   EXPECT_NE(app.Level()->size, (Vector2Int{5, 1}));
+}
+
+// The host's start says what is played; a client's --mode could only disagree with it.
+TEST(GameSetup, AClientIgnoresTheModeOptionWithAnInfoLine) {
+  for (const char* mode : {"cooperative", "deathmatch", "nonsense"}) {
+    SCOPED_TRACE(mode);
+    App app;
+    eng::LogCapture log;
+    LaunchOptions options;
+    options.join = "127.0.0.1:25000";
+    options.mode = mode;
+    options.nickname = "Re;x";
+    RegisterScenes(app.runner, options);
+    EXPECT_EQ(FirstScene(options), "LevelLoader");
+    EXPECT_EQ(GameData::gamemode, GameData::GameMode::DEATHMATCH) << "until the host's start";
+    EXPECT_TRUE(log.Contains(std::string("--mode ") + mode + " is ignored with --join"));
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_EQ(GameData::nickname, "Rex");
+  }
 }
 
 TEST(GameSetup, TheExitStatusTellsHowTheLastStoryRunEnded) {

@@ -11,7 +11,7 @@
 #include "../game_actors/actor_fixture.h"
 #include "engine/core/log.h"
 #include "engine/platform/desktop_ad_service.h"
-#include "game/frontend/ad_banner.h"
+#include "game/support/ad_banner.h"
 
 namespace game {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 #include "game/support/fade_text.h"
 #include "game/support/particle_controller.h"
 #include "game/support/pool_manager.h"

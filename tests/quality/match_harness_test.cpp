@@ -113,19 +113,21 @@ TEST(MatchHarness, GrowthCheckTellsALeakFromAChangeOfMap) {
         << mh::FlatnessProblems(c.report, f);
 }
 
-TEST(MatchHarness, AStoryRunOnTheAutopilotReportsFlatAndClean) {
+// Nobody drives: level 1's enemies wait out of sight, so the level stays on for the whole run (a
+// level that ends ends the run).
+TEST(MatchHarness, AStoryRunReportsFlatAndClean) {
   const auto folder = mh::fs::temp_directory_path() / ("tanks-harness-" + std::to_string(getpid()));
   mh::fs::remove_all(folder);
   mh::fs::create_directories(folder);
   const std::string report = (folder / "report.json").string();
   mh::Process run(TANKS_BIN,
-                  {"--headless", "--level", "1", "--autopilot", "--seconds", "480", "--seed", "3",
-                   "--data-dir", folder.string(), "--report", report},
+                  {"--headless", "--level", "1", "--seconds", "480", "--seed", "3", "--data-dir",
+                   folder.string(), "--report", report},
                   (folder / "log.txt").string());
   ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitUntil(mh::Clock::now() + std::chrono::seconds(300))) << run.LogTail();
   const auto status = run.Poll();
-  EXPECT_TRUE(status == 0 || status == 10 || status == 11) << run.LogTail();  // running, won, lost
+  EXPECT_EQ(status, 0) << run.LogTail();
   const auto json = mh::ReadReport(report);
   ASSERT_TRUE(json);
   EXPECT_EQ((*json)["samples"].size(), 8u);

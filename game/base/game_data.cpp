@@ -1,9 +1,10 @@
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
+#include "game/base/nickname.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void GameData::InitialValues() {
   isMultiplayer = false;
   isHost = false;
   nickname.clear();
+  storeUrl.clear();
   ipAddress.clear();
   port = 0;
   maxLevel = 30;
@@ -35,6 +37,7 @@ void GameData::InitialValues() {
   musicVolume = 1.0f;
   gameTime = 0;
   showRateUsDialog = true;
+  isLevelFile = false;
 }
 
 bool GameData::Bind(eng::SettingsStore* store, const eng::Resources* resources) {
@@ -100,14 +103,22 @@ std::string GameData::HighScoreKey(int level) {
   return "HighScore_" + std::to_string(level);
 }
 
+bool GameData::IsStoryRun() {
+  return gamemode == GameMode::SINGLE && !isMultiplayer && !isLevelFile;
+}
+
 void GameData::SaveProgress() {
   if (!CheckBound("SaveProgress")) return;
-  if (lastLevel < currentLevel) {
-    lastLevel = currentLevel;
-    store_->SetInt("LastLevel", currentLevel);
+  // currentLevel counts co-operative levels in that mode: it must not unlock or overwrite story
+  // levels, and a level file is no story level at all.
+  if (IsStoryRun()) {
+    if (lastLevel < currentLevel) {
+      lastLevel = currentLevel;
+      store_->SetInt("LastLevel", currentLevel);
+    }
+    store_->SetInt(HighScoreKey(currentLevel), maxScore);
   }
   store_->SetFloat("GameTime", gameTime);
-  store_->SetInt(HighScoreKey(currentLevel), maxScore);
   store_->SetInt("CoinCount", coinCount);
   store_->SetString("SkinName", currentSkin);
   // A free skin is always stored as bought.
@@ -120,7 +131,7 @@ void GameData::SaveProgress() {
 void GameData::LoadProgress() {
   if (!CheckBound("LoadProgress")) return;
   lastLevel = store_->GetInt("LastLevel", lastLevel);
-  maxScore = store_->GetInt(HighScoreKey(currentLevel), 0);
+  maxScore = IsStoryRun() ? store_->GetInt(HighScoreKey(currentLevel), 0) : 0;
   coinCount = store_->GetInt("CoinCount", 0);
   currentSkin = store_->GetString("SkinName", "PlayerSkin");
   gameTime = store_->GetFloat("GameTime", 0);
@@ -131,12 +142,14 @@ void GameData::LoadSettings() {
   if (!CheckBound("LoadSettings")) return;
   controlType = store_->GetInt("ControlType", 0);
   isRightHand = store_->GetInt("IsRightHand", 0) != 0;
-  nickname = store_->GetString("Nickname", "Player");
+  // A nickname stored by an older copy of the game may hold what a typed one cannot.
+  nickname = CleanNickname(store_->GetString("Nickname", kDefaultNickname));
   hideInterface = store_->GetInt("HideInterface", 0) != 0;
   vibrateOnTouch = store_->GetInt("VibrateOnTouch", 1) != 0;
   volume = store_->GetFloat("Volume", 1);
   musicVolume = store_->GetFloat("MusicVolume", 1);
   showRateUsDialog = store_->GetInt("ShowRateUsDialog", 1) != 0;
+  storeUrl = store_->GetString("StoreUrl", "");
 }
 
 void GameData::SaveSettings() {
@@ -149,6 +162,7 @@ void GameData::SaveSettings() {
   store_->SetFloat("Volume", volume);
   store_->SetFloat("MusicVolume", musicVolume);
   store_->SetInt("ShowRateUsDialog", showRateUsDialog ? 1 : 0);
+  store_->SetString("StoreUrl", storeUrl);  // kept in the file, where it is set
   store_->Save();
 }
 

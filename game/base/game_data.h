@@ -62,6 +62,11 @@ class GameData {
   static inline float musicVolume = 1.0f;  // stored as "MusicVolume"
   static inline float gameTime = 0;
   static inline bool showRateUsDialog = true;
+  // Where the rating prompt's rate answer leads: the game's store page ("StoreUrl", http or
+  // https). Empty by default, and then the prompt is never shown.
+  static inline std::string storeUrl;
+  // The single-player level comes from a level file (--level-file), not the story.
+  static inline bool isLevelFile = false;
 
   // Attaches the store and resources and initialises the record. False when the skin catalogue
   // is missing or unreadable (logged): the game cannot run without it.
@@ -75,7 +80,11 @@ class GameData {
   static void LoadSettings();
   static void SaveSettings();
   static void LoadProgress();
+  // Coins, skins and play time always; the story record (LastLevel and the level's high score)
+  // only in a story run, since the other modes count their levels on their own.
   static void SaveProgress();
+  // A story level of the campaign is being played: single-player, not a level file.
+  static bool IsStoryRun();
 
   // "HighScore_{0}" with the level number.
   static std::string HighScoreKey(int level);

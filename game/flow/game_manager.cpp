@@ -1,13 +1,13 @@
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_runner.h"
 #include "engine/net/network_system.h"
 #include "game/actors/explode.h"
-#include "game/core/game_data.h"
-#include "game/core/game_outcome.h"
-#include "game/core/ui_controller.h"
+#include "game/base/game_data.h"
+#include "game/base/game_outcome.h"
+#include "game/flow/ui_controller.h"
 #include "game/level/level_manager.h"
 #include "game/multiplayer/file_transfer_manager.h"
 #include "game/multiplayer/lobby_manager.h"
@@ -17,6 +17,10 @@ namespace game {
 
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
+
+Hud* GameManager::Interface() const {
+  return ui;
+}
 
 void GameManager::OnCreate() {
   if (auto* runner = GetScene().Runner())
@@ -40,6 +44,8 @@ void GameManager::OnFirstFrame() {
     eng::log::Error("GameManager: the level scene has no LevelManager");
   } else {
     levelSubscription_ = level->OnLevelLoaded.Subscribe([this] { OnLevelLoadedHandler(); }, this);
+    // Set on every entry to the scene: a menu start after a file run plays the story again.
+    GameData::isLevelFile = !GameData::isMultiplayer && !startLevelFile.empty();
     if (GameData::gamemode == GameData::GameMode::SINGLE) {
       if (!startLevelFile.empty())
         level->LoadFile(startLevelFile);

@@ -16,7 +16,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/math/vec.h"
-#include "game/frontend/system_language.h"
+#include "game/base/system_language.h"
 #include "game/multiplayer/lobby_datagram.h"
 
 namespace eng::ui {
@@ -82,9 +82,6 @@ class MainMenu : public eng::Behaviour {
   float dialogShowDelay = 2;
   float tankSpeed = 2;
   eng::Vec3 skinShopCameraOffset{1.6f, 0.4f, -10};
-  // Where the rating prompt's rate button leads: the game's store page (the desktop opens only
-  // http and https pages). Empty: rating is refused with an error and the prompt stays on.
-  std::string storeUrl;
   // Without a window the game runs as a script or a test, never for a player looking for
   // games: the listener then stays on loopback.
   bool loopbackWithoutWindow = true;
@@ -144,13 +141,15 @@ class MainMenu : public eng::Behaviour {
 
  private:
   void ShowPanel(eng::ui::Element* panel, bool previewTank, bool coinLabel);
+  // A new lobby item at the end of the list, joining the list's entry `index` when pressed.
+  eng::ui::Element& AddLobbyItem(int index);
+  void ShowLobby(eng::ui::Element& item, const Lobby& lobby);
   void StopListening();
   void LoadLevelScene();
   void DetachCamera();
   void RetranslateLabels();
-  void KeyboardNavigation();
-  std::vector<eng::ui::Element*> Selectable() const;
-  void Highlight(eng::ui::Element* element);
+  // The keys and pads walk this panel's controls; Escape and B on it go back to the start.
+  void FocusOn(eng::ui::Element* panel);
 
   // Label texts as built, so a change of language can translate them again.
   struct Original {
@@ -158,7 +157,6 @@ class MainMenu : public eng::Behaviour {
     std::string text;
   };
   std::vector<Original> originals_;
-  eng::Ref<eng::ui::Element> selected_;
   // The listener may go before the menu when the scene closes.
   eng::Ref<LobbyManager> lobbyRef_;
   bool quitHooked_ = false;

@@ -1,4 +1,4 @@
-#include "game/frontend/ad_banner.h"
+#include "game/support/ad_banner.h"
 
 namespace game {
 

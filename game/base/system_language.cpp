@@ -1,4 +1,4 @@
-#include "game/frontend/system_language.h"
+#include "game/base/system_language.h"
 
 #include <array>
 #include <cctype>

@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/frontend/system_language.h"
+#include "game/base/system_language.h"
 
 namespace eng {
 class Resources;

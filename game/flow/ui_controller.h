@@ -17,7 +17,7 @@
 #include "engine/core/task.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text_render.h"
-#include "game/actors/gate.h"
+#include "game/base/hud.h"
 
 namespace eng::ui {
 class Button;
@@ -33,25 +33,8 @@ class GameManager;
 class LevelManager;
 class ProgressBar;
 
-class UIController : public eng::Behaviour {
+class UIController : public Hud {
  public:
-  enum class MenuTypes : std::int32_t {
-    NONE = 0,
-    MAIN = 1,
-    PAUSE = 2,
-    RETRY = 3,
-    COMPLETE = 4,
-    END = 5,
-    LOADING = 6,
-    CONNECTING = 7,
-    LOBBY_HOST = 8,
-    LOBBY_CLIENT = 9,
-  };
-
-  // The canvas dispatches pointers and answers hit tests; the touch schemes use both.
-  eng::ui::Canvas* eventSystem = nullptr;
-  eng::ui::Canvas* canvasRaycaster = nullptr;
-
   // Story menus; the complete menu also serves co-operative games.
   eng::ui::Element* story_PauseMenu = nullptr;
   eng::ui::Element* story_RetryMenu = nullptr;
@@ -62,15 +45,6 @@ class UIController : public eng::Behaviour {
   eng::ui::Element* dm_RetryMenu = nullptr;
   eng::ui::Element* dm_EndMenu = nullptr;
 
-  // Speed power-up time left and the boss's health; every menu hides them, their owners show
-  // them again while needed. The boss tints the fill image by phase.
-  ProgressBar* speedTimer = nullptr;
-  ProgressBar* healthBar = nullptr;
-  eng::ui::Image* healthBarImage = nullptr;
-
-  // Ammunition counters, written by the player's driver.
-  eng::ui::Text* bulletsText = nullptr;
-  eng::ui::Text* bombsText = nullptr;
   eng::ui::Text* scoreText = nullptr;
   eng::ui::Text* newRecordText = nullptr;
   eng::ui::Text* highscoreText = nullptr;
@@ -97,12 +71,6 @@ class UIController : public eng::Behaviour {
   eng::ui::Text* scoreTable_Column2 = nullptr;
   eng::ui::Text* scoreTable_Column3 = nullptr;
 
-  // Holds the three touch scheme panels; one of them is shown by GameData::controlType.
-  eng::ui::Element* touchControls = nullptr;
-  eng::ui::Element* controlStick = nullptr;
-  eng::ui::Element* controlDPad = nullptr;
-  eng::ui::Element* controlButtons = nullptr;
-
   eng::ui::Text* hintText = nullptr;
   float hintShowTime = 4.0f;  // seconds a hint stays (scaled time: a frozen game keeps it)
 
@@ -111,14 +79,6 @@ class UIController : public eng::Behaviour {
   eng::ui::Image* greenKey = nullptr;
   eng::ui::Image* blueKey = nullptr;
   eng::ui::Image* yellowKey = nullptr;
-
-  // Control state.
-  float horizontalAxis = 0;  // turn input, -1 to 1
-  float verticalAxis = 0;    // drive input, -1 to 1
-  float angle = 0;           // degrees the stick asks for, 0 = up, counter-clockwise
-  bool isPauseDown = false;  // the pause button was pressed; the reader clears it
-  bool zoomButton = false;
-  bool fireButton = false;
 
   // Layout data beyond the fields above: the heads-up pause button (shown while playing) and
   // where the score line sits while playing and in a menu that shows it. Unset, they are left
@@ -138,24 +98,24 @@ class UIController : public eng::Behaviour {
 
   // Switches the interface to a menu (the first call applies the localisation); refills the
   // score texts and drops the drive and fire input (the heading stays).
-  void SetMenu(MenuTypes menu);
+  void SetMenu(MenuTypes menu) override;
   MenuTypes CurrentMenu() const { return currentMenu_; }
   // Refills the score, high score and score table texts.
-  void UpdateInterface();
+  void UpdateInterface() override;
   int InterfaceUpdateCount() const { return interfaceUpdates_; }
   // How often a game's result (complete, end, or a story retry) was shown in this scene; menus
   // can change twice between two frames, so scripts count here rather than by looking.
   int ResultsShown() const { return resultsShown_; }
   // Shows a hint for hintShowTime seconds of game time.
-  void ShowHint(const std::string& message);
+  void ShowHint(const std::string& message) override;
   // Shows a held key; KeyType::None does nothing.
-  void AddKeyInInventory(Gate::KeyType keyType);
+  void AddKeyInInventory(KeyType keyType) override;
   // Hides all four keys (their colours stay).
   void ResetInventory();
   // The coin count-up after a won level, in real time (it runs while time is frozen): the run's
   // coins (currentScore / 10) are added and saved at once, then the counter counts up to them,
   // so leaving the menu early loses nothing. The caller starts it on a behaviour of its own.
-  eng::Task ShowCoinAnimation();
+  eng::Task ShowCoinAnimation() override;
 
   // Button handlers; the layout binds them.
   void OnPausePress();
@@ -172,6 +132,8 @@ class UIController : public eng::Behaviour {
  private:
   // The first SetMenu of the scene: (re)load the table and translate every label.
   void ApplyLocalization();
+  // Points the keys and pads at the menu shown (none while playing).
+  void FocusMenu(MenuTypes menu);
   // The session's role once the match is set up, else the launch choice.
   bool IsHost() const;
   // Hint text "" with the timer full, as the retry and next-level presses leave it.

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "engine/core/log.h"
+#include "engine/core/peer_log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_runner.h"
@@ -19,11 +20,16 @@
 #include "engine/net/network_system.h"
 #include "engine/net/networked_object.h"
 #include "engine/ui/text.h"
+#include "game/actors/bullet.h"
+#include "game/actors/explode_barrel.h"
 #include "game/actors/player_controller.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui_controller.h"
-#include "game/frontend/localization.h"
+#include "game/actors/tank_controller.h"
+#include "game/actors/tank_registry.h"
+#include "game/base/game_data.h"
+#include "game/base/localization.h"
+#include "game/base/nickname.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/ui_controller.h"
 #include "game/generation/level_generator.h"
 #include "game/level/level_manager.h"
 #include "game/multiplayer/file_transfer_manager.h"
@@ -102,7 +108,7 @@ bool GameManager::MP_Start() {
       matchPort > 0 ? matchPort : RandomRange(GetScene(), kMinMatchPort, kMaxMatchPort);
   net_->Config().listenPort = static_cast<std::uint16_t>(port);
   if (lobbyManager) {
-    lobbyManager->lobbyName = GameData::nickname;
+    lobbyManager->lobbyName = CleanNickname(GameData::nickname);
     lobbyManager->lobbyData = match::LobbyData(GameData::mp_currentLevel, 1, maxPlayers);
     lobbyManager->lobbyPort = port;
     if (!lobbyManager->StartHost()) return false;
@@ -239,7 +245,8 @@ void GameManager::MP_StartGame(const std::vector<std::string>& data) {
     std::string why;
     const auto start = match::ReadDeathmatchStart(data, GameData::dm_levelNames, why);
     if (!start) {
-      eng::log::Error("GameManager: refused a game start (" + why + "); staying in the lobby");
+      eng::log::Error("GameManager: refused a game start (" + eng::CleanText(why, 160) +
+                      "); staying in the lobby");
       return;
     }
     GameData::dm_gameTime = start->gameTime;
@@ -368,17 +375,23 @@ void GameManager::MP_StartLobby() {
 namespace {
 
 // Clients take the match's messages from the host only.
-bool FromHost(const eng::NetworkSession* net, std::uint64_t sender, const char* name) {
+bool FromHost(eng::NetworkSession* net, std::uint64_t sender, const char* name) {
   if (net && net->IsClient() && sender == net->ServerClientId()) return true;
-  eng::log::Error(std::string("GameManager: dropped \"") + name + "\" from client " +
-                  std::to_string(sender) + " (only the host sends it)");
+  const std::string line = std::string("GameManager: dropped \"") + name + "\" from client " +
+                           std::to_string(sender) + " (only the host sends it)";
+  if (net)
+    net->RefusePeer(sender, name, line);
+  else
+    eng::log::Error(line);
   return false;
 }
 
-bool Empty(eng::ByteReader& payload, const char* name) {
+bool Empty(eng::NetworkSession* net, std::uint64_t sender, eng::ByteReader& payload,
+           const char* name) {
   if (payload.Remaining() == 0) return true;
-  eng::log::Error(std::string("GameManager: dropped \"") + name + "\" with " +
-                  std::to_string(payload.Remaining()) + " payload bytes (none expected)");
+  net->RefusePeer(sender, name,
+                  std::string("GameManager: dropped \"") + name + "\" with " +
+                      std::to_string(payload.Remaining()) + " payload bytes (none expected)");
   return false;
 }
 
@@ -386,40 +399,78 @@ bool Empty(eng::ByteReader& payload, const char* name) {
 
 void GameManager::OnGameStartMessage(std::uint64_t sender, eng::ByteReader& payload) {
   if (!FromHost(net_, sender, GameStartMessageName)) return;
-  MP_StartGame(match::SplitGameStartLine(payload.ReadRest()));
+  const std::vector<std::string> data = match::SplitGameStartLine(payload.ReadRest());
+  // The start line tells the mode. The client's own idea of it (a lobby heard earlier, or none
+  // at all when it joined by address) gives way to the host's.
+  const auto mode = match::IsCooperativeStart(data) ? GameData::GameMode::COOPERATIVE
+                                                    : GameData::GameMode::DEATHMATCH;
+  if (mode != GameData::gamemode) {
+    eng::log::Info(std::string("GameManager: the host plays ") +
+                   (mode == GameData::GameMode::COOPERATIVE ? "co-operative" : "deathmatch") +
+                   "; this client follows");
+    if (mode == GameData::GameMode::COOPERATIVE) GameData::currentLevel = 0;
+    GameData::gamemode = mode;
+  }
+  MP_StartGame(data);
 }
 
 void GameManager::OnGameEndMessage(std::uint64_t sender, eng::ByteReader& payload) {
-  if (!FromHost(net_, sender, GameEndMessageName) || !Empty(payload, GameEndMessageName)) return;
+  if (!FromHost(net_, sender, GameEndMessageName) ||
+      !Empty(net_, sender, payload, GameEndMessageName))
+    return;
   MP_GameEnd();
 }
 
 void GameManager::OnLobbyStartMessage(std::uint64_t sender, eng::ByteReader& payload) {
-  if (!FromHost(net_, sender, LobbyStartMessageName) || !Empty(payload, LobbyStartMessageName))
+  if (!FromHost(net_, sender, LobbyStartMessageName) ||
+      !Empty(net_, sender, payload, LobbyStartMessageName))
     return;
   OnLobbyStart.Raise();
 }
 
 void GameManager::OnMakeExplodeMessage(std::uint64_t sender, eng::ByteReader& payload) {
   if (!net_ || !net_->IsHost() || sender == net_->ServerClientId()) {
-    eng::log::Error("GameManager: dropped \"MakeExplode\" from client " + std::to_string(sender) +
-                    " (only the host makes explosions for clients)");
+    if (net_)
+      net_->RefusePeer(sender, "MakeExplode",
+                       "GameManager: dropped \"MakeExplode\" from client " +
+                           std::to_string(sender) +
+                           " (only the host makes explosions for clients)");
     return;
   }
   std::string why;
   const auto request = match::ReadMakeExplode(payload.ReadRest(), why);
   if (!request) {
-    eng::log::Error("GameManager: dropped \"MakeExplode\" from client " + std::to_string(sender) +
-                    ": " + why);
+    net_->RefusePeer(
+        sender, "MakeExplode",
+        "GameManager: dropped \"MakeExplode\" from client " + std::to_string(sender) + ": " + why);
     return;
   }
-  eng::SceneObject* spare = nullptr;
-  // Only the low 32 bits travel: the slot, which names at most one live object.
-  if (request->spare != match::kNoObject)
-    if (eng::NetworkedObject* o =
-            net_->FindObjectByLow32(static_cast<std::uint32_t>(request->spare)))
-      spare = &o->Object();
-  MakeExplosion({request->x, request->y}, spare);
+  const eng::Vec2 at{request->x, request->y};
+  // The host believes an explosion only where it knows one: a bomb of that client near the
+  // point (the one bomb explodes once, sparing its own tank whatever the request names), or a
+  // barrel next to one of that client's bullets.
+  std::vector<TankController*> tanks;
+  for (TankController* tank : TankRegistry::Of(GetScene()).Tanks()) {
+    const eng::NetworkedObject* n = tank->NetObject();
+    if (n && n->IsSpawned() && n->OwnerClientId() == sender) tanks.push_back(tank);
+  }
+  for (TankController* tank : tanks) {
+    if (Bullet* bomb = tank->TakeBombNear(at, Bullet::kHitPlausibleDistance)) {
+      MakeExplosion(at, bomb->creator.Get());
+      return;
+    }
+  }
+  for (TankController* tank : tanks) {
+    if (!tank->HasBulletNear(at, Bullet::kHitPlausibleDistance)) continue;
+    for (ExplodeBarrel* barrel : GetScene().FindAll<ExplodeBarrel>()) {
+      if (barrel->exploded || eng::Distance(barrel->Object().Position().xy(), at) > 0.5f) continue;
+      barrel->Explode();
+      return;
+    }
+  }
+  net_->RefusePeer(sender, "MakeExplode",
+                   "GameManager: refused \"MakeExplode\" from client " + std::to_string(sender) +
+                       ": no bomb or barrel of that client is there");
 }
 
 void GameManager::MP_SendExplosionRequest(eng::Vec2 position, eng::SceneObject* ignoreObject) {

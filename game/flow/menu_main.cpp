@@ -1,4 +1,4 @@
-#include "game/frontend/menu_main.h"
+#include "game/flow/menu_main.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,19 +20,22 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
-#include "game/frontend/ad_banner.h"
-#include "game/frontend/localization.h"
-#include "game/frontend/native_dialog.h"
+#include "game/base/game_data.h"
+#include "game/base/localization.h"
+#include "game/base/nickname.h"
+#include "game/flow/menu_parts.h"
+#include "game/flow/native_dialog.h"
 #include "game/multiplayer/lobby_manager.h"
+#include "game/support/ad_banner.h"
 
 namespace game {
+
+using namespace menu_parts;
 
 namespace {
 
 constexpr const char* kLevelScene = "LevelLoader";
 constexpr const char* kCooperativeOption = "Cooperative";
-constexpr const char* kCooperativeLevel = "cooperative";
 constexpr const char* kLoopback = "127.0.0.1";
 // The player's language choice in the settings store: "en", "ru", or absent for the device's.
 constexpr const char* kLanguageKey = "Language";
@@ -64,27 +67,6 @@ void RateGame(eng::Platform& platform, const std::string& url) {
   if (!platform.OpenUrl(url)) return;  // the platform has said why
   GameData::showRateUsDialog = false;
   GameData::SaveSettings();
-}
-
-// The selected element under keyboard control is drawn brighter than a hovered one.
-constexpr eng::Color kSelectedTint{1.45f, 1.45f, 1.45f, 1};
-constexpr eng::Color kNormalTint{1, 1, 1, 1};
-
-void SetShown(eng::ui::Element* e, bool on) {
-  if (e) e->SetActive(on);
-}
-
-void SetLabel(eng::ui::Text* label, std::string text) {
-  if (label) label->SetText(std::move(text));
-}
-
-bool ActiveIn(const eng::ui::Element* e) {
-  return e && !e->IsDestroyed() && e->ActiveInHierarchy();
-}
-
-// The part of a lobby's data before its first ';' (all of it when there is none).
-std::string LevelField(const std::string& data) {
-  return data.substr(0, data.find(';'));
 }
 
 }  // namespace
@@ -130,6 +112,7 @@ void MainMenu::OnFirstFrame() {
   SetShown(Menu, true);
   for (eng::ui::Element* p : {PlayMenu, PlayTogetherMenu, LobbyMenu, OptionsMenu, SkinsShop})
     SetShown(p, false);
+  FocusOn(Menu);
   if (TankSkin) TankSkin->Object().SetActive(false);
   SetShown(lobbyItemTemplate, false);
 
@@ -183,7 +166,15 @@ void MainMenu::ShowPanel(eng::ui::Element* panel, bool previewTank, bool coinLab
     SetShown(p, p == panel);
   if (TankSkin) TankSkin->Object().SetActive(previewTank);
   SetShown(CoinCountLabel, coinLabel);
-  Highlight(nullptr);
+  FocusOn(panel);
+}
+
+void MainMenu::FocusOn(eng::ui::Element* panel) {
+  auto* canvas = GetScene().System<eng::ui::Canvas>();
+  if (!canvas) return;
+  eng::ui::FocusNavigator::ScopeOptions options;
+  if (panel != Menu) options.back = [this] { OnBackClick(); };
+  canvas->Navigator().SetScope(panel, std::move(options));
 }
 
 void MainMenu::OnPlayClick() {
@@ -202,32 +193,6 @@ void MainMenu::OnLobbyMenuClick() {
 
 void MainMenu::OnOptionsClick() {
   ShowPanel(OptionsMenu, false, false);
-}
-
-void MainMenu::OnSkinsShopClick() {
-  if (TankSkin) {
-    if (auto* camera = eng::Camera::Main(GetScene())) {
-      eng::SceneObject& rig = camera->Object();
-      rig.SetParent(&TankSkin->Object());
-      rig.SetPosition(TankSkin->Object().Position() + skinShopCameraOffset);
-    }
-  }
-  const auto& skins = GameData::skinsData.skins;
-  for (std::size_t i = 0; i < skins.size(); ++i)
-    if (skins[i].name == GameData::currentSkin) {
-      currentSkin = static_cast<int>(i);
-      break;
-    }
-  SetShown(Menu, false);
-  SetShown(PlayMenu, false);
-  SetShown(PlayTogetherMenu, false);
-  SetShown(OptionsMenu, false);
-  SetShown(LobbyMenu, false);  // one panel at a time
-  SetShown(SkinsShop, true);
-  if (TankSkin) TankSkin->Object().SetActive(true);
-  SetShown(CoinCountLabel, true);
-  Highlight(nullptr);
-  UpdateSkins();
 }
 
 void MainMenu::OnExitClick() {
@@ -336,12 +301,8 @@ void MainMenu::OnLanguageChange() {
 }
 
 void MainMenu::OnNicknameEdit(const std::string& nickname) {
-  if (NicknameInput) {
-    if (nickname.empty()) NicknameInput->SetTextWithoutNotify("Player");
-    GameData::nickname = NicknameInput->GetText();
-  } else {
-    GameData::nickname = nickname.empty() ? "Player" : nickname;
-  }
+  GameData::nickname = CleanNickname(nickname);
+  if (NicknameInput) NicknameInput->SetTextWithoutNotify(GameData::nickname);
 }
 
 // --- level pages -------------------------------------------------------------------------------
@@ -422,180 +383,13 @@ void MainMenu::OnStartLobbyClick() {
   LoadLevelScene();
 }
 
-// --- joining -----------------------------------------------------------------------------------
-
-void MainMenu::OnLobbyUpdate(const std::vector<Lobby>& lobbies) {
-  if (!ActiveIn(PlayTogetherMenu) || !lobbyList || !lobbyItemTemplate) return;
-  for (auto& item : lobbyItems)
-    if (auto* e = item.Get()) e->Destroy();
-  lobbyItems.clear();
-  for (std::size_t i = 0; i < lobbies.size(); ++i) {
-    const Lobby& lobby = lobbies[i];
-    SetLabel(lobbyName, lobby.name);
-    const std::size_t semicolon = lobby.data.find(';');
-    // Data without a ';' (not one of this game's lobbies) shows whole as the map.
-    SetLabel(lobbyMapName, lobby.data.substr(0, semicolon));
-    SetLabel(lobbyPlayerCount,
-             semicolon == std::string::npos ? std::string() : lobby.data.substr(semicolon + 1));
-    lobbyItemTemplate->SetActive(true);
-    eng::ui::Element& copy = lobbyList->AddClone(*lobbyItemTemplate);
-    lobbyItemTemplate->SetActive(false);
-    copy.SetAsLastSibling();
-    auto* button = dynamic_cast<eng::ui::Button*>(&copy);
-    if (!button) {
-      std::vector<eng::ui::Button*> buttons;
-      copy.FindAll(buttons, true);
-      if (!buttons.empty()) button = buttons.front();
-    }
-    if (button) {
-      button->OnClick.UnsubscribeAll(this);
-      button->OnClick.Subscribe([this, id = static_cast<int>(i)] { OnLobbyConnectClick(id); },
-                                this);
-    }
-    lobbyItems.push_back(copy.GetRef());
-  }
-  SetShown(noLobbiesLabel, lobbies.empty());
-}
-
-void MainMenu::OnLobbyConnectClick(int id) {
-  if (!lobbyManager) return;
-  const std::vector<Lobby> lobbies = lobbyManager->lobbyList();
-  if (id < 0 || id >= static_cast<int>(lobbies.size())) return;
-  const Lobby lobby = lobbies[static_cast<std::size_t>(id)];
-  StopListening();
-  GameData::isMultiplayer = true;
-  GameData::isHost = false;
-  GameData::ipAddress = lobby.ip;
-  GameData::port = lobby.port;
-  GameData::gamemode = LevelField(lobby.data) == kCooperativeLevel ? GameData::GameMode::COOPERATIVE
-                                                                   : GameData::GameMode::DEATHMATCH;
-  if (GameData::gamemode == GameData::GameMode::COOPERATIVE) GameData::currentLevel = 0;
-  LoadLevelScene();
-}
-
-bool MainMenu::ParseJoinAddress(const std::string& text, std::string& address, int& port) {
-  const std::size_t colon = text.rfind(':');
-  if (colon == std::string::npos) return false;
-  // Four decimal parts of 0..255.
-  const std::string host = text.substr(0, colon);
-  int parts = 0;
-  std::size_t at = 0;
-  while (at <= host.size()) {
-    const std::size_t dot = std::min(host.find('.', at), host.size());
-    const char* first = host.data() + at;
-    const char* last = host.data() + dot;
-    int value = -1;
-    const auto [ptr, ec] = std::from_chars(first, last, value);
-    if (first == last || last - first > 3 || ec != std::errc() || ptr != last || value > 255)
-      return false;
-    ++parts;
-    at = dot + 1;
-  }
-  if (parts != 4) return false;
-  const char* first = text.data() + colon + 1;
-  const char* last = text.data() + text.size();
-  int value = 0;
-  const auto [ptr, ec] = std::from_chars(first, last, value);
-  if (first == last || ec != std::errc() || ptr != last || value < 1 || value > 65535) return false;
-  address = host;
-  port = value;
-  return true;
-}
-
-void MainMenu::OnAddressConnectClick() {
-  const std::string typed = AddressInput ? AddressInput->GetText() : std::string();
-  std::string address;
-  int port = 0;
-  if (!ParseJoinAddress(typed, address, port)) {
-    eng::log::Info("MainMenu: \"" + typed + "\" is not an address to join (want ADDR:PORT)");
-    if (AddressInput) AddressInput->color = {0.55f, 0.2f, 0.2f, 1};
-    return;
-  }
-  // A lobby heard from that address tells the mode; otherwise it is a deathmatch.
-  GameData::GameMode mode = GameData::GameMode::DEATHMATCH;
-  if (lobbyManager)
-    for (const Lobby& l : lobbyManager->lobbyList())
-      if (l.ip == address && l.port == port && LevelField(l.data) == kCooperativeLevel)
-        mode = GameData::GameMode::COOPERATIVE;
-  StopListening();
-  GameData::isMultiplayer = true;
-  GameData::isHost = false;
-  GameData::ipAddress = address;
-  GameData::port = port;
-  GameData::gamemode = mode;
-  if (mode == GameData::GameMode::COOPERATIVE) GameData::currentLevel = 0;
-  LoadLevelScene();
-}
-
-// --- skin shop ---------------------------------------------------------------------------------
-
-void MainMenu::UpdateSkins() {
-  auto& skins = GameData::skinsData.skins;
-  if (skins.empty()) return;
-  currentSkin = std::clamp(currentSkin, 0, static_cast<int>(skins.size()) - 1);
-  const SkinsData::SkinData& s = skins[static_cast<std::size_t>(currentSkin)];
-  if (TankSkin) {
-    if (auto loaded = game::TankSkin::Load(GameData::GetResources(), "Skins/" + s.name))
-      TankSkin->skin = *loaded;
-    TankSkin->LoadSkin();
-  }
-  std::string shown = s.name;
-  if (shown.size() > 4 && shown.compare(shown.size() - 4, 4, "Skin") == 0)
-    shown.resize(shown.size() - 4);
-  SetLabel(skinNameLabel, shown);
-  bool iconShown = true, enabled = true;
-  std::string price = std::to_string(s.cost);
-  const char* key = "buyskin";
-  if (s.name == GameData::currentSkin) {
-    iconShown = false, enabled = false, price.clear(), key = "currentskin";
-  } else if (s.isBought) {
-    iconShown = false, enabled = true, price.clear(), key = "changeskin";
-  } else if (GameData::coinCount < s.cost) {
-    enabled = false;
-  }
-  SetShown(TankCostIcon, iconShown);
-  SetLabel(TankCostText, price);
-  if (SkinUseButton) {
-    SkinUseButton->Label().SetText(Localization::GetText(key));
-    SkinUseButton->SetInteractable(enabled);
-  }
-}
-
-void MainMenu::OnNextSkinClick() {
-  const int count = static_cast<int>(GameData::skinsData.skins.size());
-  if (count == 0) return;
-  currentSkin = currentSkin + 1 >= count ? 0 : currentSkin + 1;
-  UpdateSkins();
-}
-
-void MainMenu::OnPrevSkinClick() {
-  const int count = static_cast<int>(GameData::skinsData.skins.size());
-  if (count == 0) return;
-  currentSkin = currentSkin - 1 < 0 ? count - 1 : currentSkin - 1;
-  UpdateSkins();
-}
-
-void MainMenu::OnUseSkinClick() {
-  auto& skins = GameData::skinsData.skins;
-  if (currentSkin < 0 || currentSkin >= static_cast<int>(skins.size())) return;
-  SkinsData::SkinData& s = skins[static_cast<std::size_t>(currentSkin)];
-  if (s.isBought) {
-    GameData::currentSkin = s.name;
-  } else if (GameData::coinCount >= s.cost) {
-    GameData::coinCount -= s.cost;
-    GameData::currentSkin = s.name;
-    s.isBought = true;
-    UpdateTexts();
-  }
-  UpdateSkins();
-  GameData::SaveProgress();
-}
-
 // --- every frame -------------------------------------------------------------------------------
 
 void MainMenu::OnFrame() {
   const float dt = GetScene().GetTime().deltaTime;
-  if (GameData::gameTime > dialogShowTime && !wasDialogShown && GameData::showRateUsDialog) {
+  // Without a store page to open, the rate answer could do nothing: no prompt then.
+  if (GameData::gameTime > dialogShowTime && !wasDialogShown && GameData::showRateUsDialog &&
+      !GameData::storeUrl.empty()) {
     dialogTimer += dt;
     if (dialogTimer > dialogShowDelay) {
       ShowRateUsDialog();
@@ -608,7 +402,6 @@ void MainMenu::OnFrame() {
     p.y += tankSpeed * dt;
     tank.SetPosition(p);
   }
-  KeyboardNavigation();
 }
 
 void MainMenu::ShowRateUsDialog() {
@@ -617,90 +410,14 @@ void MainMenu::ShowRateUsDialog() {
   if (!platform) return;
   NativeDialog::Show(
       GetScene(), Localization::GetText("rateUsTitle"), Localization::GetText("rateUsMessage"),
-      Localization::GetText("rateUsOk"), [platform, url = storeUrl] { RateGame(*platform, url); },
+      Localization::GetText("rateUsOk"),
+      [platform, url = GameData::storeUrl] { RateGame(*platform, url); },
       Localization::GetText("rateUsNever"),
       [] {
         GameData::showRateUsDialog = false;
         GameData::SaveSettings();
       },
       Localization::GetText("rateUsLater"), [] {});
-}
-
-// --- keyboard ----------------------------------------------------------------------------------
-
-std::vector<eng::ui::Element*> MainMenu::Selectable() const {
-  std::vector<eng::ui::Element*> out;
-  eng::ui::Element* panel = ShownPanel();
-  if (!panel) return out;
-  std::vector<eng::ui::Element*> all;
-  panel->FindAll(all);
-  for (eng::ui::Element* e : all) {
-    if (!e->HandlesPointer() || !e->ActiveInHierarchy()) continue;
-    if (auto* b = dynamic_cast<eng::ui::Button*>(e); b && !b->Interactable()) continue;
-    if (dynamic_cast<eng::ui::Dropdown*>(e) || dynamic_cast<eng::ui::InputField*>(e) ||
-        dynamic_cast<eng::ui::Button*>(e))
-      out.push_back(e);
-  }
-  // Reading order: top to bottom, then left to right.
-  std::stable_sort(out.begin(), out.end(), [](eng::ui::Element* a, eng::ui::Element* b) {
-    const auto ra = a->ScreenRect(), rb = b->ScreenRect();
-    const float ya = ra.y + ra.height / 2, yb = rb.y + rb.height / 2;
-    if (std::abs(ya - yb) > 4) return ya > yb;
-    return ra.x < rb.x;
-  });
-  return out;
-}
-
-void MainMenu::Highlight(eng::ui::Element* element) {
-  if (auto* old = dynamic_cast<eng::ui::Button*>(selected_.Get())) old->tint.normal = kNormalTint;
-  selected_ = element ? element->GetRef() : eng::Ref<eng::ui::Element>();
-  if (auto* now = dynamic_cast<eng::ui::Button*>(element)) now->tint.normal = kSelectedTint;
-  if (auto* canvas = GetScene().System<eng::ui::Canvas>(); canvas && element)
-    canvas->OnHighlight.Raise(*element);
-}
-
-void MainMenu::KeyboardNavigation() {
-  auto* input = GetScene().Service<eng::Input>();
-  auto* canvas = GetScene().System<eng::ui::Canvas>();
-  if (!input || !canvas || canvas->Focused()) return;
-  if (eng::OpenModalDialogCount(*canvas) > 0) return;
-  for (eng::ui::Element* layer : {&canvas->PopupLayer()})
-    if (layer->ChildCount() > 0) return;  // an open drop-down list takes the keys
-
-  if (input->GetKeyDown(SDL_SCANCODE_ESCAPE)) {
-    if (ShownPanel() != Menu) OnBackClick();
-    return;
-  }
-  const bool next = input->GetKeyDown(SDL_SCANCODE_DOWN) || input->GetKeyDown(SDL_SCANCODE_RIGHT) ||
-                    input->GetKeyDown(SDL_SCANCODE_TAB);
-  const bool prev = input->GetKeyDown(SDL_SCANCODE_UP) || input->GetKeyDown(SDL_SCANCODE_LEFT);
-  const bool enter =
-      input->GetKeyDown(SDL_SCANCODE_RETURN) || input->GetKeyDown(SDL_SCANCODE_KP_ENTER);
-  if (!next && !prev && !enter) return;
-
-  const auto items = Selectable();
-  if (items.empty()) return;
-  auto at = std::find(items.begin(), items.end(), selected_.Get());
-  if (next || prev) {
-    if (at == items.end())
-      Highlight(next ? items.front() : items.back());
-    else if (next)
-      Highlight(at + 1 == items.end() ? items.front() : *(at + 1));
-    else
-      Highlight(at == items.begin() ? items.back() : *(at - 1));
-    return;
-  }
-  if (at == items.end()) return;
-  eng::ui::Element* chosen = *at;
-  canvas->OnPress.Raise(*chosen);
-  if (auto* field = dynamic_cast<eng::ui::InputField*>(chosen))
-    canvas->SetFocus(field);
-  else if (auto* dropdown = dynamic_cast<eng::ui::Dropdown*>(chosen)) {
-    // The open list takes no keys: Enter steps to the next option instead.
-    const int count = static_cast<int>(dropdown->Options().size());
-    if (count > 0) dropdown->SetValue((dropdown->Value() + 1) % count);
-  } else if (auto* button = dynamic_cast<eng::ui::Button*>(chosen))
-    button->Click();
 }
 
 }  // namespace game

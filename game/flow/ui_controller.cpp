@@ -1,4 +1,4 @@
-#include "game/core/ui_controller.h"
+#include "game/flow/ui_controller.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -23,10 +23,10 @@
 #include "engine/ui/text.h"
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/core/game_outcome.h"
-#include "game/frontend/localization.h"
+#include "game/base/game_data.h"
+#include "game/base/game_outcome.h"
+#include "game/base/localization.h"
+#include "game/flow/game_manager.h"
 #include "game/level/level_manager.h"
 #include "game/support/progress_bar.h"
 
@@ -304,6 +304,43 @@ void UIController::SetMenu(MenuTypes menu) {
   Show(coinText, menu == MenuTypes::COMPLETE || (menu == MenuTypes::END && !mp));
   // The deathmatch result line belongs to the end menu.
   if (dm_completeText) dm_completeText->SetActive(menu == MenuTypes::END && mp);
+  FocusMenu(menu);
+}
+
+void UIController::FocusMenu(MenuTypes menu) {
+  eng::ui::Canvas* canvas = GetScene().System<eng::ui::Canvas>();
+  if (!canvas) return;
+  const bool mp = GameData::isMultiplayer;
+  eng::ui::FocusNavigator::ScopeOptions options;
+  options.focusFirst = true;
+  eng::ui::Element* scope = nullptr;
+  switch (menu) {
+    case MenuTypes::PAUSE:
+      scope = mp ? dm_PauseMenu : story_PauseMenu;
+      options.back = [this] { OnContinuePress(); };
+      break;
+    case MenuTypes::RETRY:
+      scope = mp ? dm_RetryMenu : story_RetryMenu;
+      break;
+    case MenuTypes::COMPLETE:
+      if (GameData::gamemode != GameData::GameMode::DEATHMATCH) scope = story_CompleteMenu;
+      break;
+    case MenuTypes::END:
+      scope = mp ? dm_EndMenu : story_EndMenu;
+      break;
+    case MenuTypes::CONNECTING:
+      scope = connectingMenu;
+      break;
+    case MenuTypes::LOBBY_HOST:
+    case MenuTypes::LOBBY_CLIENT:
+      // Players drive about in the lobby: the menu keeps to Tab and Return.
+      scope = menu == MenuTypes::LOBBY_HOST ? lobbyHostMenu : lobbyClientMenu;
+      options.sharedWithGame = true;
+      break;
+    default:
+      break;
+  }
+  canvas->Navigator().SetScope(scope, std::move(options));
 }
 
 void UIController::ClearHint() {
@@ -342,7 +379,11 @@ void UIController::OnRetryPress() {
   }
   GameData::currentScore = 0;
   ResetInventory();
-  if (level) level->Load(GameData::currentLevel);
+  if (!level) return;
+  if (GameData::isLevelFile && gameManager)
+    level->LoadFile(gameManager->startLevelFile);
+  else
+    level->Load(GameData::currentLevel);
 }
 
 void UIController::OnNextLevelPress() {
@@ -351,6 +392,11 @@ void UIController::OnNextLevelPress() {
   if (GameData::isMultiplayer) {
     // The host's Continue takes everyone back to the lobby.
     if (IsHost() && gameManager) gameManager->MP_StartLobby();
+    return;
+  }
+  // A level file has no next level: its run ends in the menu.
+  if (GameData::isLevelFile) {
+    OnMainMenuPress();
     return;
   }
   if (GameData::currentLevel >= GameData::maxLevel) return;

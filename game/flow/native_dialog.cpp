@@ -1,4 +1,4 @@
-#include "game/frontend/native_dialog.h"
+#include "game/flow/native_dialog.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

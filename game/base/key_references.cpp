@@ -1,4 +1,4 @@
-#include "game/frontend/key_references.h"
+#include "game/base/key_references.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 // counts real play time; it toggles the pause, makes explosions and disconnects when the scene
 // is left or the application quits.
 //
-// The match flow (game/multiplayer/match_flow.cpp) is the multiplayer side: the set-up of the
+// The match flow (game/flow/match_flow.cpp) is the multiplayer side: the set-up of the
 // host or client, the lobby, the start and end of each game in both modes, the four named
 // messages, the deathmatch clock and the pooled networked bullets and explosions. It runs only
 // when GameData.isMultiplayer and the scene has a network system; once set up, the session says
@@ -20,6 +20,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/math/vec.h"
+#include "game/base/game_control.h"
 #include "game/generation/coop_difficulty.h"
 
 namespace eng {
@@ -37,9 +38,8 @@ class LevelManager;
 class LobbyManager;
 class UIController;
 
-class GameManager : public eng::Behaviour {
+class GameManager : public GameControl {
  public:
-  using GameEventHandler = eng::Event<>;
   using CoopDifficulty = game::CoopDifficulty;
 
   // Names of the match's named messages.
@@ -53,15 +53,8 @@ class GameManager : public eng::Behaviour {
   static constexpr int kMinMatchPort = 20000;
   static constexpr int kMaxMatchPort = 40000;
 
-  GameEventHandler OnGameStart;
-  GameEventHandler OnLobbyStart;
-  eng::Ref<eng::SceneObject> loadingCamera;
-  int maxPlayers = 4;
   // Generator options per range of co-operative level numbers (the level scene fills it).
   std::vector<CoopDifficulty> coopDifficulties;
-  float offsetInLobby = 1.0f;
-  bool isGameEnd = false;
-  bool isPaused = false;
   // Network time in seconds. Kept in double: the host's clock counts from its own start, and a
   // float would lose the seconds of a long session.
   double mp_gameStartTime = 0;
@@ -85,17 +78,16 @@ class GameManager : public eng::Behaviour {
   GameManager();
   ~GameManager() override;
 
-  bool mp_isGameStarted() const { return mp_isGameStarted_; }
-
-  void TogglePause();
+  void TogglePause() override;
   // An explosion at (x, y, -0.75) that spares `ignoreObject`; on a multiplayer client only the
   // request goes to the host.
-  void MakeExplosion(eng::Vec2 position, eng::SceneObject* ignoreObject);
+  void MakeExplosion(eng::Vec2 position, eng::SceneObject* ignoreObject) override;
   void Disconnect();
 
   // Match operations (host side); nothing in a single-player game.
   void StartGame();
-  void EndGame();
+  void EndGame() override;
+  Hud* Interface() const override;
   void MP_StartLobby();
 
   // --- the match flow's steps, public for the named-message handlers' tests ------------------
@@ -142,8 +134,6 @@ class GameManager : public eng::Behaviour {
   // Host, co-operative: starts the scene's level generator with the difficulty of the current
   // level; its completion calls OnLevelGenerationComplete.
   virtual void MP_GenerateLevel();
-
-  bool mp_isGameStarted_ = false;
 
  private:
   void OnLevelLoadedHandler();

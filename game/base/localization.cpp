@@ -1,4 +1,4 @@
-#include "game/frontend/localization.h"
+#include "game/base/localization.h"
 
 #include <utility>
 
@@ -10,8 +10,8 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
-#include "game/core/game_data.h"
-#include "game/frontend/key_references.h"
+#include "game/base/game_data.h"
+#include "game/base/key_references.h"
 
 namespace game {
 
