@@ -107,10 +107,12 @@ void TankController::OnFrame() {
       mp_isInvulnerable = false;
   }
   SampleEffects(dt);
+  // Lava deaths are decided on the host, so the time out of lava is counted there, for the
+  // other players' tanks too.
+  if (!isInLava && DecidesDeaths(GetScene())) lavaLeaveTimer += dt;
   if (!owner) return;
 
   shootTimer -= dt;
-  if (!isInLava) lavaLeaveTimer += dt;
   if (HavePowerUp(PowerUp::SPEED) && speedPowerUpCounter > 0) {
     if (speedPowerUpTime != -1) speedPowerUpCounter -= dt;
     moveSpeed = powerUpSpeed;

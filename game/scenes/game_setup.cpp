@@ -11,6 +11,7 @@
 #include "engine/store/settings_store.h"
 #include "game/base/game_data.h"
 #include "game/base/game_outcome.h"
+#include "game/base/language_choice.h"
 #include "game/base/localization.h"
 #include "game/base/nickname.h"
 #include "game/multiplayer/match_messages.h"
@@ -119,6 +120,8 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
   // The texts the game shows (the match result among them) for the whole run.
   Localization::Bind(resources, &runner);
   if (resources) Localization::Load();
+  LanguageChoice::SetForRun(LanguageChoice::FromOption(options.language));
+  LanguageChoice::Apply();
 
   if (options.level > 0 || !options.levelFile.empty()) {
     // Straight into a story level: what the menu would have done first.
