@@ -247,6 +247,8 @@ eng::Task Bullet::AimToEnemy(float aimAngle) {
   tanks.clear();
   for (TankController* tank : TankRegistry::Of(GetScene()).Tanks()) {
     if (!tank->isAlive || &tank->Object() == creator.Get()) continue;
+    // The boss drives a tank body, but a ricochet turns only towards tanks.
+    if (tank->Get<BossController>()) continue;
     tanks.push_back({tank->Object().Position().xy() - position, &tank->Object()});
   }
   const eng::Vec2 best = ChooseAim(

@@ -21,6 +21,7 @@
 #include "game/base/game_control.h"
 #include "game/base/game_data.h"
 #include "game/level/record_text.h"
+#include "game/support/event_sounds.h"
 #include "game/support/particle_controller.h"
 #include "game/support/pool_manager.h"
 #include "game/support/sound_controller.h"
@@ -106,10 +107,12 @@ void TankController::OnFrame() {
       mp_isInvulnerable = false;
   }
   SampleEffects(dt);
+  // Lava deaths are decided on the host, so the time out of lava is counted there, for the
+  // other players' tanks too.
+  if (!isInLava && DecidesDeaths(GetScene())) lavaLeaveTimer += dt;
   if (!owner) return;
 
   shootTimer -= dt;
-  if (!isInLava) lavaLeaveTimer += dt;
   if (HavePowerUp(PowerUp::SPEED) && speedPowerUpCounter > 0) {
     if (speedPowerUpTime != -1) speedPowerUpCounter -= dt;
     moveSpeed = powerUpSpeed;
@@ -349,9 +352,16 @@ void TankController::AddPowerUpOnClientRun(int p, int multiplier) {
       }
     }
   }
-  if (Object().CompareTag("Player"))
-    SoundController::PlayOneShot(soundTemplate, powerUpSound, Object().Position(),
-                                 Object().Rotation());
+  if (Object().CompareTag("Player")) {
+    // Each kind has its own sound; the common one plays where those are not to be had.
+    static constexpr std::string_view kSounds[] = {sounds::kPickupHealth, sounds::kPickupSpeed,
+                                                   sounds::kPickupBullets, sounds::kPickupBombs};
+    const auto kind = static_cast<std::size_t>(type);
+    if (kind >= std::size(kSounds) ||
+        !SoundController::PlayNamed(GetScene(), kSounds[kind], Object().Position()))
+      SoundController::PlayOneShot(soundTemplate, powerUpSound, Object().Position(),
+                                   Object().Rotation());
+  }
   UpdatePowerUps();
   OnPowerUpTake.Raise(type);
 }
