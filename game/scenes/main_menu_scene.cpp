@@ -379,6 +379,10 @@ void BuildMainMenuScene(eng::Scene& scene, const MainMenuSceneOptions& options) 
   scene.CreateObject("Floor").Add<eng::FloorRenderer>().shape = Picture::Floor;
 
   auto& lobby = scene.CreateObject("LobbyManager").Add<LobbyManager>();
+  // Hosts announce once a second, and at the frames' granularity a little later than that: a
+  // listener that dropped a lobby after one second would drop every lobby just before each
+  // announcement (and its item under the player's finger). This one waits out three lost ones.
+  lobby.lobbyResponseDuration = 3.5f;
   if (!options.lobbyAddress.empty()) {
     lobby.listenAddress = options.lobbyAddress;
     lobby.broadcastAddress = options.lobbyAddress;
