@@ -246,7 +246,7 @@ void Autopilot::Plan() {
     return found;
   };
   int found = -1;
-  for (const std::function<bool()> stage : std::initializer_list<std::function<bool()>>{
+  for (const auto& stage : std::initializer_list<std::function<bool()>>{
            [&] { return mark("Key"); }, [&] { return mark("Checkpoint"); }, boss, players}) {
     std::fill(goal.begin(), goal.end(), 0);
     if (stage() && (found = search()) >= 0) break;
@@ -495,25 +495,12 @@ bool Autopilot::Dodge(DriveCommand& command) {
     for (float t = kDodgeStep; t <= horizon; t += kDodgeStep) {
       heading -= horizontal * turnRate * kDodgeStep;
       const eng::Vec2 next = p + eng::HeadingDirection(heading) * (speed * vertical * kDodgeStep);
-      // A hull that meets a wall slides along it.
-      if (open(next))
-        p = next;
-      else if (open({next.x, p.y}))
-        p.x = next.x;
-      else if (open({p.x, next.y}))
-        p.y = next.y;
+      if (open(next)) p = next;
       nearest = std::min(nearest, eng::Distance(p, from + v * t));
     }
     return nearest;
   };
   const float standing = closest(0, 0);
-  if (std::getenv("APDBG")) {
-    std::printf("   dodge standing=%.2f", standing);
-    for (const float vertical : {1.0f, -1.0f})
-      for (const float horizontal : {0.0f, 1.0f, -1.0f})
-        std::printf(" %.2f", closest(vertical, horizontal));
-    std::printf(" floor=%d\n", Floor(me));
-  }
   float best = standing + kDodgeGain;
   DriveCommand choice;
   bool found = false;
@@ -586,7 +573,6 @@ bool Autopilot::Engage(const eng::SceneObject& enemy, DriveCommand& c) const {
   }
   c = Steer(aim, false);
   const float distance = eng::Distance(me, aim);
-  Retreat(aim, c);
 
   const float delta = eng::AngleDelta(tank_->Object().Rotation(), eng::HeadingOf(aim - me));
   const float tolerance =
@@ -646,8 +632,7 @@ bool Autopilot::ClearLine(eng::Vec2 from, eng::Vec2 direction, float length,
 void Autopilot::Retreat(eng::Vec2 enemy, DriveCommand& c) const {
   const eng::Vec2 me = tank_->Object().Position().xy();
   if (eng::Distance(me, enemy) > kCloseRange) return;
-  // Away from it, backwards when facing it and forwards when facing away, while the turn goes on
-  // or the gun reloads.
+  // Away from it, backwards when facing it and forwards when facing away, while the turn goes on.
   const float delta = eng::AngleDelta(tank_->Object().Rotation(), eng::HeadingOf(enemy - me));
   if (std::fabs(delta) < kAimedEnough) return;
   const float vertical = std::fabs(delta) < 90 ? -1.0f : 1.0f;
@@ -712,12 +697,6 @@ DriveCommand Autopilot::Decide(float dt) {
       ignoreTimer_ = kIgnoreTime;
       engaged = false;
     }
-  }
-  if (std::getenv("APDBG")) {
-    eng::SceneObject* e = VisibleEnemy();
-    std::printf("  AP t=%.2f enemy=%s (%.1f,%.1f) engaged=%d fire=%d dodging=%d aimT=%.1f\n",
-                GetScene().GetTime().time, e ? "yes" : "no", e ? e->Position().x : 0.f,
-                e ? e->Position().y : 0.f, engaged, aim.fire, dodging, aimTimer_);
   }
   // Out of the boss's gun cone when close: its shells burst at the muzzle.
   DriveCommand evade;

@@ -5,17 +5,25 @@
 //
 // It plans a path over the level's tile grid (cheapest first, four neighbours, only through cells
 // a tank can cross: empty floor and opened gates; cells beside lava, spikes and barrels cost
-// more) to the nearest key still lying in the level,
-// then to the checkpoint, and follows it by turning towards the next cell and driving when
-// roughly facing it. A bullet about to hit the tank comes first: of every drive and turn input,
-// it takes the one that keeps the hull clearest of the bullet (walls, hazards and barrels
-// allowed for), or shoots the bullet down when it comes straight at the barrel; one that a shot
-// of ours will meet is left to it. Then a living enemy in sight within `fireRange`: the tank
-// turns to where the enemy will be when a bullet gets there and fires when a bullet along its
-// barrel would meet nothing else on the way (a far barrel may be blown out of the way), aiming
-// closer for far enemies. An enemy that gives no clear shot for a while is left alone for a
-// while, and the tank aims on the move rather than stand beside lava or spikes. When it makes no
-// headway it backs off and plans again.
+// much more, and so do cells near an enemy, so that the way goes round enemies rather than past
+// their guns) to the nearest key still lying in the level, then to the checkpoint, and follows
+// it by turning towards the next cell and driving when roughly facing it. A bullet about to hit
+// the tank comes first: of every drive and turn input, it takes the one that keeps the hull
+// clearest of the bullet (walls, hazards and barrels allowed for), or shoots the bullet down
+// when a shot fired now would meet it; one that a shot of ours will meet is left to it. Then
+// the enemy in sight within `fireRange` that is cheapest to hit (one facing us, close, first):
+// the tank turns to where the enemy will be when a bullet gets there and fires when a bullet
+// along its barrel would meet nothing else on the way (a far barrel may be blown out of the
+// way), aiming closer for far enemies. An enemy out of sight that comes our way is waited for
+// with the gun turned to it. An enemy that gives no clear shot for a while is left alone for a
+// while (unless it comes close), and the tank aims on the move rather than stand beside lava or
+// spikes. When it makes no headway it backs off and plans again.
+//
+// The boss: while its armour holds, the tank fetches bombs (their blasts always count) and
+// fires them from a distance, or shoots at the weak spot on the boss's back along a clear line
+// to it, heading for places behind the boss; once the armour is gone, any hit counts. Close in
+// front of the awake boss, where its shells burst at the muzzle, it drives out of the gun's
+// cone, round the boss's flank rather than away from it.
 #include <vector>
 
 #include "engine/core/behaviour.h"
