@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "engine/json/json.h"
-#include "game/core/game_data.h"
-#include "game/core/ui_controller.h"
+#include "game/base/game_data.h"
+#include "game/flow/ui_controller.h"
 #include "game/level/level_manager.h"
 #include "game/support/pool_manager.h"
 

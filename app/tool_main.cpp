@@ -28,7 +28,7 @@
 #include "engine/render/renderable.h"
 #include "engine/resources/resources.h"
 #include "game/actors/spawn_point.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 #include "game/generation/coop_difficulty.h"
 #include "game/generation/level_generator.h"
 #include "game/level/level_manager.h"
@@ -255,13 +255,17 @@ int Generate(const std::string& assets, const std::string& out, std::uint64_t se
     }
   });
   generator.StartTask(generator.Generate());
-  for (int frame = 0; generator.IsGenerating() && frame < generator.options.sampleCount + 10;
+  for (int frame = 0;
+       generator.IsGenerating() &&
+       frame < generator.options.sampleCount + game::LevelGenerator::kMaxExtraCandidates + 10;
        ++frame)
     s.scene->Frame(1 / 60.f, false);
   if (generator.IsGenerating()) {
     std::fputs("tanks-tool: the generation did not finish\n", stderr);
     return 1;
   }
+  if (status != 0 && !std::filesystem::exists(out))
+    std::fputs("tanks-tool: no level was generated\n", stderr);
   if (status == 0)
     std::printf("co-operative level %d, seed %llu -> %s (%dx%d tiles)\n", level,
                 static_cast<unsigned long long>(seed), out.c_str(), s.level->size.x,

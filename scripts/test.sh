@@ -9,6 +9,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 phase() { echo "== $1 ($(date +%T), ${SECONDS}s)"; }
 
+phase "layers"
+bash scripts/check_layers.sh
+
 phase "build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"

@@ -202,6 +202,14 @@ void Input::ConsumeKeyDown(SDL_Scancode key) {
   if (key > SDL_SCANCODE_UNKNOWN && key < SDL_NUM_SCANCODES) downNow_[key] = false;
 }
 
+bool Input::GetPadButtonDown(SDL_GameControllerButton b) const {
+  return b > SDL_CONTROLLER_BUTTON_INVALID && b < SDL_CONTROLLER_BUTTON_MAX && padDownNow_[b];
+}
+
+void Input::ConsumePadButtonDown(SDL_GameControllerButton b) {
+  if (b > SDL_CONTROLLER_BUTTON_INVALID && b < SDL_CONTROLLER_BUTTON_MAX) padDownNow_[b] = false;
+}
+
 void Input::StartTextInput() {
   if (textInput_) return;
   textInput_ = true;

@@ -104,6 +104,9 @@ class Input {
   // --- gamepads ------------------------------------------------------------------------------
   Gamepads& Pads() { return pads_; }
   const Gamepads& Pads() const { return pads_; }
+  // A pad button that went down since the previous frame, and taking that press away.
+  bool GetPadButtonDown(SDL_GameControllerButton b) const;
+  void ConsumePadButtonDown(SDL_GameControllerButton b);
 
   // --- test hooks: the same paths SDL events take (pixels, origin bottom-left) -------------------
   void KeyDown(SDL_Scancode key, bool repeat = false);

@@ -182,6 +182,33 @@ void NetworkSession::BroadcastClients() {
 void NetworkSession::Receive() {
   if (!transport_.IsOpen()) return;
   transport_.Service([this](const TransportEvent& ev) { OnTransportEvent(ev); });
+  peerLog_.Tick();
+}
+
+void NetworkSession::RefusePeer(std::uint64_t from, std::string_view kind, std::string_view line,
+                                LogLevel level) {
+  if (from == localId_) {
+    if (level == LogLevel::Error)
+      log::Error(line);
+    else
+      log::Info(line);
+    return;
+  }
+  peerLog_.Write(level, from, kind, line);
+  if (!IsHost()) return;
+  Remote* r = FindRemote(from);
+  if (!r || r->dropping) return;
+  const double now = Now();
+  if (r->refusals == 0 || now - r->refusalWindowStart > kRefusalWindow) {
+    r->refusalWindowStart = now;
+    r->refusals = 0;
+  }
+  if (++r->refusals <= kRefusalLimit) return;
+  r->dropping = true;
+  log::Error("Network: disconnected client " + std::to_string(from) + " after more than " +
+             std::to_string(kRefusalLimit) + " refused messages in " +
+             std::to_string(static_cast<int>(kRefusalWindow)) + " s");
+  transport_.Disconnect(r->peer, wire::kReasonKicked);
 }
 
 void NetworkSession::Send() {
@@ -202,7 +229,8 @@ void NetworkSession::OnTransportEvent(const TransportEvent& ev) {
         HostDrop(ev.peer);
         break;
       case TransportEvent::Type::Receive:
-        if (Remote* r = FindRemote(ev.peer)) Dispatch(r->id, ev.channel, ev.bytes);
+        if (Remote* r = FindRemote(ev.peer); r && !r->dropping)
+          Dispatch(r->id, ev.channel, ev.bytes);
         break;
     }
     return;
@@ -250,6 +278,7 @@ void NetworkSession::HostDrop(PeerRef peer) {
   remotes_.erase(remotes_.begin() + (r - remotes_.data()));
   std::erase(clients_, id);
   log::Info("Network: client " + std::to_string(id) + " disconnected");
+  peerLog_.Forget(id);
   DestroyOwnedBy(id);
   BroadcastClients();
   OnClientDisconnected.Raise(id);
@@ -274,14 +303,16 @@ void NetworkSession::Dispatch(std::uint64_t from, std::uint8_t channel,
   wire::Message m;
   std::string error;
   if (!wire::Decode(bytes, m, error)) {
-    log::Error("Network: dropped a message from client " + std::to_string(from) + " (" + error +
-               ", " + std::to_string(bytes.size()) + " bytes)");
+    RefusePeer(from, "malformed",
+               "Network: dropped a message from client " + std::to_string(from) + " (" +
+                   CleanText(error, 120) + ", " + std::to_string(bytes.size()) + " bytes)");
     return;
   }
   const auto kind = static_cast<wire::Kind>(bytes[0]);
   if (ReliableKind(kind) != (channel == wire::kChannelReliable)) {
-    log::Error("Network: dropped a message on the wrong channel from client " +
-               std::to_string(from));
+    RefusePeer(
+        from, "wrong channel",
+        "Network: dropped a message on the wrong channel from client " + std::to_string(from));
     return;
   }
   if (IsClient() && !welcomed_ && kind != wire::Kind::Welcome) return;
@@ -292,8 +323,9 @@ void NetworkSession::Dispatch(std::uint64_t from, std::uint8_t channel,
 
 void NetworkSession::Handle(std::uint64_t from, wire::Message& m) {
   const bool host = IsHost();
-  auto refuse = [from](const char* what) {
-    log::Error(std::string("Network: dropped ") + what + " from client " + std::to_string(from));
+  auto refuse = [this, from](const char* what) {
+    RefusePeer(from, what,
+               std::string("Network: dropped ") + what + " from client " + std::to_string(from));
   };
   std::visit(
       [&](auto& msg) {

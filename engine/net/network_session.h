@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/peer_log.h"
 #include "engine/core/ref.h"
 #include "engine/math/vec.h"
 #include "engine/net/byte_stream.h"
@@ -138,6 +139,18 @@ class NetworkSession {
   // The sender of the call or message being handled (the local id for local calls).
   std::uint64_t CurrentSender() const { return currentSender_; }
 
+  // --- misbehaving peers -----------------------------------------------------------------
+  // A message from `from` was refused: `line` is logged, limited per peer and `kind` (see
+  // PeerLog). On the host a remote client that has more than kRefusalLimit messages refused
+  // within kRefusalWindow seconds is disconnected, with one line naming it. Refusals by the
+  // local peer are logged plainly.
+  static constexpr int kRefusalLimit = 200;
+  static constexpr double kRefusalWindow = 10;
+  void RefusePeer(std::uint64_t from, std::string_view kind, std::string_view line,
+                  LogLevel level = LogLevel::Error);
+  // Lines caused by other peers (the game's handlers log theirs here too).
+  PeerLog& PeerLines() { return peerLog_; }
+
   // --- frame -----------------------------------------------------------------------------
   void Receive();
   void Send();
@@ -163,6 +176,9 @@ class NetworkSession {
   struct Remote {
     std::uint64_t id;
     PeerRef peer;
+    double refusalWindowStart = 0;
+    int refusals = 0;
+    bool dropping = false;  // disconnected for misbehaving, its messages are ignored
   };
   struct SpawnHandlers {
     SpawnHandler spawn;
@@ -254,6 +270,7 @@ class NetworkSession {
   std::vector<Ref<NetworkedObject>> dirty_;
   double lastSync_ = -1e9;
   bool inCallbacks_ = false;
+  PeerLog peerLog_{[this] { return Now(); }};
 };
 
 }  // namespace eng

@@ -65,9 +65,41 @@ void PositionSync::Push(const Sample& s) {
   ++count_;
 }
 
+PositionSync::Sample PositionSync::Bounded(const Sample& s, double hostNow) {
+  if (maxSpeed <= 0) return s;
+  const float cap = maxSpeed * burstSeconds;
+  if (!bounded_) {
+    bounded_ = true;
+    boundPosition_ = Object().Position().xy();
+    boundTime_ = hostNow;
+    boundBudget_ = cap;
+  }
+  const auto elapsed = static_cast<float>(std::max(0.0, hostNow - boundTime_));
+  boundTime_ = std::max(boundTime_, hostNow);
+  boundBudget_ = std::min(cap, boundBudget_ + maxSpeed * elapsed);
+  Sample out = s;
+  const Vec2 step = s.position - boundPosition_;
+  const float length = step.Length();
+  if (!std::isfinite(length)) {
+    out.position = boundPosition_;
+  } else if (length > boundBudget_) {
+    out.position = boundPosition_ + step * (boundBudget_ / length);
+    boundBudget_ = 0;
+  } else {
+    boundBudget_ -= length;
+  }
+  if (!(out.velocity.Length() <= maxSpeed)) {
+    const float v = out.velocity.Length();
+    out.velocity = std::isfinite(v) && v > 0 ? out.velocity * (maxSpeed / v) : Vec2{};
+  }
+  boundPosition_ = out.position;
+  return out;
+}
+
 void PositionSync::Reset() {
   head_ = count_ = 0;
   measured_ = false;
+  bounded_ = false;
   relayPending = false;
   hasSent = false;
 }

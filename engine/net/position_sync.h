@@ -31,6 +31,12 @@ class PositionSync : public Behaviour {
   std::function<Vec2()> velocitySource;
   // Remote side: receives the interpolated velocity each frame (the game sets the body's).
   std::function<void(Vec2)> velocitySink;
+  // Host side, for a client's object: the fastest it may move (world units per second of the
+  // host's clock); 0 for no bound. A sample beyond it is pulled back along its way, so a client
+  // cannot put its object anywhere it likes in one step. Bursts of up to `burstSeconds` of
+  // motion pass, as jitter bunches honest samples.
+  float maxSpeed = 0;
+  float burstSeconds = 0.5f;
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -48,6 +54,10 @@ class PositionSync : public Behaviour {
   void Push(const Sample& s);
   // Forgets the samples (a new spawn, a pool reuse).
   void Reset();
+  // Host side: `s` with its position limited by `maxSpeed` since the last bounded sample,
+  // `hostNow` being the host's own clock (the sample's time is the client's word). The first
+  // sample is measured from where the host's copy stands.
+  Sample Bounded(const Sample& s, double hostNow);
   std::size_t SampleCount() const { return count_; }
   // Host relay: the newest sample from the owning client not yet passed on.
   bool relayPending = false;
@@ -67,6 +77,10 @@ class PositionSync : public Behaviour {
   bool measured_ = false;
   Vec2 lastPosition_;
   double lastTime_ = 0;
+  bool bounded_ = false;
+  Vec2 boundPosition_;
+  double boundTime_ = 0;
+  float boundBudget_ = 0;  // distance that may still be covered at once
 };
 
 }  // namespace eng

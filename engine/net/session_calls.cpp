@@ -66,18 +66,22 @@ void NetworkSession::HandleHostCall(std::uint64_t from, const wire::HostCall& m)
   NetworkedObject* o = FindObject(m.id);
   if (!o) {
     // Normal when the object went while the call travelled.
-    log::Info("Network: host call from client " + std::to_string(from) + " on object " +
-              std::to_string(m.id) + ", which is gone");
+    RefusePeer(from, "call on a gone object",
+               "Network: host call from client " + std::to_string(from) + " on object " +
+                   std::to_string(m.id) + ", which is gone",
+               LogLevel::Info);
     return reply(false, std::nullopt);
   }
   CallBase* call = FindCall(*o, m.part, m.index);
   if (!call || call->Kind() != CallKind::Host) {
-    log::Error("Network: dropped an unknown host call from client " + std::to_string(from));
+    RefusePeer(from, "unknown call",
+               "Network: dropped an unknown host call from client " + std::to_string(from));
     return reply(false, std::nullopt);
   }
   if (!call->Options().open && o->owner_ != from) {
-    log::Error("Network: refused host call " + call->Name() + " from client " +
-               std::to_string(from) + ", who does not own object " + std::to_string(m.id));
+    RefusePeer(from, "foreign call",
+               "Network: refused host call " + call->Name() + " from client " +
+                   std::to_string(from) + ", who does not own object " + std::to_string(m.id));
     return reply(false, std::nullopt);
   }
   const int idArg = call->Options().clientIdArg;
@@ -86,14 +90,17 @@ void NetworkSession::HandleHostCall(std::uint64_t from, const wire::HostCall& m)
     const std::uint64_t* named =
         i < m.args.size() ? std::get_if<std::uint64_t>(&m.args[i]) : nullptr;
     if (!named || *named != from) {
-      log::Error("Network: refused host call " + call->Name() + " from client " +
-                 std::to_string(from) + " naming another client");
+      RefusePeer(from, "call naming another client",
+                 "Network: refused host call " + call->Name() + " from client " +
+                     std::to_string(from) + " naming another client");
       return reply(false, std::nullopt);
     }
   }
   std::optional<NetValue> result;
   if (!call->RunFromWire(m.args, result)) {
-    log::Error("Network: dropped host call " + call->Name() + " with wrong arguments");
+    RefusePeer(from, "call arguments",
+               "Network: dropped host call " + call->Name() + " from client " +
+                   std::to_string(from) + " with wrong arguments");
     return reply(false, std::nullopt);
   }
   remote = FindRemote(from);  // the handler may have disconnected the sender
@@ -106,8 +113,9 @@ void NetworkSession::HandlePeersCall(const wire::PeersCall& m) {
   CallBase* call = FindCall(*o, m.part, m.index);
   std::optional<NetValue> unused;
   if (!call || call->Kind() != CallKind::Peers || !call->RunFromWire(m.args, unused))
-    log::Error("Network: dropped an all-peers call that does not match object " +
-               std::to_string(m.id));
+    RefusePeer(
+        kServerClientId, "all-peers call",
+        "Network: dropped an all-peers call that does not match object " + std::to_string(m.id));
 }
 
 void NetworkSession::HandleReply(const wire::CallReply& m) {
@@ -162,7 +170,10 @@ bool NetworkSession::SendNamedMessage(std::uint64_t clientId, std::string_view n
 void NetworkSession::HandleNamed(std::uint64_t from, const wire::Named& m) {
   auto it = messageHandlers_.find(m.name);
   if (it == messageHandlers_.end()) {
-    log::Info("Network: no handler for named message " + m.name);
+    RefusePeer(from, "unknown named message",
+               "Network: no handler for named message " + CleanText(m.name) + " from client " +
+                   std::to_string(from),
+               LogLevel::Info);
     return;
   }
   MessageHandler handler = it->second;  // a copy: the handler may replace itself

@@ -234,7 +234,7 @@ static void ApplySpawnValues(NetworkedObject& o, const wire::Spawn& m) {
     }
   }
   if (mismatch)
-    log::Error("Network: the variables of a spawned " + m.templateName +
+    log::Error("Network: the variables of a spawned " + CleanText(m.templateName) +
                " do not match this game's template");
 }
 
@@ -252,12 +252,14 @@ void NetworkSession::HandleSpawn(const wire::Spawn& m) {
   } else if (SceneObject* o = scene_.Instantiate(m.templateName, m.position, m.rotation)) {
     no = o->Get<NetworkedObject>();
     if (!no) {
-      log::Error("Network: template " + m.templateName + " has no networked object");
+      log::Error("Network: template " + CleanText(m.templateName) + " has no networked object");
       scene_.DestroyNow(*o);
     }
   }
   if (!no || no->spawned_) {
-    if (no) log::Error("Network: the spawn handler of " + m.templateName + " gave a used object");
+    if (no)
+      log::Error("Network: the spawn handler of " + CleanText(m.templateName) +
+                 " gave a used object");
     scene_.EndBuild();
     return;
   }
@@ -325,14 +327,16 @@ void NetworkSession::HandleVars(std::uint64_t from, const wire::Vars& m) {
   for (const auto& e : m.entries) {
     if (e.part >= parts.size() || e.index >= parts[e.part]->Vars().size() ||
         TypeOf(e.value) != parts[e.part]->Vars()[e.index]->Type()) {
-      log::Error("Network: dropped variable changes that do not match object " +
-                 std::to_string(m.id));
+      RefusePeer(from, "variables",
+                 "Network: dropped variable changes that do not match object " +
+                     std::to_string(m.id) + " from client " + std::to_string(from));
       return;
     }
     const NetVarBase* var = parts[e.part]->Vars()[e.index];
     if (host && (var->Permission() != NetWrite::Owner || o->owner_ != from)) {
-      log::Error("Network: refused a variable write by client " + std::to_string(from) +
-                 " on object " + std::to_string(m.id));
+      RefusePeer(from, "variable write",
+                 "Network: refused a variable write by client " + std::to_string(from) +
+                     " on object " + std::to_string(m.id));
       return;
     }
   }

@@ -98,6 +98,7 @@ void NetworkSession::HandleSync(std::uint64_t from, const wire::Sync& m) {
         refused = true;
         continue;
       }
+      s = o->sync_->Bounded(s, Now());
       o->sync_->relayPending = true;
       o->sync_->relay = s;
     } else if (o->owner_ == localId_) {
@@ -106,8 +107,9 @@ void NetworkSession::HandleSync(std::uint64_t from, const wire::Sync& m) {
     o->sync_->Push(s);
   }
   if (refused)
-    log::Error("Network: refused position sync by client " + std::to_string(from) +
-               " for objects it does not own");
+    RefusePeer(from, "position sync",
+               "Network: refused position sync by client " + std::to_string(from) +
+                   " for objects it does not own");
 }
 
 }  // namespace eng

@@ -1,11 +1,9 @@
 #include "engine/platform/modal_dialog.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <vector>
 
-#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -22,28 +20,6 @@ constexpr float kMessageSize = 38;
 constexpr float kButtonHeight = 100;
 constexpr float kGap = 28;
 
-constexpr Color kSelectedTint{1.45f, 1.45f, 1.45f, 1};
-constexpr Color kNormalTint{1, 1, 1, 1};
-
-template <std::size_t N>
-bool AnyKeyDown(const Input& input, const std::array<SDL_Scancode, N>& keys) {
-  for (SDL_Scancode k : keys)
-    if (input.GetKeyDown(k)) return true;
-  return false;
-}
-
-template <std::size_t N>
-void ConsumeKeys(Input& input, const std::array<SDL_Scancode, N>& keys) {
-  for (SDL_Scancode k : keys) input.ConsumeKeyDown(k);
-}
-
-constexpr std::array<SDL_Scancode, 2> kCloseKeys{SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK};
-constexpr std::array<SDL_Scancode, 3> kNextKeys{SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
-                                                SDL_SCANCODE_TAB};
-constexpr std::array<SDL_Scancode, 2> kPrevKeys{SDL_SCANCODE_LEFT, SDL_SCANCODE_UP};
-constexpr std::array<SDL_Scancode, 3> kPressKeys{SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER,
-                                                 SDL_SCANCODE_SPACE};
-
 // The dimmed full-screen root of one dialog; while it is the top one it takes the keys.
 class DialogRoot : public ui::Panel {
  public:
@@ -54,32 +30,14 @@ class DialogRoot : public ui::Panel {
   // Left to right.
   std::vector<Ref<ui::Element>> buttons;
 
-  void OnCanvasFrame() override {
-    ui::Canvas* canvas = GetCanvas();
-    Input* input = canvas ? canvas->GetInput() : nullptr;
-    if (!input || IsDestroyed() || !ActiveInHierarchy() || !IsTop(*canvas)) return;
-    if (AnyKeyDown(*input, kCloseKeys)) {
-      ConsumeKeys(*input, kCloseKeys);
-      Destroy();
-      return;
-    }
-    const bool next = AnyKeyDown(*input, kNextKeys);
-    const bool prev = AnyKeyDown(*input, kPrevKeys);
-    const bool press = AnyKeyDown(*input, kPressKeys);
-    ConsumeKeys(*input, kNextKeys);
-    ConsumeKeys(*input, kPrevKeys);
-    ConsumeKeys(*input, kPressKeys);
-    const int count = static_cast<int>(buttons.size());
-    if (count == 0) return;
-    if (next || prev) {
-      if (selected_ < 0)
-        Select(count - 1);
-      else
-        Select((selected_ + (next ? 1 : count - 1)) % count);
-    } else if (press && selected_ >= 0) {
-      if (auto* b = dynamic_cast<ui::Button*>(buttons[static_cast<std::size_t>(selected_)].Get()))
-        b->Click();
-    }
+  // The keys (and pads) reach the front-most dialog through the canvas's navigator: the first
+  // move lands on the main button, going back dismisses without an answer.
+  ui::Element* NavigationStart() override {
+    return buttons.empty() ? nullptr : buttons.back().Get();
+  }
+  bool OnNavigateBack() override {
+    Destroy();
+    return true;
   }
 
  protected:
@@ -87,25 +45,6 @@ class DialogRoot : public ui::Panel {
   std::unique_ptr<ui::Element> CloneSelf() const override {
     return std::unique_ptr<ui::Element>(new DialogRoot(*this));
   }
-
- private:
-  // Only the front-most dialog answers the keys.
-  bool IsTop(ui::Canvas& canvas) const {
-    ui::Element& layer = canvas.ModalLayer();
-    for (std::size_t i = layer.ChildCount(); i-- > 0;) {
-      ui::Element* e = layer.Child(i);
-      if (e->IsDestroyed() || !e->ActiveSelf() || !dynamic_cast<DialogRoot*>(e)) continue;
-      return e == this;
-    }
-    return false;
-  }
-  void Select(int index) {
-    for (std::size_t i = 0; i < buttons.size(); ++i)
-      if (auto* b = dynamic_cast<ui::Button*>(buttons[i].Get()))
-        b->tint.normal = static_cast<int>(i) == index ? kSelectedTint : kNormalTint;
-    selected_ = index;
-  }
-  int selected_ = -1;
 };
 
 }  // namespace
@@ -184,7 +123,6 @@ ui::Element& ShowModalDialog(ui::Canvas& canvas, const DialogRequest& request) {
       x += bw + gap;
     }
   }
-  canvas.AddTicker(root);
   return root;
 }
 

@@ -50,6 +50,7 @@ Text& Button::Label() {
 
 void Button::Click() {
   if (!interactable_ || !ActiveInHierarchy()) return;
+  if (Canvas* c = GetCanvas()) c->Navigator().OnNavigate.Raise(NavigationEvent::Pressed);
   OnClick.Raise();
 }
 
@@ -63,7 +64,9 @@ void Button::OnPointerDown(const PointerEvent& e) {
 void Button::OnPointerUp(const PointerEvent& e, bool over) {
   if (pointers_.erase(e.pointerId) == 0) return;
   if (pointers_.empty()) OnPressChanged.Raise(false);
-  if (over && interactable_) OnClick.Raise();
+  if (!over || !interactable_) return;
+  if (Canvas* c = GetCanvas()) c->Navigator().OnNavigate.Raise(NavigationEvent::Pressed);
+  OnClick.Raise();
 }
 
 Color Button::DrawColor() const {

@@ -113,6 +113,7 @@ void Canvas::PointerDown(int pointerId, Vec2 p) {
   if (focused && focused != target) SetFocus(nullptr);
   Pointer& ptr = pointers_[pointerId];
   ptr.position = p;
+  navigator_.OnPointerPress();
   if (!target) return;
   ptr.pressed = target->GetRef();
   target->OnPointerDown({pointerId, p});
@@ -204,6 +205,7 @@ void Canvas::OnFrameBegin() {
     SetFocus(nullptr);
   else if (focused && input_)
     focused->OnFocusedFrame(*input_);
+  if (input_) navigator_.Process(*input_);
   std::erase_if(tickers_, [](const Ref<Element>& t) { return !t; });
   std::vector<Ref<Element>> ticking = tickers_;
   for (auto& t : ticking)
@@ -247,6 +249,7 @@ void Canvas::Draw(SDL_Renderer* renderer) {
   ctx.fonts = &fonts_;
   ctx.shapes = &shapes_;
   for (Element* layer : {root_.get(), popups_.get(), modals_.get()}) DrawTree(*layer, ctx);
+  navigator_.DrawRing(ctx);
 }
 
 void Canvas::Render() {

@@ -9,8 +9,8 @@
 // ModalLayer() (dialogs). Drawing and hit tests go through them in that order.
 // Frame: OnFrameBegin (step 1, after Input::BeginFrame) turns touches, and the mouse when not
 // in mobile mode, into pointer presses on elements, feeds the keyboard to the focused element,
-// runs tickers and frees destroyed elements. Render (step 6) draws through the window's
-// SDL renderer; headless nothing is drawn.
+// lets the navigator take the navigation keys, runs tickers and frees destroyed elements. Render
+// (step 6) draws through the window's SDL renderer; headless nothing is drawn.
 #include <map>
 #include <memory>
 #include <string_view>
@@ -19,6 +19,7 @@
 #include "engine/core/scene_system.h"
 #include "engine/ui/draw_context.h"
 #include "engine/ui/element.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/font_cache.h"
 
 namespace eng {
@@ -84,6 +85,10 @@ class Canvas : public SceneSystem {
   // `element` gets OnCanvasFrame every frame while it lives (drop-downs watch their list).
   void AddTicker(Element& element);
   Input* GetInput() const { return input_; }
+  // The scene's clock, or null.
+  const Time* Clock() const { return time_; }
+  // Keyboard and pad control of the screens (see focus_navigator.h).
+  FocusNavigator& Navigator() { return navigator_; }
 
   // --- lookup ----------------------------------------------------------------------------------
   template <class T = Element>
@@ -137,6 +142,7 @@ class Canvas : public SceneSystem {
   std::vector<Ref<Element>> tickers_;
   FontCache fonts_;
   ShapeCache shapes_;
+  FocusNavigator navigator_{*this};
 };
 
 }  // namespace eng::ui

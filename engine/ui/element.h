@@ -144,6 +144,10 @@ class Element {
   virtual void OnFocusedFrame(Input&) {}
   // Called every canvas frame while registered with Canvas::AddTicker.
   virtual void OnCanvasFrame() {}
+  // As the scope of keyboard and pad navigation: the control the first move lands on (null:
+  // the first or the last in reading order), and what going back does (true: handled here).
+  virtual Element* NavigationStart() { return nullptr; }
+  virtual bool OnNavigateBack() { return false; }
 
  protected:
   // Copies settings only: no parent, children, canvas or identity (clones use it).

@@ -19,6 +19,7 @@ InputField::InputField(const InputField& o)
     : Image(o),
       placeholder(o.placeholder),
       maxLength(o.maxLength),
+      refused(o.refused),
       fontSize(o.fontSize),
       textColor(o.textColor),
       placeholderColor(o.placeholderColor),
@@ -33,6 +34,8 @@ std::unique_ptr<Element> InputField::CloneSelf() const {
 
 std::string InputField::Clean(std::string_view text) const {
   std::string s = utf8::StripControls(text);
+  if (!refused.empty())
+    std::erase_if(s, [this](char c) { return refused.find(c) != std::string::npos; });
   if (maxLength > 0) s = std::string(utf8::Prefix(s, static_cast<std::size_t>(maxLength)));
   return s;
 }

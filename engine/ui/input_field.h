@@ -3,8 +3,9 @@
 // on-screen keyboard on phones). Typing appends, Backspace removes the last character, Ctrl+V
 // pastes; Return ends the edit, Escape restores the text it had when focused and ends the edit.
 // Losing focus (a press elsewhere, being hidden) also ends the edit. OnEndEdit is raised at
-// every end of an edit; OnValueChanged at every change. Control characters are dropped and
-// the text is cut to maxLength characters (code points; 0 = no limit).
+// every end of an edit; OnValueChanged at every change. Control characters and the characters
+// in `refused` are dropped and the text is cut to maxLength characters (code points; 0 = no
+// limit).
 #include <string>
 
 #include "engine/core/event.h"
@@ -19,6 +20,7 @@ class InputField : public Image {
 
   std::string placeholder;
   int maxLength = 0;
+  std::string refused;  // ASCII characters the field never takes, as typed or pasted
   float fontSize = 36;
   Color textColor{0.95f, 0.95f, 0.97f, 1};
   Color placeholderColor{0.6f, 0.62f, 0.66f, 1};

@@ -13,7 +13,7 @@
 #include "engine/core/services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
-#include "game/frontend/localization.h"
+#include "game/base/localization.h"
 
 namespace {
 

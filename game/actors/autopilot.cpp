@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <queue>
@@ -20,7 +18,7 @@
 #include "game/actors/power_up.h"
 #include "game/actors/tank_controller.h"
 #include "game/actors/tank_registry.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 #include "game/level/level_manager.h"
 
 namespace game {

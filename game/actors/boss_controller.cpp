@@ -14,10 +14,11 @@
 #include "game/actors/player_camera.h"
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui_controller.h"
+#include "game/base/game_control.h"
+#include "game/base/game_data.h"
+#include "game/base/hud.h"
 #include "game/navigation/nav_agent_2d.h"
+#include "game/support/event_sounds.h"
 #include "game/support/fade_text.h"
 #include "game/support/particle_controller.h"
 #include "game/support/pool_manager.h"
@@ -53,8 +54,8 @@ float RandomOffset(eng::Scene& scene) {
 void BossController::OnFirstFrame() {
   eng::Scene& scene = GetScene();
   health = maxHealth;
-  level = scene.Find<GameManager>();
-  ui = scene.Find<UIController>();
+  level = scene.Find<GameControl>();
+  ui = scene.Find<Hud>();
   if (auto* driver = scene.Find<PlayerController>()) {
     if (auto* tank = driver->Object().Get<TankController>()) player = tank->RefTo(tank);
     playerCamera = driver->playerCamera;
@@ -216,7 +217,10 @@ void BossController::TryToDamage(int scale, eng::SceneObject* hitPart) {
   const int h = HalfHealth();
   // The armour takes bullets anywhere but the weak spot; explosions always count.
   if (health > h && hitPart && hitPart != hitBox) return;
+  const eng::Vec3 at = Object().Position();
+  if (hitPart && hitPart == hitBox) SoundController::PlayNamed(GetScene(), sounds::kWeakSpot, at);
   if (health > h && health - scale <= h) {
+    SoundController::PlayNamed(GetScene(), sounds::kBossPhase, at);
     if (ui && ui->healthBar) {
       ui->healthBar->currentState = 1;
       ui->healthBar->state = 1;

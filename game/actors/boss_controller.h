@@ -31,11 +31,11 @@ class SceneObject;
 
 namespace game {
 
-class GameManager;
+class GameControl;
 class NavAgent2d;
 class PlayerCamera;
 class TankController;
-class UIController;
+class Hud;
 
 class BossController : public eng::Behaviour {
  public:
@@ -85,8 +85,8 @@ class BossController : public eng::Behaviour {
   int health = 10;
   float updateTimer = 0;
   float shootTimer = 0;
-  GameManager* level = nullptr;
-  UIController* ui = nullptr;
+  GameControl* level = nullptr;
+  Hud* ui = nullptr;
   NavAgent2d* agent = nullptr;
   eng::Ref<TankController> player;
   PlayerCamera* playerCamera = nullptr;

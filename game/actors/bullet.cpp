@@ -17,8 +17,8 @@
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
 #include "game/actors/tank_registry.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
+#include "game/base/game_control.h"
+#include "game/base/game_data.h"
 #include "game/support/pool_object.h"
 #include "game/support/sound_controller.h"
 
@@ -41,8 +41,8 @@ void Bullet::OnCreate() {
   }
 }
 
-GameManager* Bullet::Level() {
-  if (!level) level = GetScene().Find<GameManager>();
+GameControl* Bullet::Level() {
+  if (!level) level = GetScene().Find<GameControl>();
   return level;
 }
 
@@ -60,6 +60,7 @@ void Bullet::Launch(eng::Vec2 velocity) {
 void Bullet::OnEnable() {
   ricochetCounter = 0;
   lastRicochetStep_ = ~0ull;
+  hostSpent = false;
   if (bombTail) bombTail->SetActive(false);
 }
 
@@ -121,7 +122,7 @@ void Bullet::OnContactBegin(const eng::Contact& contact) {
 
   const eng::Vec3 position = Object().Position();
   if (isExplode) {
-    if (GameManager* gm = Level()) gm->MakeExplosion(position.xy(), creator.Get());
+    if (GameControl* gm = Level()) gm->MakeExplosion(position.xy(), creator.Get());
   } else if (eng::SceneObject* cr = creator.Get(); cr && !(Level() && level->isGameEnd)) {
     bool effect = true;
     // Its own tank is harmed only after a ricochet.
@@ -178,16 +179,20 @@ void Bullet::HitOnServerRun(std::uint64_t networkId) {
   eng::NetworkedObject* target = session->FindObject(networkId);
   TankController* tank = target ? target->Get<TankController>() : nullptr;
   if (!tank) return;  // the tank has gone; the bullet already ended on its owner
-  // A claimed hit far from where the host sees the bullet is not believed.
+  // One bullet, one hit: a repeated claim is not believed.
+  if (hostSpent || !Object().ActiveSelf()) return;
+  // A claimed hit far from where the host sees the bullet is not believed. The host's copy of
+  // a client's bullet moves no faster than a bullet can, so the claim cannot bring it close.
   if (eng::Distance(tank->Object().Position().xy(), Object().Position().xy()) >
       kHitPlausibleDistance) {
     // Lag between a client's bullet and the host's copy can cause this on an honest client.
     eng::log::Info("Bullet: a hit on a tank far from the bullet was refused");
     return;
   }
+  hostSpent = true;
   eng::SceneObject* cr = creator.Get();
-  if (!tank->HavePowerUp(TankController::PowerUp::HEALTH) && tank->isAlive && cr &&
-      cr->CompareTag("Player")) {
+  // Only a hit that kills scores: not one on an invulnerable or shielded tank, nor a dead one.
+  if (tank->WouldDie() && cr && cr->CompareTag("Player")) {
     if (auto* player = cr->Get<PlayerController>()) {
       const int points = GameData::gamemode == GameData::GameMode::DEATHMATCH ? 1 : 100;
       player->mp_score = player->mp_score.Value() + points;
@@ -242,6 +247,8 @@ eng::Task Bullet::AimToEnemy(float aimAngle) {
   tanks.clear();
   for (TankController* tank : TankRegistry::Of(GetScene()).Tanks()) {
     if (!tank->isAlive || &tank->Object() == creator.Get()) continue;
+    // The boss drives a tank body, but a ricochet turns only towards tanks.
+    if (tank->Get<BossController>()) continue;
     tanks.push_back({tank->Object().Position().xy() - position, &tank->Object()});
   }
   const eng::Vec2 best = ChooseAim(

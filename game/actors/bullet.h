@@ -9,8 +9,10 @@
 // non-ricochet contact. Taking it from the pool resets the ricochet count and hides the bomb
 // tail; the shooter then sets creator, colour, bomb flag, position and velocity.
 // Network games: the bullet is a networked object owned by the shooter's peer, which alone
-// decides its contacts; kills and scores go to the host (HitOnServer), and the host's copy
-// follows the owner's back to the pool (DestroyOnServer, or the host unspawning at deactivation).
+// decides its contacts; kills and scores go to the host (HitOnServer), which checks the claim
+// against its own copies of bullet and tank (the bullet's copy moves no faster than a bullet
+// can), and the host's copy follows the owner's back to the pool (DestroyOnServer, or the host
+// unspawning at deactivation).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -31,7 +33,7 @@ class SpriteRenderer;
 
 namespace game {
 
-class GameManager;
+class GameControl;
 
 class Bullet : public eng::NetworkedPart {
  public:
@@ -42,12 +44,15 @@ class Bullet : public eng::NetworkedPart {
   // A host checks that a claimed hit is plausible: the tank must be this close to its copy.
   static constexpr float kHitPlausibleDistance = 6.0f;
 
-  eng::NetVar<bool> isExplode{*this, false, eng::NetWrite::Owner};
+  // Decided by the host when it spawns the bullet (the shooter's bombs as the host counts them).
+  eng::NetVar<bool> isExplode{*this, false, eng::NetWrite::Host};
+  // Host side: the bullet has already scored a hit or made its explosion; it claims no more.
+  bool hostSpent = false;
   eng::Ref<eng::SceneObject> creator;
   eng::NetVar<eng::Color> _color{*this, eng::Color::White(), eng::NetWrite::Owner};
   eng::Vec2 speedVector;
   eng::Body* body = nullptr;
-  GameManager* level = nullptr;
+  GameControl* level = nullptr;
   eng::SpriteRenderer* sprite = nullptr;
   int ricochetCounter = 0;
   float speed = 8;
@@ -96,7 +101,7 @@ class Bullet : public eng::NetworkedPart {
   void DestroyByOwner();
   void DestroyOnServerRun();
   void HitOnServerRun(std::uint64_t networkId);
-  GameManager* Level();
+  GameControl* Level();
 
   std::vector<AimCandidate> aimScratch_;
   std::uint64_t lastRicochetStep_ = ~0ull;

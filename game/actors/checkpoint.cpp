@@ -6,16 +6,18 @@
 #include "engine/net/network_session.h"
 #include "engine/net/network_system.h"
 #include "game/actors/pickup_contact.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui_controller.h"
-#include "game/frontend/localization.h"
+#include "game/base/game_control.h"
+#include "game/base/game_data.h"
+#include "game/base/hud.h"
+#include "game/base/localization.h"
+#include "game/support/event_sounds.h"
+#include "game/support/sound_controller.h"
 
 namespace game {
 
 namespace {
 
-using Menu = UIController::MenuTypes;
+using Menu = Hud::MenuTypes;
 
 bool Cooperative() {
   return GameData::isMultiplayer && GameData::gamemode == GameData::GameMode::COOPERATIVE;
@@ -31,13 +33,15 @@ const eng::NetworkSession* HostSession(const eng::Scene& scene) {
 void Checkpoint::OnTriggerBegin(const eng::Contact& contact) {
   if (!PlayerTankOf(contact)) return;
   eng::Scene& scene = GetScene();
+  if (IsLocalPlayer(*contact.other))
+    SoundController::PlayNamed(scene, sounds::kCheckpoint, Object().Position());
   if (!GameData::isMultiplayer) {
     if (GameData::gamemode != GameData::GameMode::SINGLE) return;
-    auto* manager = scene.Find<GameManager>();
+    auto* manager = scene.Find<GameControl>();
     if (manager && manager->isGameEnd) return;
     if (manager) manager->isGameEnd = true;
     scene.GetTime().timeScale = 0;
-    auto* ui = scene.Find<UIController>();
+    auto* ui = scene.Find<Hud>();
     if (!ui) return;
     ui->SetMenu(GameData::currentLevel == GameData::maxLevel ? Menu::END : Menu::COMPLETE);
     StartTask(ui->ShowCoinAnimation());
@@ -45,14 +49,13 @@ void Checkpoint::OnTriggerBegin(const eng::Contact& contact) {
   }
   if (!Cooperative()) return;
   if (IsLocalPlayer(*contact.other))
-    if (auto* ui = scene.Find<UIController>())
-      ui->ShowHint(Localization::GetText("checkpointHint"));
+    if (auto* ui = scene.Find<Hud>()) ui->ShowHint(Localization::GetText("checkpointHint"));
   const eng::NetworkSession* host = HostSession(scene);
   if (!host) return;
   ++coop_playerCounter;
   if (coop_playerCounter != static_cast<int>(host->ConnectedClients().size())) return;
   // A level that has ended already is not ended again (that would skip a level).
-  auto* manager = scene.Find<GameManager>();
+  auto* manager = scene.Find<GameControl>();
   if (!manager || manager->isGameEnd) return;
   eng::log::Info("Checkpoint: every player stands in the checkpoint");
   manager->EndGame();

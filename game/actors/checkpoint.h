@@ -6,7 +6,7 @@
 // menu on any other, and the coin count-up starts on this behaviour. A won level is not won
 // again: the count-up adds the run's coins once.
 // Co-operative game: the touching player's own peer shows a hint; the host counts the player
-// tanks inside and ends the game (GameManager::EndGame) at the entry that makes the count equal
+// tanks inside and ends the game (GameControl::EndGame) at the entry that makes the count equal
 // to the number of connected clients. Deathmatch: nothing.
 #include "engine/core/behaviour.h"
 

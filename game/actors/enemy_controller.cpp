@@ -13,9 +13,10 @@
 #include "engine/physics/physics_world.h"
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui_controller.h"
+#include "game/actors/tank_registry.h"
+#include "game/base/game_control.h"
+#include "game/base/game_data.h"
+#include "game/base/hud.h"
 #include "game/navigation/nav_agent_2d.h"
 #include "game/support/fade_text.h"
 #include "game/support/pool_manager.h"
@@ -46,12 +47,15 @@ float EnemyController::Draw(float minInclusive, float maxInclusive) const {
 
 void EnemyController::OnFirstFrame() {
   eng::Scene& scene = GetScene();
-  level = scene.Find<GameManager>();
+  level = scene.Find<GameControl>();
   agent = Get<NavAgent2d>();
   body = Get<eng::Body>();
   tank = Get<TankController>();
   players.clear();
-  for (PlayerController* p : scene.FindAll<PlayerController>()) players.push_back(p->RefTo(p));
+  // The registry knows the scene's tanks: no search of every object for each enemy.
+  for (TankController* t : TankRegistry::Of(scene).Tanks())
+    if (PlayerController* p = t->Object().Get<PlayerController>(); p && p->Enabled())
+      players.push_back(p->RefTo(p));
   if (tank) {
     tankRef_ = tank->RefTo(tank);
     tank->OnRespawn.Subscribe([this] { HandleRespawn(); }, this);
@@ -195,8 +199,8 @@ void EnemyController::HandleDead() {
     GameData::maxScore = GameData::currentScore;
     GameData::isNewRecord = true;
   }
-  UIController* ui = level ? level->ui : nullptr;
-  if (!ui) ui = GetScene().Find<UIController>();
+  Hud* ui = level ? level->Interface() : nullptr;
+  if (!ui) ui = GetScene().Find<Hud>();
   if (ui) ui->UpdateInterface();
 }
 

@@ -27,7 +27,7 @@ class SceneObject;
 
 namespace game {
 
-class GameManager;
+class GameControl;
 class NavAgent2d;
 class PlayerController;
 class TankController;
@@ -51,7 +51,7 @@ class EnemyController : public eng::Behaviour {
   float shootTimer = 0;      // counts down; the forward sight check runs while it is below 0
   float lastShootTime = 0;   // the reaction delay the next scheduled shot waits
   float rotateVelocity = 0;  // the carried state of the angle smoothing
-  GameManager* level = nullptr;
+  GameControl* level = nullptr;
   NavAgent2d* agent = nullptr;
   TankController* tank = nullptr;
   eng::Ref<TankController> currentTarget;

@@ -9,7 +9,7 @@
 #include "game/actors/boss_controller.h"
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 #include "game/support/sound_controller.h"
 
 namespace game {
@@ -45,7 +45,8 @@ void Explode::OnTriggerBegin(const eng::Contact& contact) {
   auto* tank = o->Get<TankController>();
   if (!tank) return;
   eng::SceneObject* creator = ignoreObject.Get();
-  if (creator && creator->CompareTag("Player") && GameData::isMultiplayer)
+  // Only a kill scores: an invulnerable, shielded or dead tank gives nothing.
+  if (creator && creator->CompareTag("Player") && GameData::isMultiplayer && tank->WouldDie())
     if (auto* player = creator->Get<PlayerController>())
       player->mp_score = player->mp_score.Value() + 100;
   tank->Kill();

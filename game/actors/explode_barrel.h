@@ -1,7 +1,8 @@
 #pragma once
 // ExplodeBarrel: an explosive barrel prop. The first bullet that touches it makes an explosion at
 // the barrel (with no creator to spare) and destroys the barrel. It acts on every peer that sees
-// the contact; on a network client the explosion request goes to the host. The bullet handles
+// the contact; on a network client the explosion request goes to the host, which explodes its
+// own barrel when a bullet of that client is near. The bullet handles
 // the same contact itself (a bomb explodes too; otherwise it ends with a hit effect).
 #include "engine/core/behaviour.h"
 
@@ -12,6 +13,9 @@ class ExplodeBarrel : public eng::Behaviour {
   bool exploded = false;
   void OnEnable() override { exploded = false; }
   void OnContactBegin(const eng::Contact& contact) override;
+  // Explodes the barrel now (once): the host does so for a client's bullet that its own copy
+  // of the bullet did not bring to the barrel.
+  void Explode();
 };
 
 }  // namespace game

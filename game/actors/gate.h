@@ -10,12 +10,13 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/math/vec.h"
+#include "game/base/key_type.h"
 
 namespace game {
 
 class Gate : public eng::Behaviour {
  public:
-  enum class KeyType : std::int32_t { Red = 0, Green = 1, Blue = 2, Yellow = 3, None = 4 };
+  using KeyType = game::KeyType;
 
   // How far the hint trigger reaches past the bars on each face (world units).
   static constexpr float kHintReach = 0.2f;

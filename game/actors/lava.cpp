@@ -2,12 +2,15 @@
 
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
+#include "game/actors/boss_controller.h"
 #include "game/actors/tank_controller.h"
 
 namespace game {
 
 TankController* Lava::TankOf(const eng::Contact& contact) const {
   if (!contact.other || !DecidesDeaths(GetScene())) return nullptr;
+  // The boss is armour over a tank body: lava does not end it.
+  if (contact.other->Get<BossController>()) return nullptr;
   return contact.other->Get<TankController>();
 }
 

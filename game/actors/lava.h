@@ -2,7 +2,8 @@
 // Lava: a lava cell that kills a tank staying in it for `lavaDeadDelay` (a field of the tank)
 // of continuous contact. A tank that was out of lava for longer than that gets the full grace when
 // it enters; one that comes back sooner continues its countdown where it stopped (the tank's
-// lavaLeaveTimer grows while it is out). Single-player or host only.
+// lavaLeaveTimer grows while it is out, on the peer that decides deaths). Single-player or host
+// only. The boss is not harmed.
 //
 // The level places one lava object per cell, so a tank may touch several at once: it counts as
 // in lava from its first cell to leaving its last, and its timer runs once per physics step.

@@ -3,7 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/net/networked_object.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 
 namespace game {
 

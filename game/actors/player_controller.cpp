@@ -20,10 +20,11 @@
 #include "game/actors/player_camera.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui_controller.h"
-#include "game/frontend/ad_banner.h"
+#include "game/base/game_control.h"
+#include "game/base/game_data.h"
+#include "game/base/hud.h"
+#include "game/base/localization.h"
+#include "game/support/ad_banner.h"
 #include "game/support/progress_bar.h"
 
 namespace game {
@@ -34,12 +35,6 @@ using TankPowerUp = TankController::PowerUp;
 
 // The interface texts of the ammunition counters. The localised texts replace these once the
 // localisation service is part of the level scene.
-std::string LocalText(const char* key) {
-  std::string text = key;
-  if (!text.empty()) text[0] = static_cast<char>(text[0] - 'a' + 'A');
-  return text;
-}
-
 // Nicknames come from other peers: a label shows at most this many bytes, cut at a character.
 constexpr std::size_t kMaxLabelBytes = 48;
 
@@ -77,7 +72,7 @@ std::string PlayerController::ChooseNickname(const std::string& wanted) const {
 
 void PlayerController::OnFirstFrame() {
   eng::Scene& scene = GetScene();
-  gameManager = scene.Find<GameManager>();
+  gameManager = scene.Find<GameControl>();
   if (gameManager) gameManagerRef_ = gameManager->RefTo(gameManager);
   body = Get<eng::Body>();
   networkManager = eng::NetworkSystem::SessionOf(scene);
@@ -94,8 +89,8 @@ void PlayerController::OnFirstFrame() {
                                  this);
   }
 
-  ui = scene.Find<UIController>();
-  if (!GameData::isMultiplayer && ui) ui->SetMenu(UIController::MenuTypes::MAIN);
+  ui = scene.Find<Hud>();
+  if (!GameData::isMultiplayer && ui) ui->SetMenu(Hud::MenuTypes::MAIN);
   if (gameManager)
     if (eng::SceneObject* loading = gameManager->loadingCamera.Get()) loading->SetActive(false);
 
@@ -157,6 +152,9 @@ void PlayerController::OnFirstFrame() {
     if (gameManager) gameManager->OnLobbyStart.Subscribe([this] { HandleLobbyStart(); }, this);
     HandleLobbyStart();
   } else {
+    // The host resets every player's score at a new lobby, not only its own.
+    if (gameManager && IsHost())
+      gameManager->OnLobbyStart.Subscribe([this] { mp_score = 0; }, this);
     if (!mp_skinNameVar.Value().empty()) ApplySkin(mp_skinNameVar.Value());
     if (!mp_nicknameVar.Value().empty())
       if (auto* label = mp_nicknameText.Get()) label->SetText(LabelText(mp_nicknameVar.Value()));
@@ -183,7 +181,7 @@ void PlayerController::OnDestroy() {
     t->OnPowerUpTake.UnsubscribeAll(this);
     t->OnPowerUpEnd.UnsubscribeAll(this);
   }
-  if (GameManager* gm = gameManagerRef_.Get()) {
+  if (GameControl* gm = gameManagerRef_.Get()) {
     gm->OnGameStart.UnsubscribeAll(this);
     gm->OnLobbyStart.UnsubscribeAll(this);
   }
@@ -207,11 +205,12 @@ void PlayerController::OnFrame() {
   }
   if (tank->bulletsLeft > 0 && tank->HavePowerUp(TankPowerUp::BULLET) && ui->bulletsText) {
     if (!GameData::hideInterface) ui->bulletsText->SetActive(true);
-    ui->bulletsText->SetText(LocalText("bullets") + " " + std::to_string(tank->bulletsLeft));
+    ui->bulletsText->SetText(Localization::GetText("bullets") + " " +
+                             std::to_string(tank->bulletsLeft));
   }
   if (tank->bombsLeft > 0 && tank->HavePowerUp(TankPowerUp::BOMBS) && ui->bombsText) {
     if (!GameData::hideInterface) ui->bombsText->SetActive(true);
-    ui->bombsText->SetText(LocalText("bombs") + " " + std::to_string(tank->bombsLeft));
+    ui->bombsText->SetText(Localization::GetText("bombs") + " " + std::to_string(tank->bombsLeft));
   }
 }
 
@@ -293,7 +292,7 @@ void PlayerController::Move() {
   if (command.fire) {
     // Any shot attempt ends the invulnerability, whether or not a bullet leaves.
     tank->Shoot();
-    tank->mp_isInvulnerable = false;
+    tank->EndInvulnerability();
   }
 }
 
@@ -357,8 +356,9 @@ void PlayerController::HandleRespawn() {
 void PlayerController::HandleDead() {
   if (GameData::isMultiplayer) {
     ShowLabel(false);
+    // The host keeps every score.
+    if (IsHost()) mp_score = 0;
     if (!IsLocalPlayer()) return;
-    mp_score = 0;
   } else {
     GameData::SaveProgress();
   }
@@ -372,7 +372,7 @@ void PlayerController::HandleDead() {
     GameData::loseCounter = 0;
   }
   if (gameManager && gameManager->isPaused) gameManager->TogglePause();
-  if (ui) ui->SetMenu(UIController::MenuTypes::RETRY);
+  if (ui) ui->SetMenu(Hud::MenuTypes::RETRY);
 }
 
 void PlayerController::HandlePowerUpTake(int p) {
@@ -404,11 +404,14 @@ void PlayerController::HandlePowerUpEnd(int p) {
 
 void PlayerController::HandleGameStart() {
   if (!tank) return;
+  // The respawn that follows a game start is invulnerable; the host grants it.
+  if (IsHost()) tank->AllowInvulnerability();
   if (GameData::gamemode == GameData::GameMode::DEATHMATCH) {
     tank->powerUps.fill(false);
     tank->bulletsLeft = 0;
     tank->bombsLeft = 0;
     tank->speedPowerUpCounter = 0;
+    tank->fireGate.Clear();
     tank->UpdatePowerUps();
   }
   if (!IsLocalPlayer()) return;
@@ -427,7 +430,7 @@ void PlayerController::HandleLobbyStart() {
   tank->Respawn();
   GameData::currentScore = 0;
   ShowLabel(true);
-  mp_score = 0;
+  if (IsHost()) mp_score = 0;
 
   const float offset = gameManager ? gameManager->offsetInLobby : 1.0f;
   const int maxPlayers = gameManager ? gameManager->maxPlayers : 4;

@@ -33,10 +33,10 @@ class Text;
 namespace game {
 
 class Autopilot;
-class GameManager;
+class GameControl;
 class PlayerCamera;
 class TankController;
-class UIController;
+class Hud;
 
 class PlayerController : public eng::NetworkedPart {
  public:
@@ -49,11 +49,12 @@ class PlayerController : public eng::NetworkedPart {
   float zoomSize = 15;
   std::shared_ptr<const eng::ui::Text> nicknameLabelTemplate;
   eng::Vec3 nicknameOffset;
-  eng::NetVar<int> mp_score{*this, 0, eng::NetWrite::Owner};
+  // Written by the host alone: it decides every hit, explosion and death.
+  eng::NetVar<int> mp_score{*this, 0, eng::NetWrite::Host};
   eng::NetVar<std::string> mp_nicknameVar{*this, "", eng::NetWrite::Owner};
   eng::NetVar<std::string> mp_skinNameVar{*this, "", eng::NetWrite::Owner};
-  GameManager* gameManager = nullptr;
-  UIController* ui = nullptr;
+  GameControl* gameManager = nullptr;
+  Hud* ui = nullptr;
   TankController* tank = nullptr;
   eng::Camera* currentCamera = nullptr;
   PlayerCamera* playerCamera = nullptr;
@@ -95,7 +96,7 @@ class PlayerController : public eng::NetworkedPart {
 
   eng::Input* input_ = nullptr;
   Autopilot* autopilot_ = nullptr;
-  eng::Ref<GameManager> gameManagerRef_;
+  eng::Ref<GameControl> gameManagerRef_;
   eng::Ref<TankController> tankRef_;
   bool started_ = false;
 };

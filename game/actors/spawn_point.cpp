@@ -13,7 +13,7 @@
 #include "engine/net/networked_object.h"
 #include "game/actors/key.h"
 #include "game/actors/power_up.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 #include "game/level/record_text.h"
 
 namespace game {

@@ -18,9 +18,10 @@
 #include "engine/render/trail_renderer.h"
 #include "game/actors/bullet.h"
 #include "game/actors/tank_registry.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
+#include "game/base/game_control.h"
+#include "game/base/game_data.h"
 #include "game/level/record_text.h"
+#include "game/support/event_sounds.h"
 #include "game/support/particle_controller.h"
 #include "game/support/pool_manager.h"
 #include "game/support/sound_controller.h"
@@ -81,7 +82,7 @@ bool TankController::Networked() const {
 void TankController::OnFirstFrame() {
   FindParts();
   if (body) body->SetRotation(Object().Rotation());
-  level = GetScene().Find<GameManager>();
+  level = GetScene().Find<GameControl>();
   networkManager = eng::NetworkSystem::SessionOf(GetScene());
   lavaLeaveTimer = lavaDeadDelay;
   if (auto* sync = Get<eng::PositionSync>()) sync->SetEnabled(GameData::isMultiplayer);
@@ -98,17 +99,20 @@ void TankController::OnFirstFrame() {
 void TankController::OnFrame() {
   const float dt = GetScene().GetTime().deltaTime;
   const bool owner = !GameData::isMultiplayer || IsOwner();
-  if (owner) {
+  if (DecidesDeaths(GetScene())) {
+    fireGate.Advance(dt, shootDelay);
     if (mp_invulnerabilityTimer > 0)
       mp_invulnerabilityTimer -= dt;
-    else
+    else if (mp_isInvulnerable)
       mp_isInvulnerable = false;
   }
   SampleEffects(dt);
+  // Lava deaths are decided on the host, so the time out of lava is counted there, for the
+  // other players' tanks too.
+  if (!isInLava && DecidesDeaths(GetScene())) lavaLeaveTimer += dt;
   if (!owner) return;
 
   shootTimer -= dt;
-  if (!isInLava) lavaLeaveTimer += dt;
   if (HavePowerUp(PowerUp::SPEED) && speedPowerUpCounter > 0) {
     if (speedPowerUpTime != -1) speedPowerUpCounter -= dt;
     moveSpeed = powerUpSpeed;
@@ -210,31 +214,78 @@ void TankController::LaunchBullet(Bullet& bullet, eng::Vec3 direction) {
   o.SetPosition(Object().Position() + direction * kBulletSpawnDistance);
   bullet.creator = Object().GetRef();
   bullet.SetColor(skin.baseColor);
-  // Read now: in a network game Shoot has already spent the bomb, so the shot that spends the
-  // last one leaves as an ordinary bullet.
-  bullet.isExplode = bombsLeft > 0;
+  // In a network game the host decided it when it spawned the bullet.
+  if (!Networked()) bullet.isExplode = bombsLeft > 0;
   eng::Vec2 v = direction.xy() * (bullet.speed * bulletSpeedFactor);
   if (body) v += body->Velocity() * kBulletInheritedVelocity;
   bullet.Launch(v);
 }
 
-std::uint64_t TankController::SpawnBulletForServerRun(eng::Vec3 /*direction*/,
-                                                      std::uint64_t clientId) {
+std::uint64_t TankController::SpawnBulletForServerRun(eng::Vec3 direction, std::uint64_t clientId) {
   if (!bulletTemplate) return 0;
+  FireGate::Verdict verdict = FireGate::Verdict::Bullet;
+  if (Networked()) {
+    // Any shot attempt ends the invulnerability.
+    EndInvulnerabilityRun();
+    if (!isAlive) return 0;
+    verdict = fireGate.Request(HavePowerUp(PowerUp::BULLET), powerUpBulletCount, BulletsAlive());
+    if (verdict == FireGate::Verdict::Refused) return 0;
+  }
   eng::SceneObject* o = PoolManager::GetObject(bulletTemplate->name, {-10000, -10000, 0}, 0);
   if (!o) return 0;
   auto* bullet = o->Get<Bullet>();
   if (!bullet) return 0;
   bulletSpawned_ = bullet;
+  bullet->creator = Object().GetRef();
   std::uint64_t id = 0;
   if (Networked()) {
+    bullet->isExplode = verdict == FireGate::Verdict::Bomb;
+    PlaceHostCopy(*bullet, direction);
     if (auto* net = o->Get<eng::NetworkedObject>()) {
       if (net->Spawn(clientId)) id = net->NetworkId();
     }
+    hostBullets_.push_back(o->GetRef());
     SpawnBulletForClient();
   }
-  bullet->creator = Object().GetRef();
   return id;
+}
+
+void TankController::PlaceHostCopy(Bullet& bullet, eng::Vec3 direction) {
+  eng::Vec2 d = direction.xy();
+  const float length = d.Length();
+  d = std::isfinite(length) && length > 1e-3f ? d / length : Facing();
+  bullet.Object().SetPosition(Object().Position() + eng::Vec3(d, 0) * kBulletSpawnDistance);
+  const float fastest = bullet.speed * std::max(1.0f, bulletSpeedFactor) +
+                        kBulletInheritedVelocity * std::max(powerUpSpeed, baseSpeed);
+  if (auto* sync = bullet.Get<eng::PositionSync>()) sync->maxSpeed = 1.25f * fastest + 1;
+}
+
+int TankController::BulletsAlive() {
+  std::erase_if(hostBullets_, [](const eng::Ref<eng::SceneObject>& r) {
+    const eng::SceneObject* o = r.Get();
+    const auto* net = o ? o->Get<eng::NetworkedObject>() : nullptr;
+    return !o || !o->ActiveSelf() || !net || !net->IsSpawned();
+  });
+  return static_cast<int>(hostBullets_.size());
+}
+
+bool TankController::HasBulletNear(eng::Vec2 position, float distance) {
+  BulletsAlive();
+  return std::any_of(hostBullets_.begin(), hostBullets_.end(), [&](const auto& r) {
+    return r.Get() && eng::Distance(r.Get()->Position().xy(), position) <= distance;
+  });
+}
+
+Bullet* TankController::TakeBombNear(eng::Vec2 position, float distance) {
+  BulletsAlive();
+  for (const auto& r : hostBullets_) {
+    auto* bullet = r.Get() ? r.Get()->Get<Bullet>() : nullptr;
+    if (!bullet || bullet->hostSpent || !bullet->isExplode) continue;
+    if (eng::Distance(bullet->Object().Position().xy(), position) > distance) continue;
+    bullet->hostSpent = true;
+    return bullet;
+  }
+  return nullptr;
 }
 
 void TankController::SpawnBulletForClientRun() {
@@ -279,6 +330,10 @@ void TankController::AddPowerUpOnClientRun(int p, int multiplier) {
   multiplier = std::clamp(multiplier, 0, kMaxMultiplier);
   powerUps[static_cast<std::size_t>(p)] = true;
   const auto type = static_cast<PowerUp>(p);
+  if (DecidesDeaths(GetScene())) {
+    if (type == PowerUp::BOMBS) fireGate.GrantBombs(powerUpBombsCount * multiplier);
+    if (type == PowerUp::BULLET) fireGate.GrantBullets(powerUpBulletMagazine * multiplier);
+  }
   if (!GameData::isMultiplayer || IsOwner()) {
     for (int i = 0; i < multiplier; ++i) {
       switch (type) {
@@ -297,9 +352,16 @@ void TankController::AddPowerUpOnClientRun(int p, int multiplier) {
       }
     }
   }
-  if (Object().CompareTag("Player"))
-    SoundController::PlayOneShot(soundTemplate, powerUpSound, Object().Position(),
-                                 Object().Rotation());
+  if (Object().CompareTag("Player")) {
+    // Each kind has its own sound; the common one plays where those are not to be had.
+    static constexpr std::string_view kSounds[] = {sounds::kPickupHealth, sounds::kPickupSpeed,
+                                                   sounds::kPickupBullets, sounds::kPickupBombs};
+    const auto kind = static_cast<std::size_t>(type);
+    if (kind >= std::size(kSounds) ||
+        !SoundController::PlayNamed(GetScene(), kSounds[kind], Object().Position()))
+      SoundController::PlayOneShot(soundTemplate, powerUpSound, Object().Position(),
+                                   Object().Rotation());
+  }
   UpdatePowerUps();
   OnPowerUpTake.Raise(type);
 }
@@ -380,6 +442,9 @@ void TankController::KillOnClientRun(bool haveMoreHealth) {
   bulletsLeft = 0;
   bombsLeft = 0;
   speedPowerUpCounter = 0;
+  fireGate.Clear();
+  // The next respawn is invulnerable again.
+  if (DecidesDeaths(GetScene())) AllowInvulnerability();
   // Cleared without OnPowerUpEnd: a death ends everything at once.
   powerUps.fill(false);
   isAlive = false;
@@ -419,8 +484,35 @@ void TankController::RespawnOnClientRun() {
 // --- invulnerability -----------------------------------------------------------------------------
 
 void TankController::GiveInvulnerability() {
+  if (Networked() && !IsHost())
+    GiveInvulnerabilityOnServer();
+  else
+    GiveInvulnerabilityRun();
+}
+
+void TankController::GiveInvulnerabilityRun() {
+  // A client may ask at any time; only a respawn after a death or a game start earns it.
+  if (Networked() && !invulnerabilityAllowed_) return;
+  invulnerabilityAllowed_ = false;
   mp_invulnerabilityTimer = invulnerabilityDuration;
   mp_isInvulnerable = true;
+}
+
+void TankController::EndInvulnerability() {
+  if (Networked() && !IsHost()) {
+    if (mp_isInvulnerable) EndInvulnerabilityOnServer();
+  } else {
+    EndInvulnerabilityRun();
+  }
+}
+
+void TankController::EndInvulnerabilityRun() {
+  mp_invulnerabilityTimer = 0;
+  if (mp_isInvulnerable) mp_isInvulnerable = false;
+}
+
+bool TankController::WouldDie() const {
+  return isAlive && !mp_isInvulnerable && !HavePowerUp(PowerUp::HEALTH);
 }
 
 void TankController::OnInvulnerabilityChanged(bool invulnerable) {

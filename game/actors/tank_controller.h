@@ -5,9 +5,11 @@
 // invulnerability after a multiplayer respawn, the lava timers, the skin and the movement
 // effects. Drivers move the tank through its physics body and fire through Shoot.
 //
-// Roles in a network game: the host decides deaths, power-up grants and respawn broadcasts; the
-// owning peer moves the tank, shoots, and counts the shot timer, bullets, bombs and speed time
-// (on other peers those counts stay 0); every peer shows the tank. Outside a network game one
+// Roles in a network game: the host decides deaths, power-up grants, respawn broadcasts and
+// invulnerability, and checks every bullet-spawn request against its own account of the tank's
+// fire rules (FireGate), deciding which bullets are bombs; the owning peer moves the tank,
+// shoots, and counts the shot timer, bullets, bombs and speed time (on other peers those counts
+// stay 0); every peer shows the tank. Outside a network game one
 // instance plays every role and each remote call below is a direct call.
 //
 // Lifecycle: before the first frame the tank finds its body, the game manager and the session,
@@ -17,13 +19,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/object_template.h"
+#include "engine/core/ref.h"
 #include "engine/math/vec.h"
 #include "engine/net/net_call.h"
 #include "engine/net/net_var.h"
 #include "engine/net/networked_part.h"
+#include "game/actors/fire_gate.h"
 #include "game/support/tank_skin.h"
 
 namespace eng {
@@ -40,7 +45,7 @@ class TrailRenderer;
 
 namespace game {
 
-class GameManager;
+class GameControl;
 class Bullet;
 
 // Whether this peer decides deaths, hazards and explosions: always in a single-player game, on
@@ -111,12 +116,14 @@ class TankController : public eng::NetworkedPart {
   bool isAlive = true;
   std::array<bool, kPowerUpCount> powerUps{};  // indexed by PowerUp
   eng::Body* body = nullptr;
-  eng::NetVar<bool> mp_isInvulnerable{*this, false, eng::NetWrite::Owner};
-  GameManager* level = nullptr;
+  eng::NetVar<bool> mp_isInvulnerable{*this, false, eng::NetWrite::Host};
+  GameControl* level = nullptr;
   eng::NetworkSession* networkManager = nullptr;
   float shootTimer = 0;
   float effectsUpdateTimer = 0;
-  float mp_invulnerabilityTimer = 0;
+  float mp_invulnerabilityTimer = 0;  // counted by the host
+  // Host side: what this tank may still fire, whoever drives it.
+  FireGate fireGate;
   eng::Vec3 lastPos;
   // Lava cells are separate colliders: a tank over several of them is in lava once, and its
   // timer runs once per physics step (see Lava).
@@ -138,7 +145,21 @@ class TankController : public eng::NetworkedPart {
   void AddPowerUp(PowerUp powerUp, int multiplier);
   bool HavePowerUp(PowerUp powerUp) const;
   void UpdatePowerUps();
+  // At a multiplayer respawn: the owner asks, the host grants it once per death or game start.
   void GiveInvulnerability();
+  // A shot attempt ends the invulnerability (through the host in a network game).
+  void EndInvulnerability();
+  // Host side: the next GiveInvulnerability request is granted (a death, a game start).
+  void AllowInvulnerability() { invulnerabilityAllowed_ = true; }
+  // Host side: whether a hit now would kill (alive, not invulnerable, no HEALTH to absorb it).
+  bool WouldDie() const;
+  // Host side: the tank's bomb bullet alive near `position` that has not exploded yet, marked
+  // as exploded now; null when there is none. A client's explosion request must name one.
+  Bullet* TakeBombNear(eng::Vec2 position, float distance);
+  // Host side: the tank's bullets alive now.
+  int BulletsAlive();
+  // Host side: whether one of the tank's bullets alive stands within `distance` of `position`.
+  bool HasBulletNear(eng::Vec2 position, float distance);
   void LoadSkin();
   // The circle collider that a death disables.
   eng::CircleCollider* Collider() const { return collider_; }
@@ -174,6 +195,10 @@ class TankController : public eng::NetworkedPart {
       *this, "SpawnBulletForServer",
       [this](eng::Vec3 d, std::uint64_t c) { return SpawnBulletForServerRun(d, c); },
       eng::CallOptions{.open = false, .clientIdArg = 1}};
+  eng::HostCall<void()> GiveInvulnerabilityOnServer{*this, "GiveInvulnerabilityOnServer",
+                                                    [this] { GiveInvulnerabilityRun(); }};
+  eng::HostCall<void()> EndInvulnerabilityOnServer{*this, "EndInvulnerabilityOnServer",
+                                                   [this] { EndInvulnerabilityRun(); }};
   eng::PeersCall<void()> SpawnBulletForClient{*this, "SpawnBulletForClient",
                                               [this] { SpawnBulletForClientRun(); }};
   eng::HostCall<void(eng::Vec3, eng::Vec2, eng::Color)> DestroyBulletOnServer{
@@ -202,6 +227,10 @@ class TankController : public eng::NetworkedPart {
   void AddPowerUpOnClientRun(int powerUp, int multiplier);
   std::uint64_t SpawnBulletForServerRun(eng::Vec3 direction, std::uint64_t clientId);
   void SpawnBulletForClientRun();
+  void GiveInvulnerabilityRun();
+  void EndInvulnerabilityRun();
+  // Host side: where its copy of a client's bullet starts, and how fast it may be moved.
+  void PlaceHostCopy(Bullet& bullet, eng::Vec3 direction);
   void DestroyBulletOnClientRun(eng::Vec3 position, eng::Vec2 normal, eng::Color color);
   eng::Task SpawnBullet(eng::Vec3 direction);
   void LaunchBullet(Bullet& bullet, eng::Vec3 direction);
@@ -216,6 +245,9 @@ class TankController : public eng::NetworkedPart {
   eng::SpriteRenderer* spriteRenderer_ = nullptr;
   Bullet* bulletSpawned_ = nullptr;  // the bullet the last local spawn took from the pool
   bool invulnerabilityHooked_ = false;
+  bool invulnerabilityAllowed_ = false;
+  // Host side: the bullets spawned for this tank; those gone back to the pool are pruned.
+  std::vector<eng::Ref<eng::SceneObject>> hostBullets_;
 };
 
 }  // namespace game

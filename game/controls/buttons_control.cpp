@@ -1,8 +1,8 @@
 #include "game/controls/buttons_control.h"
 
 #include "engine/ui/image.h"
-#include "game/core/game_data.h"
-#include "game/core/ui_controller.h"
+#include "game/base/game_data.h"
+#include "game/base/hud.h"
 
 namespace game {
 

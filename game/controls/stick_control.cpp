@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/ui/image.h"
-#include "game/core/game_data.h"
-#include "game/core/ui_controller.h"
+#include "game/base/game_data.h"
+#include "game/base/hud.h"
 
 namespace game {
 

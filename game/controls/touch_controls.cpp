@@ -6,11 +6,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/base/game_data.h"
+#include "game/base/hud.h"
 #include "game/controls/buttons_control.h"
 #include "game/controls/dpad_control.h"
 #include "game/controls/stick_control.h"
-#include "game/core/game_data.h"
-#include "game/core/ui_controller.h"
 
 namespace game {
 
@@ -78,8 +78,8 @@ Image& AddFireButton(Element& layout) {
 // The scheme's panel: the interface's (by its field, else by name) or, when it has none, one
 // made here, which the interface controller then shows or hides like its own. Returns the
 // layout inside it.
-Element& Layout(eng::ui::Canvas& canvas, UIController* ui, Element* UIController::*field,
-                std::string_view panelName, bool shownBySetting) {
+Element& Layout(eng::ui::Canvas& canvas, Hud* ui, Element* Hud::*field, std::string_view panelName,
+                bool shownBySetting) {
   Element* panel = ui ? ui->*field : nullptr;
   if (!panel) panel = canvas.Find<Element>(panelName);
   if (!panel) {
@@ -95,9 +95,9 @@ Element& Layout(eng::ui::Canvas& canvas, UIController* ui, Element* UIController
   return layout;
 }
 
-StickControl& BuildStick(eng::Scene& scene, eng::ui::Canvas& canvas, UIController* ui) {
+StickControl& BuildStick(eng::Scene& scene, eng::ui::Canvas& canvas, Hud* ui) {
   Element& layout =
-      Layout(canvas, ui, &UIController::controlStick, kStickPanelName, GameData::controlType == 0);
+      Layout(canvas, ui, &Hud::controlStick, kStickPanelName, GameData::controlType == 0);
   auto& stick = scene.CreateObject("StickControl").Add<StickControl>();
   const float offset = kMargin + kStickSize / 2;
   stick.stickPanel =
@@ -112,9 +112,9 @@ StickControl& BuildStick(eng::Scene& scene, eng::ui::Canvas& canvas, UIControlle
   return stick;
 }
 
-DPadControl& BuildDpad(eng::Scene& scene, eng::ui::Canvas& canvas, UIController* ui) {
+DPadControl& BuildDpad(eng::Scene& scene, eng::ui::Canvas& canvas, Hud* ui) {
   Element& layout =
-      Layout(canvas, ui, &UIController::controlDPad, kDpadPanelName, GameData::controlType == 1);
+      Layout(canvas, ui, &Hud::controlDPad, kDpadPanelName, GameData::controlType == 1);
   auto& pad = scene.CreateObject("DPadControl").Add<DPadControl>();
   const float offset = kMargin + kPadSize / 2;
   Image& base = AddImage(layout, "Dpad", Centred({0, 0}, {kPadSize, kPadSize}, {offset, offset}),
@@ -149,8 +149,8 @@ DPadControl& BuildDpad(eng::Scene& scene, eng::ui::Canvas& canvas, UIController*
   return pad;
 }
 
-ButtonsControl& BuildButtons(eng::Scene& scene, eng::ui::Canvas& canvas, UIController* ui) {
-  Element& layout = Layout(canvas, ui, &UIController::controlButtons, kButtonsPanelName,
+ButtonsControl& BuildButtons(eng::Scene& scene, eng::ui::Canvas& canvas, Hud* ui) {
+  Element& layout = Layout(canvas, ui, &Hud::controlButtons, kButtonsPanelName,
                            GameData::controlType != 0 && GameData::controlType != 1);
   auto& buttons = scene.CreateObject("ButtonsControl").Add<ButtonsControl>();
   const Vec2 size{kButtonSize, kButtonSize};
@@ -180,7 +180,7 @@ ButtonsControl& BuildButtons(eng::Scene& scene, eng::ui::Canvas& canvas, UIContr
 
 TouchControls BuildTouchControls(eng::Scene& scene) {
   eng::ui::Canvas& canvas = eng::ui::Canvas::ForScene(scene);
-  UIController* ui = scene.Find<UIController>(/*includeInactive=*/true);
+  Hud* ui = scene.Find<Hud>(/*includeInactive=*/true);
   TouchControls controls;
   controls.stick = &BuildStick(scene, canvas, ui);
   controls.dpad = &BuildDpad(scene, canvas, ui);

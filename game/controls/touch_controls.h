@@ -27,7 +27,7 @@ struct TouchControls {
 // layout; each scheme mirrors its own at set-up) and adds one behaviour per scheme on a scene
 // object of its own. Call once, after the interface is built. A panel the interface lacks is made
 // here, full-screen (under the interface's touch controls holder, else the canvas), shown only
-// when GameData::controlType picks it and handed to the UIController's panel field; panels the
+// when GameData::controlType picks it and handed to the Hud's panel field; panels the
 // interface made keep the visibility the interface gives them.
 TouchControls BuildTouchControls(eng::Scene& scene);
 

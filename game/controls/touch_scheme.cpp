@@ -5,8 +5,8 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "game/core/game_data.h"
-#include "game/core/ui_controller.h"
+#include "game/base/game_data.h"
+#include "game/base/hud.h"
 
 namespace game {
 
@@ -42,7 +42,7 @@ void TouchScheme::OnFrame() {
     return;
   }
   if (!setUp_) {
-    ui = GetScene().Find<UIController>();
+    ui = GetScene().Find<Hud>();
     SetUp();
     setUp_ = true;
   }

@@ -3,10 +3,10 @@
 //
 // Each scheme is a behaviour on a scene object of its own that watches one interface panel
 // (the interface shows exactly one of the three, by GameData::controlType) and writes the
-// control state of the UIController that the player's driver reads.
+// control state of the Hud that the player's driver reads.
 // Lifecycle, on the main thread: nothing runs while the panel is hidden in the hierarchy. While
 // it shows, the scheme's elements show only in mobile mode, and only then are touches read.
-// The first frame it runs it finds the UIController and calls SetUp once (mirroring for the
+// The first frame it runs it finds the Hud and calls SetUp once (mirroring for the
 // right hand is applied then and never undone); that frame and every later one, each touch of
 // the frame's list goes to ProcessTouch, in list order.
 // When it stops running (panel hidden by a menu, mobile mode off) a scheme lets go of what it
@@ -32,11 +32,11 @@ class Image;
 
 namespace game {
 
-class UIController;
+class Hud;
 
 class TouchScheme : public eng::Behaviour {
  public:
-  UIController* ui = nullptr;  // found at set-up
+  Hud* ui = nullptr;  // found at set-up
 
   // The panel the interface shows or hides, and the scheme's own elements inside it, which
   // show only in mobile mode. Both belong to the scene's canvas.

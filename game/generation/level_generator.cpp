@@ -242,17 +242,30 @@ eng::Task LevelGenerator::Generate() {
     samples = 1;
   }
   CandidateChoice choice(options);
-  for (std::int32_t i = 0; i < samples; ++i) {
+  std::int32_t made = 0;
+  for (; made < samples; ++made) {
     choice.Offer(GenerateHalls());
-    progress_ = static_cast<float>(i + 1) / static_cast<float>(samples);
+    progress_ = static_cast<float>(made + 1) / static_cast<float>(samples);
+    co_await eng::EndOfFrame{};
+  }
+  // A level nobody can finish is never stamped: until a plan has its end and every key, more
+  // candidates are made, one a frame.
+  if (!choice.Chosen())
+    eng::log::Info("LevelGenerator: no candidate has an end and every key; generating more");
+  while (!choice.Chosen() && made < samples + kMaxExtraCandidates) {
+    choice.Offer(GenerateHalls());
+    ++made;
     co_await eng::EndOfFrame{};
   }
   const std::shared_ptr<GeneratedLevel> chosen = choice.Chosen();
+  if (!chosen) {
+    eng::log::Error("LevelGenerator: none of " + std::to_string(made) +
+                    " candidates has an end and every key; these options make no level");
+    generating_ = false;
+    co_return;
+  }
   eng::log::Info("LevelGenerator: stamping a plan of " + std::to_string(chosen->area()) +
-                 " sections (" + std::to_string(samples) + " candidates" +
-                 (choice.HasKeyPlan() ? ", every key in place)" : ")"));
-  if (!chosen->endSpawned)
-    eng::log::Error("LevelGenerator: the chosen plan has no end; nobody can finish this level");
+                 " sections (" + std::to_string(made) + " candidates)");
   Apply(*chosen);
   generating_ = false;
 }

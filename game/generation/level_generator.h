@@ -3,9 +3,11 @@
 // chosen plan stamped into the scene's level.
 //
 // Generate() is a stepped task: after the end of the frame it builds one candidate plan per
-// frame (`options.sampleCount` of them), keeps the largest one and the largest one holding every
-// requested branch and key (CandidateChoice), and in a single frame clears the level, stamps the
-// chosen plan, marks enemy spawn points for power-ups and raises OnLevelGenerated. The game flow
+// frame (`options.sampleCount` of them) and keeps the largest one that has an end and every
+// requested branch and key (CandidateChoice); while none has, it builds more (up to
+// kMaxExtraCandidates). Then, in a single frame, it clears the level, stamps the chosen plan,
+// marks enemy spawn points for power-ups and raises OnLevelGenerated. Options under which no
+// candidate can be finished stamp nothing and raise nothing, with an error line. The game flow
 // picks `options` before it starts the task; the generator keeps no other state between
 // generations. Random draws come from the scene's random source (seedable), integer draws
 // excluding their upper bound, float draws including both ends.
@@ -48,8 +50,12 @@ class LevelGenerator : public eng::Behaviour {
   std::int32_t greenBranchIteration = 3;
   std::int32_t yellowBranchIteration = 3;
 
-  // Generates, stamps and announces a level over sampleCount + 1 frames. The caller starts it
-  // on a behaviour of its own. A sampleCount below 1 is taken as 1, with a log line.
+  // Candidates made beyond sampleCount, at most, when none of those could be finished.
+  static constexpr std::int32_t kMaxExtraCandidates = 500;
+
+  // Generates, stamps and announces a level over sampleCount + 1 frames, or more while no
+  // candidate can be finished. The caller starts it on a behaviour of its own. A sampleCount
+  // below 1 is taken as 1, with a log line.
   eng::Task Generate();
   // One candidate plan.
   std::unique_ptr<GeneratedLevel> GenerateHalls();

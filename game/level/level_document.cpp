@@ -19,16 +19,10 @@
 #include "engine/math/quaternion.h"
 #include "engine/resources/resources.h"
 #include "engine/tilemap/tilemap.h"
-#include "game/actors/boss_controller.h"
-#include "game/actors/key.h"
-#include "game/actors/power_up.h"
-#include "game/actors/spawn_point.h"
-#include "game/actors/tank_controller.h"
-#include "game/core/ui_controller.h"
+#include "game/base/hud.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_values.h"
 #include "game/level/record_text.h"
-#include "game/navigation/nav_mesh.h"
 #include "game/support/pool_manager.h"
 
 namespace game {
@@ -93,6 +87,41 @@ std::size_t RowLength(std::string_view row) {
   std::size_t n = 0;
   for (unsigned char c : row)
     if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// Tiles that become scene objects of their own (walls are painted, not objects).
+bool IsPropTile(char c) {
+  switch (LevelManager::GetTileTypeFromChar(c)) {
+    case LevelManager::TileType::EMPTY:
+    case LevelManager::TileType::SOLID:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool IsTankTag(std::string_view tag) {
+  return tag == "Player" || tag == "Enemy" || tag == "Boss";
+}
+
+// The level's bounds (see LevelManager::kMaxEntities): throws with the reason when a document
+// asks for more. `rows` and `tags` visit the document's tile rows and entity tags.
+void CheckLimits(std::size_t entities, std::size_t tanks, std::int64_t propTiles) {
+  if (entities > LevelManager::kMaxEntities)
+    Fail(std::to_string(entities) + " entities, more than the " +
+         std::to_string(LevelManager::kMaxEntities) + " a level may have");
+  if (tanks > LevelManager::kMaxTanks)
+    Fail(std::to_string(tanks) + " tanks, more than the " +
+         std::to_string(LevelManager::kMaxTanks) + " a level may have");
+  if (propTiles > LevelManager::kMaxPropTiles)
+    Fail(std::to_string(propTiles) + " hazard, barrel and gate tiles, more than the " +
+         std::to_string(LevelManager::kMaxPropTiles) + " a level may have");
+}
+
+std::int64_t PropTilesIn(std::string_view row) {
+  std::int64_t n = 0;
+  for (char c : row) n += IsPropTile(c) ? 1 : 0;
   return n;
 }
 
@@ -222,7 +251,8 @@ bool LevelManager::LoadTextFrom(std::string_view text, const std::string& source
 bool LevelManager::LoadJsonFrom(const eng::Json& json, const std::string& source) {
   try {
     if (!json.is_object()) Fail("the document is not a JSON object");
-    if (auto* ui = GetScene().Find<UIController>()) ui->UpdateInterface();
+    CheckDocumentLimits(json);
+    if (auto* ui = GetScene().Find<Hud>()) ui->UpdateInterface();
     ClearLevel();
     ReadTilemap(json);
     RefreshTiles();
@@ -267,7 +297,12 @@ std::optional<bool> LevelManager::LoadDirect(const std::vector<std::uint8_t>& by
 // entities' records can still fail here, at the same point and with the same message.
 bool LevelManager::LoadValuesFrom(const LevelValues& values, const std::string& source) {
   try {
-    if (auto* ui = GetScene().Find<UIController>()) ui->UpdateInterface();
+    std::size_t tanks = 0;
+    for (const LevelValues::Entity& e : values.entities) tanks += IsTankTag(e.tag) ? 1 : 0;
+    std::int64_t propTiles = 0;
+    for (std::string_view row : values.rows) propTiles += PropTilesIn(row);
+    CheckLimits(values.entities.size(), tanks, propTiles);
+    if (auto* ui = GetScene().Find<Hud>()) ui->UpdateInterface();
     ClearLevel();
     ResetGrid(values.size, values.offset);
     for (std::size_t k = 0; k < values.rows.size(); ++k)
@@ -285,6 +320,25 @@ bool LevelManager::LoadValuesFrom(const LevelValues& values, const std::string& 
   }
   OnLevelLoaded.Raise();
   return true;
+}
+
+// Only what is there and of the right kind is counted: the reading that follows reports the
+// faults of form.
+void LevelManager::CheckDocumentLimits(const eng::Json& document) {
+  std::size_t entities = 0, tanks = 0;
+  if (auto it = document.find("entities"); it != document.end() && it->is_array()) {
+    entities = it->size();
+    for (const eng::Json& e : *it) {
+      if (!e.is_object()) continue;
+      if (auto tag = e.find("tag"); tag != e.end() && tag->is_string())
+        tanks += IsTankTag(tag->get_ref<const std::string&>()) ? 1 : 0;
+    }
+  }
+  std::int64_t propTiles = 0;
+  if (auto it = document.find("tiles"); it != document.end() && it->is_array())
+    for (const eng::Json& row : *it)
+      if (row.is_string()) propTiles += PropTilesIn(row.get_ref<const std::string&>());
+  CheckLimits(entities, tanks, propTiles);
 }
 
 // --- tiles ---------------------------------------------------------------------------------------
@@ -352,18 +406,20 @@ bool LevelManager::PutFromString(Vector2Int cell, std::string_view text) {
     if (!json->is_object()) Fail("the document is not a JSON object");
     const eng::Json& rows = Rows(*json, "the block");
     // Grow once to the block's extent: the grid ends the same as after one growth per tile.
-    std::int64_t maxX = -1, maxY = -1;
+    // Empty rows set no tile, so they do not grow the grid.
+    std::int64_t maxX = -1, minY = -1, maxY = -1;
     for (std::size_t k = 0; k < rows.size(); ++k) {
       const std::size_t length = RowLength(rows[k].get_ref<const std::string&>());
       if (length == 0) continue;
       maxX = std::max<std::int64_t>(maxX, static_cast<std::int64_t>(length) - 1);
+      if (minY < 0) minY = static_cast<std::int64_t>(k);
       maxY = static_cast<std::int64_t>(k);
     }
     if (maxY >= 0) {
       const std::int64_t x0 = static_cast<std::int64_t>(cell.x) + offset.x;
-      const std::int64_t y0 = static_cast<std::int64_t>(cell.y) + offset.y;
+      const std::int64_t y0 = static_cast<std::int64_t>(cell.y) + offset.y + minY;
       if (x0 + maxX > std::numeric_limits<std::int32_t>::max() ||
-          y0 + maxY > std::numeric_limits<std::int32_t>::max() || !GrowTo(x0, y0) ||
+          y0 + (maxY - minY) > std::numeric_limits<std::int32_t>::max() || !GrowTo(x0, y0) ||
           !GrowTo(static_cast<std::int64_t>(cell.x) + offset.x + maxX,
                   static_cast<std::int64_t>(cell.y) + offset.y + maxY))
         Fail("the block does not fit the level grid");
@@ -477,21 +533,12 @@ eng::SceneObject& LevelManager::MakeEntity(std::string_view tag, const std::stri
   const eng::ObjectTemplate* t = TemplateForTag(tag);
   if (!t) Fail(where() + ": the level scene has no template for \"" + std::string(tag) + "\"");
   eng::SceneObject& object = GetScene().Instantiate(*t, {}, 0, entitiesParent.Get());
-  if (!dataIsString) Fail(where() + " \"data\" is not a string");
+  // A checkpoint and the boss have no record: whatever their "data" holds is not read.
+  const bool readsData = tag != "Checkpoint" && tag != "Boss";
+  if (!dataIsString && readsData) Fail(where() + " \"data\" is not a string");
   const std::string_view record = data ? *data : std::string_view();
   std::string error;
-  bool ok = true;
-  if (tag == "Player" || tag == "Enemy") {
-    if (auto* tank = object.Get<TankController>()) ok = tank->FromData(record, &error);
-  } else if (tag == "PowerUp") {
-    if (auto* p = object.Get<PowerUp>()) ok = p->FromData(record, &error);
-  } else if (tag == "Key") {
-    if (auto* k = object.Get<Key>()) ok = k->FromData(record, &error);
-  } else if (tag == "NavMesh") {
-    if (auto* n = object.Get<NavMesh>()) ok = n->FromData(record, &error);
-  } else if (tag == "Respawn") {
-    if (auto* s = object.Get<SpawnPoint>()) ok = s->FromData(record, &error);
-  }
+  const bool ok = records.ReadRecord(tag, object, record, &error);
   if (!ok) Fail(where() + " (" + std::string(tag) + "): " + error);
   object.SetName(t->name);
   return object;
@@ -556,18 +603,7 @@ eng::Json LevelManager::ConvertToJson() const {
                      {"y", record::CleanDouble(q.y)},
                      {"z", record::CleanDouble(q.z)},
                      {"w", record::CleanDouble(q.w)}};
-    if (auto* tank = o->Get<TankController>())
-      e["data"] = tank->GetData();
-    else if (auto* boss = o->Get<BossController>())
-      e["data"] = boss->GetData();
-    else if (auto* p = o->Get<PowerUp>())
-      e["data"] = p->GetData();
-    else if (auto* k = o->Get<Key>())
-      e["data"] = k->GetData();
-    else if (auto* n = o->Get<NavMesh>())
-      e["data"] = n->GetData();
-    else if (auto* s = o->Get<SpawnPoint>())
-      e["data"] = s->GetData();
+    if (auto data = records.WriteRecord(*o)) e["data"] = std::move(*data);
     entities.push_back(std::move(e));
   }
   doc["entities"] = std::move(entities);

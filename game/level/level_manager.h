@@ -30,6 +30,8 @@
 #include "engine/core/ref.h"
 #include "engine/json/json.h"
 #include "engine/math/vec.h"
+#include "game/base/key_type.h"
+#include "game/level/entity_records.h"
 #include "game/level/tile_array.h"
 #include "game/level/vector_int.h"
 
@@ -72,6 +74,13 @@ class LevelManager : public eng::Behaviour {
   static constexpr std::int64_t kMaxTiles = 2048 * 2048;
   // Offsets beyond this are refused so that cell arithmetic never overflows.
   static constexpr std::int32_t kMaxOffset = 1 << 24;
+  // What a document may ask the scene to build: each entity, and each tile of lava, spikes,
+  // barrels, ricochet walls and gates, is scene objects of its own, and a tank is a dozen. A
+  // document beyond these is refused before anything of the current level is cleared. Story and
+  // generated levels stay far below (tens of entities, hundreds of such tiles).
+  static constexpr std::size_t kMaxEntities = 2048;
+  static constexpr std::size_t kMaxTanks = 256;  // "Player", "Enemy" and "Boss" entities
+  static constexpr std::int64_t kMaxPropTiles = 16384;
 
   // --- fields, in the order of the level scene ---------------------------------------------
   eng::Event<> OnLevelLoaded;
@@ -99,6 +108,8 @@ class LevelManager : public eng::Behaviour {
   const eng::ObjectTemplate* spikeWallTemplate = nullptr;
   const eng::ObjectTemplate* lavaTemplate = nullptr;
   const eng::ObjectTemplate* gateTemplate = nullptr;
+  // Colours a gate just placed by the tile refresh (the level scene sets it with the template).
+  std::function<void(eng::SceneObject& gate, KeyType colour)> colourGate;
   const eng::ObjectTemplate* ricochetWallTemplate = nullptr;
 
   // The grid. Change it through the operations below; `tiles` is [size.x, size.y].
@@ -107,6 +118,8 @@ class LevelManager : public eng::Behaviour {
   TileArray<TileType> tiles;
 
   NetworkHooks network;
+  // How the entity kinds read and write their records (the level scene registers them).
+  EntityRecords records;
   bool refreshAtOnce = false;  // the literal form: rebuild after every single edit
   // Loads from text and bytes read plain documents straight into the level (LevelValues);
   // false sends every load through the full document, which tests compare against.
@@ -203,6 +216,8 @@ class LevelManager : public eng::Behaviour {
   template <class Input, class Read>
   std::optional<bool> LoadDirectWith(const Input& input, Read read, const std::string& source);
   void ReadTilemap(const eng::Json& document);
+  // Throws when the document asks for more than the bounds allow.
+  void CheckDocumentLimits(const eng::Json& document);
   void ResetGrid(Vector2Int newSize, Vector3Int newOffset);
   void WriteRow(std::int32_t y, std::string_view row);
   eng::SceneObject& SpawnEntity(const eng::Json& jsonEntity, std::size_t index);

@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/tilemap/tilemap.h"
-#include "game/actors/gate.h"
 #include "game/level/level_manager.h"
 #include "game/level/tile_refresh_system.h"
 
@@ -122,9 +121,9 @@ void LevelManager::BuildTile(std::int32_t x, std::int32_t y, TileType type, eng:
         gate->SetLocalScale({1, 0.5f, 1});
       else if (GetTile(x, y - 1) != TileType::EMPTY || GetTile(x, y + 1) != TileType::EMPTY)
         gate->SetLocalScale({0.5f, 1, 1});
-      if (auto* g = gate->Get<Gate>())
-        g->SetGateType(static_cast<Gate::KeyType>(static_cast<std::int32_t>(type) -
-                                                  static_cast<std::int32_t>(TileType::REDWALL)));
+      if (colourGate)
+        colourGate(*gate, static_cast<KeyType>(static_cast<std::int32_t>(type) -
+                                               static_cast<std::int32_t>(TileType::REDWALL)));
       break;
     }
     default:

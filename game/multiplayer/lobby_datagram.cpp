@@ -119,15 +119,17 @@ std::optional<LobbyAnnouncement> ParseLobbyDatagram(std::string_view bytes) {
 }
 
 bool MergeLobby(std::vector<Lobby>& list, const LobbyAnnouncement& heard, const std::string& ip) {
-  Lobby lobby{heard.id, heard.name, heard.data, ip, heard.port, 0.0f};
   auto it =
       std::find_if(list.begin(), list.end(), [&](const Lobby& l) { return l.id == heard.id; });
   if (it != list.end()) {
-    *it = std::move(lobby);
-    return true;
+    // A host repeats itself every period; only what the list shows counts as a change, so the
+    // menu is not rebuilt (and a press on it lost) once a period.
+    const bool changed = it->name != heard.name || it->data != heard.data;
+    *it = Lobby{heard.id, heard.name, heard.data, ip, heard.port, 0.0f};
+    return changed;
   }
   if (list.size() >= kMaxLobbies) return false;
-  list.push_back(std::move(lobby));
+  list.push_back(Lobby{heard.id, heard.name, heard.data, ip, heard.port, 0.0f});
   return true;
 }
 

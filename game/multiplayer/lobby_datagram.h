@@ -45,8 +45,9 @@ std::string FormatLobbyDatagram(std::int32_t id, int port, std::string_view name
 // Bytes that are not valid UTF-8 become U+FFFD, as a UTF-8 decoder would give them.
 std::optional<LobbyAnnouncement> ParseLobbyDatagram(std::string_view bytes);
 
-// Merges a heard lobby: the first entry with its id is overwritten in place, otherwise the
-// lobby is appended, unless the list already holds kMaxLobbies. Returns whether it changed.
+// Merges a heard lobby: the first entry with its id is overwritten in place (its time back to
+// 0), otherwise the lobby is appended, unless the list already holds kMaxLobbies. Returns
+// whether what a player sees changed: an entry added, or an entry's name or data.
 bool MergeLobby(std::vector<Lobby>& list, const LobbyAnnouncement& heard, const std::string& ip);
 
 // Adds `dt` to every entry's time and removes those now past `duration`, keeping the order of

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -25,8 +26,8 @@ struct LobbyManager::Announcer {
     thread.join();
   }
 
-  bool Post(std::string payloadBytes, std::vector<std::shared_ptr<eng::UdpSocket>> to,
-            std::string destination, int destinationPort) {
+  bool Post(std::string payloadBytes, std::vector<HostSocket> to, std::string destination,
+            int destinationPort) {
     {
       std::lock_guard lock(mutex);
       if (busy) return false;
@@ -46,12 +47,15 @@ struct LobbyManager::Announcer {
       wake.wait(lock, [this] { return quit || busy; });
       if (quit) return;
       lock.unlock();
-      for (const auto& socket : sockets) {
+      // One socket that fails (its network went away, say) must not silence the others, and an
+      // address that keeps failing is reported once, not every period.
+      for (const HostSocket& s : sockets) {
         std::string error;
-        if (!socket->SendTo(payload.data(), payload.size(), address, port, &error)) {
-          // The rest of the sockets wait for the next period.
-          eng::log::Error("Can't send lobby data: " + error);
-          break;
+        const bool sent = s.socket->SendTo(payload.data(), payload.size(), address, port, &error);
+        if (sent) {
+          failing.erase(s.socket.get());
+        } else if (failing.insert(s.socket.get()).second) {
+          eng::log::Error("Can't send lobby data from " + s.address + ": " + error);
         }
       }
       lock.lock();
@@ -65,10 +69,11 @@ struct LobbyManager::Announcer {
   bool quit = false;
   bool busy = false;
   std::string payload;
-  std::vector<std::shared_ptr<eng::UdpSocket>> sockets;
+  std::vector<HostSocket> sockets;
   std::string address;
   int port = 0;
-  std::thread thread;  // last: starts after the fields above exist
+  std::set<const eng::UdpSocket*> failing;  // sockets whose last send failed; worker thread only
+  std::thread thread;                       // last: starts after the fields above exist
 };
 
 LobbyManager::LobbyManager() = default;
@@ -90,8 +95,6 @@ bool LobbyManager::StartHost() {
     std::random_device device;
     lobbyId_ = std::uniform_int_distribution<int>(0, 9998)(device);
   }
-  eng::log::Info("Local IPS:");
-
   std::vector<LocalAddress> addresses;
   if (interfaces) {
     addresses = interfaces();
@@ -103,22 +106,25 @@ bool LobbyManager::StartHost() {
 
   eng::UdpSocket::Options options;
   options.doNotRoute = true;  // each socket speaks only on the network of its own address
-  std::vector<std::shared_ptr<eng::UdpSocket>> sockets;
+  std::vector<HostSocket> sockets;
+  std::string announced;
   for (const LocalAddress& a : addresses) {
     auto socket = std::make_shared<eng::UdpSocket>();
     std::string error;
-    if (!socket->Open(a.address, port, options, &error)) {
+    // Any free port, never the discovery port itself: a host socket bound there would take the
+    // announcements meant for a listener on the same machine (the more specific binding wins).
+    if (!socket->Open(a.address, 0, options, &error)) {
       // Sockets made so far close as `sockets` goes out of scope.
-      eng::log::Error("Can't open lobby socket on " + a.address + ":" + std::to_string(port) +
-                      ": " + error);
+      eng::log::Error("Can't open lobby socket on " + a.address + ": " + error);
       mode_ = Mode::None;
       return false;
     }
-    sockets.push_back(std::move(socket));
-    eng::log::Info(a.address + " : " + a.interfaceName);
+    sockets.push_back({std::move(socket), a.address});
+    announced += (announced.empty() ? "" : ", ") + a.address + " (" + a.interfaceName + ")";
   }
   server_ = std::move(sockets);
-  eng::log::Info("");
+  // One line: where others can hear this game (nothing to say when there is no network).
+  if (!announced.empty()) eng::log::Info("Lobby: announced on " + announced);
   announcer_ = std::make_unique<Announcer>();
   return true;
 }
@@ -146,7 +152,7 @@ bool LobbyManager::StartClient() {
 
 void LobbyManager::Stop() {
   // Close first: a send in flight then fails at once instead of keeping the join waiting.
-  for (auto& socket : server_) socket->Close();
+  for (auto& s : server_) s.socket->Close();
   announcer_.reset();
   server_.clear();
   if (client_) client_->Close();  // joins the receive thread: no merge after this

@@ -38,7 +38,7 @@ class LobbyManager : public eng::Behaviour {
   std::string lobbyData;  // host: the data field announced
   std::string lobbyName;  // host: the lobby name announced; never empty when announcing
   int lobbyPort = 0;      // host: the match networking port announced
-  int port = 9999;        // discovery port: host sockets bind it, sends go to it, listener binds it
+  int port = 9999;        // discovery port: announcements are sent to it, and the listener binds it
   float updateDelay = 1;  // host: seconds between announcements, unscaled
   float lobbyResponseDuration = 1;  // listener: a lobby silent for longer is dropped
   // Raised on the main thread with the whole current list when it changed.
@@ -64,7 +64,7 @@ class LobbyManager : public eng::Behaviour {
   // A copy of the current list, taken under the lock.
   std::vector<Lobby> lobbyList() const;
   int lobbyId() const { return lobbyId_; }
-  // Host sockets made by the last StartHost, one per local IPv4 address.
+  // Host sockets made by the last StartHost, one per local IPv4 address, each on a free port.
   std::size_t hostSocketCount() const { return server_.size(); }
 
   void OnFrame() override;
@@ -72,6 +72,10 @@ class LobbyManager : public eng::Behaviour {
 
  private:
   struct Announcer;
+  struct HostSocket {
+    std::shared_ptr<eng::UdpSocket> socket;
+    std::string address;  // the local address it is bound to, for the log
+  };
   void SendLobbyData();
   void ReceiveLobbyData(const std::uint8_t* bytes, std::size_t size, const std::string& from);
 
@@ -80,7 +84,7 @@ class LobbyManager : public eng::Behaviour {
   std::vector<Lobby> lobbyList_;
   bool hasUpdates_ = false;
   std::unique_ptr<eng::UdpSocket> client_;
-  std::vector<std::shared_ptr<eng::UdpSocket>> server_;
+  std::vector<HostSocket> server_;
   std::int32_t lobbyId_ = 0;
   float updateTimer_ = 0;
   std::unique_ptr<Announcer> announcer_;

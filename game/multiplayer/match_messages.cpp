@@ -32,11 +32,15 @@ std::vector<std::string> SplitGameStartLine(std::span<const std::uint8_t> payloa
   return parts;
 }
 
+bool IsCooperativeStart(const std::vector<std::string>& data) {
+  return data.empty() || (data.size() == 1 && data[0].empty());
+}
+
 bool IsSafeMapName(std::string_view name) {
   if (name.empty() || name.find("..") != std::string_view::npos) return false;
   return std::none_of(name.begin(), name.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
-    return c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7f;
+    return c == '/' || c == '\\' || c == ':' || c == ';' || u < 0x20 || u == 0x7f;
   });
 }
 
@@ -117,7 +121,14 @@ std::optional<ExplodeRequest> ReadMakeExplode(std::span<const std::uint8_t> payl
 }
 
 std::string LobbyData(const std::string& level, std::size_t players, int maxPlayers) {
-  return level + ";" + std::to_string(players) + "/" + std::to_string(maxPlayers);
+  // The level field ends at the first ';' on the receiving side: keep separators and control
+  // characters out of it.
+  std::string field = level;
+  std::erase_if(field, [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return c == ';' || u < 0x20 || u == 0x7f;
+  });
+  return field + ";" + std::to_string(players) + "/" + std::to_string(maxPlayers);
 }
 
 double RoundHalfEven(double seconds) {

@@ -31,8 +31,12 @@ std::vector<std::uint8_t> BuildGameStartPayload(const std::vector<std::string>& 
 // The first line of the payload (up to the line feed, or all of it without one) split at ";".
 std::vector<std::string> SplitGameStartLine(std::span<const std::uint8_t> payload);
 
-// A map name that may go into a resource path: not empty, no path separators, no "..", no
-// control characters.
+// Whether a split start line is a co-operative one (the empty line); anything else is meant as
+// a deathmatch start and is checked as one.
+bool IsCooperativeStart(const std::vector<std::string>& data);
+
+// A map name that may go into a resource path and the start line: not empty, no path
+// separators, no "..", no ';', no control characters.
 bool IsSafeMapName(std::string_view name);
 
 // A game length read from its decimal text: 0 when unreadable, NaN refused (0), clamped to
@@ -65,7 +69,7 @@ std::optional<ExplodeRequest> ReadMakeExplode(std::span<const std::uint8_t> payl
                                               std::string& why);
 
 // --- texts ---------------------------------------------------------------------------------
-// The lobby announcement's data: "{0};{1}/{2}".
+// The lobby announcement's data: "{0};{1}/{2}", the level without ';' and control characters.
 std::string LobbyData(const std::string& level, std::size_t players, int maxPlayers);
 // Whole seconds left, rounded to the nearest integer with a half going to the even neighbour.
 double RoundHalfEven(double seconds);

@@ -7,7 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/math/angles.h"
 #include "engine/tilemap/tilemap.h"
-#include "game/core/game_manager.h"
+#include "game/base/game_control.h"
 #include "game/level/level_manager.h"
 #include "game/navigation/graph_path.h"
 #include "game/navigation/grid_path.h"
@@ -44,7 +44,7 @@ bool TileOf(const LevelManager& level, eng::Vec3 position, Vector2Int& tile) {
 
 void NavAgent2d::FindScene() {
   if (!currentLevel) currentLevel = GetScene().Find<LevelManager>();
-  if (!gameManager) gameManager = GetScene().Find<GameManager>();
+  if (!gameManager) gameManager = GetScene().Find<GameControl>();
 }
 
 void NavAgent2d::OnFirstFrame() {

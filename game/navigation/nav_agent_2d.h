@@ -21,14 +21,14 @@
 
 namespace game {
 
-class GameManager;
+class GameControl;
 class LevelManager;
 
 class NavAgent2d : public eng::Behaviour {
  public:
   // Found in the scene before the first frame (or at the first SetTarget, if that comes first).
   LevelManager* currentLevel = nullptr;
-  GameManager* gameManager = nullptr;  // its pause and game-end flags stop the agent; may be null
+  GameControl* gameManager = nullptr;  // its pause and game-end flags stop the agent; may be null
   // The path in world coordinates, destination first: index 0 is the last waypoint to reach.
   std::vector<eng::Vec3> points;
   std::int32_t lastPoint = 0;  // the waypoint being driven to; counts down to 0

@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/text.h"
+#include "game/actors/boss_controller.h"
 #include "game/actors/bullet.h"
 #include "game/actors/explode.h"
 #include "game/actors/explode_barrel.h"
@@ -344,6 +345,9 @@ void RegisterActorTemplates(eng::Scene& scene, LevelManager& level,
       &t.Register(templates::kEnemyTank, [kit](eng::SceneObject& o) { EnemyTank(o, *kit); });
   level.bossTankTemplate =
       &t.Register(templates::kBossTank, [kit](eng::SceneObject& o) { BossTank(o, *kit); });
+  // The boss is built on a tank body: its own record comes first (it reads none).
+  level.records.Add<BossController>({});
+  level.records.Add<TankController>({"Player", "Enemy"});
   level.barrelTemplate = &t.Register(templates::kBarrel, BarrelTemplate);
   level.spikeTemplate = &t.Register(templates::kSpike, SpikeTemplate);
   level.spikeWallTemplate = &t.Register(templates::kSpikeWall, SpikeWallTemplate);

@@ -5,16 +5,22 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
-#include "game/core/game_data.h"
-#include "game/core/game_outcome.h"
-#include "game/frontend/localization.h"
+#include "game/base/game_data.h"
+#include "game/base/game_outcome.h"
+#include "game/base/language_choice.h"
+#include "game/base/localization.h"
+#include "game/base/nickname.h"
 #include "game/multiplayer/match_messages.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/main_menu_scene.h"
+#include "game/scenes/sound_director.h"
+#include "game/support/event_sounds.h"
+#include "game/support/music_tracks.h"
 
 namespace game {
 
@@ -52,13 +58,19 @@ bool SetUpMultiplayer(const LaunchOptions& options) {
   if (options.host && !options.join.empty()) return Refuse("--host and --join do not go together");
   GameData::LoadSettings();
   GameData::LoadProgress();
-  if (!options.nickname.empty()) GameData::nickname = options.nickname;
+  if (!options.nickname.empty()) GameData::nickname = CleanNickname(options.nickname);
 
   GameData::GameMode mode = GameData::GameMode::DEATHMATCH;
-  if (options.mode == "cooperative")
+  if (!options.host) {
+    // The host's start line says what is played; a client's own guess could only disagree.
+    if (!options.mode.empty())
+      eng::log::Info("--mode " + options.mode +
+                     " is ignored with --join: a client plays the mode of the host's game");
+  } else if (options.mode == "cooperative") {
     mode = GameData::GameMode::COOPERATIVE;
-  else if (!options.mode.empty() && options.mode != "deathmatch")
+  } else if (!options.mode.empty() && options.mode != "deathmatch") {
     return Refuse("unknown --mode \"" + options.mode + "\" (deathmatch or cooperative)");
+  }
 
   if (options.host) {
     if (options.hostPort < 0 || options.hostPort > 65535)
@@ -91,7 +103,6 @@ bool SetUpMultiplayer(const LaunchOptions& options) {
     GameData::ipAddress = address;
     GameData::port = port;
     GameData::isHost = false;
-    if (mode == GameData::GameMode::COOPERATIVE) GameData::currentLevel = 0;
   }
   GameData::gamemode = mode;
   GameData::isMultiplayer = true;
@@ -109,6 +120,8 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
   // The texts the game shows (the match result among them) for the whole run.
   Localization::Bind(resources, &runner);
   if (resources) Localization::Load();
+  LanguageChoice::SetForRun(LanguageChoice::FromOption(options.language));
+  LanguageChoice::Apply();
 
   if (options.level > 0 || !options.levelFile.empty()) {
     // Straight into a story level: what the menu would have done first.
@@ -138,6 +151,12 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
   sceneOptions.lobbyAddress = options.lobbyAddress;
   sceneOptions.autoStartPlayers = options.players;
   sceneOptions.netClock = options.netClock;
+  // The game's effects and music; the music renders only when first asked for.
+  if (auto* audio = services.Get<eng::Audio>()) {
+    sounds::Register(*audio);
+    music::Register(*audio);
+  }
+  runner.AddSceneSetup([](eng::Scene& scene) { AddSoundDirector(scene); });
   runner.RegisterScene("Demo", [](eng::Scene& scene) { BuildDemoScene(scene); });
   runner.RegisterScene("MainMenu", [](eng::Scene& scene) { BuildMainMenuScene(scene); });
   runner.RegisterScene("LevelLoader", [sceneOptions](eng::Scene& scene) {

@@ -13,7 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/actors/gate.h"
 #include "game/controls/touch_controls.h"
-#include "game/core/ui_controller.h"
+#include "game/flow/ui_controller.h"
 #include "game/scenes/loading_progress.h"
 #include "game/support/progress_bar.h"
 

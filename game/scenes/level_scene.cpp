@@ -12,10 +12,10 @@
 #include "game/actors/power_up.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
+#include "game/base/game_data.h"
 #include "game/controls/touch_controls.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui_controller.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/ui_controller.h"
 #include "game/generation/coop_difficulty.h"
 #include "game/generation/level_generator.h"
 #include "game/level/level_manager.h"
@@ -52,13 +52,14 @@ void RegisterEntityTemplates(eng::TemplateSet& t, LevelManager& level) {
     o.SetTag("NavMesh");
     o.Add<NavMesh>();
   });
+  level.records.Add<NavMesh>({"NavMesh"});
 }
 
 void AddViewing([[maybe_unused]] eng::Scene& scene, [[maybe_unused]] eng::SceneObject& grid,
                 [[maybe_unused]] GameManager* manager) {
 #if TANKS_HAS_TILEMAP_RENDERER
   grid.Add<eng::TilemapRenderer>();
-  scene.CreateObject("Floor").Add<eng::FloorRenderer>();
+  scene.CreateObject("Floor").Add<eng::FloorRenderer>().coveredBy = grid.GetRef();
   eng::SceneObject& camera = scene.CreateObject("LoadingCamera");
   camera.SetPosition(eng::Vec3{0, 0, -10});
   auto& cam = camera.Add<eng::Camera>();

@@ -16,7 +16,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/actors/tank_controller.h"
-#include "game/frontend/menu_main.h"
+#include "game/base/nickname.h"
+#include "game/flow/menu_main.h"
 #include "game/multiplayer/lobby_manager.h"
 
 namespace game {
@@ -235,10 +236,15 @@ void OptionsPage(Element& root, MainMenu& menu) {
     return at;
   };
   auto& slider = page.Add<eng::ui::Slider>("VolumeSlider");
-  slider.rect = row("#volume", "Volume");
+  slider.rect = row("#sound", "Volume");
   slider.rect.sizeDelta.y = 44;
   slider.OnValueChanged.Subscribe([&menu](float v) { menu.OnVolumeChanged(v); });
   menu.VolumeSlider = &slider;
+  auto& music = page.Add<eng::ui::Slider>("MusicSlider");
+  music.rect = row("#music", "Music");
+  music.rect.sizeDelta.y = 44;
+  music.OnValueChanged.Subscribe([&menu](float v) { menu.OnMusicVolumeChanged(v); });
+  menu.MusicSlider = &music;
 
   auto toggle = [&](const char* caption, const char* name, void (MainMenu::*handler)()) -> Text& {
     Button& b = MakeButton(page, name, "", row(caption, name));
@@ -254,7 +260,8 @@ void OptionsPage(Element& root, MainMenu& menu) {
   auto& nickname = page.Add<eng::ui::InputField>("NicknameInput");
   nickname.rect = row("#nickname", "Nickname");
   nickname.fontSize = 40;
-  nickname.maxLength = 24;
+  nickname.maxLength = static_cast<int>(kMaxNicknameLength);
+  nickname.refused = kNicknameRefused;
   nickname.cornerRadius = kRadius;
   nickname.color = kButton;
   nickname.OnEndEdit.Subscribe([&menu](const std::string& text) { menu.OnNicknameEdit(text); });

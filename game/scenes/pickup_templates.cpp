@@ -135,6 +135,9 @@ void RegisterPickupTemplates(eng::Scene& scene, LevelManager& level,
   level.checkpointTemplate = &t.Register(
       templates::kCheckpoint, [parts](eng::SceneObject& o) { CheckpointTemplate(o, parts); });
   level.gateTemplate = &t.Register(templates::kGate, GateTemplate);
+  level.colourGate = [](eng::SceneObject& gate, KeyType colour) {
+    if (auto* g = gate.Get<Gate>()) g->SetGateType(colour);
+  };
   const eng::ObjectTemplate* enemy = level.enemyTankTemplate;
   const eng::ObjectTemplate* powerUp = level.powerUpTemplate;
   const eng::ObjectTemplate* key = level.keyTemplate;
@@ -147,6 +150,9 @@ void RegisterPickupTemplates(eng::Scene& scene, LevelManager& level,
     s.keyTemplate = key;
     s.checkpointTemplate = checkpoint;
   });
+  level.records.Add<PowerUp>({"PowerUp"});
+  level.records.Add<Key>({"Key"});
+  level.records.Add<SpawnPoint>({"Respawn"});
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include "engine/net/network_session.h"
 #include "engine/net/networked_object.h"
 #include "engine/render/particle_system.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 #include "game/support/pool_object.h"
 
 namespace game {

@@ -19,8 +19,8 @@
 #include "game/actors/player_controller.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
-#include "game/core/game_data.h"
-#include "game/core/game_manager.h"
+#include "game/base/game_data.h"
+#include "game/flow/game_manager.h"
 #include "game/level/level_manager.h"
 #include "game/scenes/actor_templates.h"
 #include "game/scenes/level_scene.h"
@@ -196,15 +196,26 @@ TEST_F(TankNetwork, AHostGrantReachesEveryPeerAndOnlyTheOwnerCounts) {
 TEST_F(TankNetwork, AnInvulnerableTankChangesLayerEverywhereAndCannotBeKilled) {
   TankController& onClient = *client->TankOf(1);
   TankController& onHost = *host->TankOf(1);
+  // Asked for without a death or a game start, it is not granted; the client cannot write it.
+  onClient.GiveInvulnerability();
+  onClient.mp_isInvulnerable = true;
+  Pump(10);
+  EXPECT_FALSE(onHost.mp_isInvulnerable.Value());
+  EXPECT_FALSE(onClient.mp_isInvulnerable.Value());
+  onHost.AllowInvulnerability();
   onClient.GiveInvulnerability();
   const int layer = eng::PhysicsWorld::Of(*host->scene)->NameToLayer(layers::kInvulnerableName);
   ASSERT_TRUE(PumpUntil([&] { return onHost.Object().Layer() == layer; }));
-  EXPECT_EQ(onClient.Object().Layer(), layer);
+  ASSERT_TRUE(PumpUntil([&] { return onClient.Object().Layer() == layer; }));
   onHost.Kill();
   Pump(5);
   EXPECT_TRUE(onHost.isAlive);
-  onClient.mp_isInvulnerable = false;
+  // Granted once: asking again changes nothing once it has ended.
+  onClient.EndInvulnerability();
   ASSERT_TRUE(PumpUntil([&] { return onHost.Object().Layer() == 0; }));
+  onClient.GiveInvulnerability();
+  Pump(10);
+  EXPECT_FALSE(onHost.mp_isInvulnerable.Value());
   onHost.Kill();
   EXPECT_FALSE(onHost.isAlive);
 }
@@ -229,13 +240,15 @@ TEST_F(TankNetwork, AtTheGameStartThePlayerRespawnsAtASpawnPointInvulnerable) {
   mine.AddPowerUp(PowerUp::SPEED, 1);  // nothing: a client grants nothing
   host->TankOf(1)->AddPowerUp(PowerUp::BULLET, 1);
   ASSERT_TRUE(PumpUntil([&] { return mine.HavePowerUp(PowerUp::BULLET); }));
+  host->match->StartMatch();
   client->match->StartMatch();
   EXPECT_FALSE(mine.HavePowerUp(PowerUp::BULLET)) << "a deathmatch starts bare";
   EXPECT_EQ(mine.bulletsLeft, 0);
   EXPECT_NEAR(mine.Object().Position().x, 5, 1e-3f);
   EXPECT_NEAR(mine.Object().Position().y, 6, 1e-3f);
   EXPECT_NEAR(mine.Object().Rotation(), 90, 1e-3f);
-  EXPECT_TRUE(mine.mp_isInvulnerable.Value());
+  // The host grants it: the respawn follows a game start.
+  ASSERT_TRUE(PumpUntil([&] { return mine.mp_isInvulnerable.Value(); }));
   EXPECT_FALSE(rig->isPlayingAnim);
   const int layer = eng::PhysicsWorld::Of(*host->scene)->NameToLayer(layers::kInvulnerableName);
   ASSERT_TRUE(PumpUntil([&] { return host->TankOf(1)->Object().Layer() == layer; }));

@@ -12,12 +12,12 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "game/base/game_data.h"
 #include "game/controls/buttons_control.h"
 #include "game/controls/dpad_control.h"
 #include "game/controls/stick_control.h"
 #include "game/controls/touch_controls.h"
-#include "game/core/game_data.h"
-#include "game/core/ui_controller.h"
+#include "game/flow/ui_controller.h"
 
 namespace game::testing {
 

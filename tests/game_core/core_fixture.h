@@ -9,7 +9,7 @@
 
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 
 namespace game::testing {
 

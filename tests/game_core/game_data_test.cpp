@@ -103,6 +103,30 @@ TEST(GameData, SavedProgressAndSettingsAreOnDiskAtOnce) {
   EXPECT_EQ(after.GetString("Nickname"), "Ann");
 }
 
+// A stored nickname is the lobby's name: whatever the file holds, it is loaded without the
+// announcement's field separator and control characters.
+TEST(GameData, AStoredNicknameIsCleanedOnLoad) {
+  const struct {
+    const char* stored;
+    const char* loaded;
+  } cases[] = {
+      {"Ann", "Ann"},
+      {"a;b", "ab"},
+      {"Tab\tLine\nEnd\x7F", "TabLineEnd"},
+      {"C1\xC2\x85mark", "C1mark"},
+      {"\xD0\x9C\xD0\xB8\xD1\x80;", "\xD0\x9C\xD0\xB8\xD1\x80"},  // Cyrillic stays
+      {";;;", "Player"},
+      {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    BoundGameData g;
+    g.store->SetString("Nickname", c.stored);
+    GameData::LoadSettings();
+    EXPECT_EQ(GameData::nickname, c.loaded);
+  }
+}
+
 TEST(GameData, SaveProgressWritesEveryProgressKey) {
   BoundGameData g;
   GameData::currentLevel = 4;

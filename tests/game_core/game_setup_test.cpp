@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "core_fixture.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_runner.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/core/game_outcome.h"
-#include "game/core/ui_controller.h"
-#include "game/frontend/menu_main.h"
+#include "game/actors/tank_controller.h"
+#include "game/base/game_outcome.h"
+#include "game/base/language_choice.h"
+#include "game/base/localization.h"
+#include "game/flow/menu_main.h"
+#include "game/flow/ui_controller.h"
 #include "game/level/level_manager.h"
 #include "game/multiplayer/lobby_manager.h"
 #include "game/scenes/game_setup.h"
@@ -93,6 +97,25 @@ TEST(GameSetup, TheLevelFileOptionOpensThatDocumentOnce) {
   EXPECT_NE(app.Level()->size, (Vector2Int{5, 1}));
 }
 
+// The host's start says what is played; a client's --mode could only disagree with it.
+TEST(GameSetup, AClientIgnoresTheModeOptionWithAnInfoLine) {
+  for (const char* mode : {"cooperative", "deathmatch", "nonsense"}) {
+    SCOPED_TRACE(mode);
+    App app;
+    eng::LogCapture log;
+    LaunchOptions options;
+    options.join = "127.0.0.1:25000";
+    options.mode = mode;
+    options.nickname = "Re;x";
+    RegisterScenes(app.runner, options);
+    EXPECT_EQ(FirstScene(options), "LevelLoader");
+    EXPECT_EQ(GameData::gamemode, GameData::GameMode::DEATHMATCH) << "until the host's start";
+    EXPECT_TRUE(log.Contains(std::string("--mode ") + mode + " is ignored with --join"));
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_EQ(GameData::nickname, "Rex");
+  }
+}
+
 TEST(GameSetup, TheExitStatusTellsHowTheLastStoryRunEnded) {
   App app;
   LaunchOptions options;
@@ -107,6 +130,45 @@ TEST(GameSetup, TheExitStatusTellsHowTheLastStoryRunEnded) {
   EXPECT_EQ(ExitStatus(), 11);
   ASSERT_TRUE(app.Level()->Load(1));  // a retry starts a new run
   EXPECT_EQ(ExitStatus(), 0);
+}
+
+// The Options choice reaches a level started directly; `--language` wins for its run only. The
+// heads-up counters read the table too.
+TEST(GameSetup, ALevelStartedDirectlySpeaksThePlayersLanguage) {
+  struct Case {
+    const char* stored;
+    const char* option;
+    const char* pause;
+    const char* bullets;
+  } cases[] = {
+      {"ru", "", "Пауза", "Пули 3"},
+      {"ru", "en", "Pause", "Bullets 3"},
+      {"en", "ru", "Пауза", "Пули 3"},
+  };
+  for (const Case& c : cases) {
+    App app;
+    app.store.SetString("Language", c.stored);
+    LaunchOptions options;
+    options.level = 1;
+    options.language = c.option;
+    app.Start(options);
+    app.Frames(1);
+    auto* ui = app.runner.Current()->Find<UIController>();
+    ASSERT_NE(ui, nullptr);
+    ui->SetMenu(UIController::MenuTypes::PAUSE);
+    auto* title = ui->story_PauseMenu->Find<eng::ui::Text>("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetText(), c.pause) << c.stored << " " << c.option;
+    ui->SetMenu(UIController::MenuTypes::MAIN);
+    auto* tank = app.runner.Current()->FindAllWithTag("Player").front()->Get<TankController>();
+    tank->AddPowerUp(TankController::PowerUp::BULLET, 1);
+    tank->bulletsLeft = 3;
+    app.Frames(1);
+    EXPECT_EQ(ui->bulletsText->GetText(), c.bullets) << c.stored << " " << c.option;
+    EXPECT_EQ(app.store.GetString("Language"), c.stored) << "the run's choice is not stored";
+  }
+  LanguageChoice::SetForRun(std::nullopt);
+  Localization::SetLanguageOverride(std::nullopt);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/key_references.h"
+#include "game/base/key_references.h"
 
 namespace game {
 namespace key_references_test {

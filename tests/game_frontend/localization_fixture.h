@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/resources/resources.h"
-#include "game/frontend/localization.h"
+#include "game/base/localization.h"
 
 namespace game::testing {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
-#include "game/core/game_data.h"
+#include "game/base/game_data.h"
 #include "localization_fixture.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "game/frontend/native_dialog.h"
+#include "game/flow/native_dialog.h"
 
 namespace game {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/modal_dialog.h"
 #include "engine/platform/platform.h"
-#include "game/frontend/ad_banner.h"
+#include "game/support/ad_banner.h"
 
 namespace game::testing {
 namespace {
@@ -30,10 +30,11 @@ class RatingPromptTest : public MenuScene {
     AdBanner::Reset();
     MenuScene::TearDown();
   }
-  // Opens the menu with enough play time behind the player and waits for the prompt.
-  void OpenWithPrompt(const char* storeUrl = "") {
+  // Opens the menu with the store page set as a setting and enough play time behind the
+  // player, and waits for the prompt.
+  void OpenWithPrompt(const char* storeUrl = kPage) {
+    data.store->SetString("StoreUrl", storeUrl);
     Open();
-    menu->storeUrl = storeUrl;
     GameData::gameTime = 500;
     for (int i = 0; i < 150 && Dialogs() == 0; ++i) Frame(0.02f);
   }
@@ -43,6 +44,7 @@ class RatingPromptTest : public MenuScene {
   }
   int StoredSetting() { return data.store->GetInt("ShowRateUsDialog", -1); }
 
+  static constexpr const char* kPage = "https://example.invalid/tanks";
   eng::Platform platform{&input};
   std::vector<std::string> opened;
   bool pageOpens = true;
@@ -69,13 +71,11 @@ TEST_F(RatingPromptTest, EachAnswerStoresWhatItMeans) {
     bool promptStaysOn;
     int errors;
   };
-  const char* page = "https://example.invalid/tanks";
+  const char* page = kPage;
   const Case cases[] = {
       {"Positive", page, true, {page}, false, 0},
       // The page did not open: reported, and the prompt may come again next run.
       {"Positive", page, false, {page}, true, 1},
-      // No page set: one error line, nothing opened, nothing stored.
-      {"Positive", "", true, {}, true, 1},
       {"Negative", page, true, {}, false, 0},
       {"Neutral", page, true, {}, true, 0},
   };
@@ -96,6 +96,22 @@ TEST_F(RatingPromptTest, EachAnswerStoresWhatItMeans) {
     EXPECT_EQ(log.ErrorCount(), c.errors);
     EXPECT_EQ(Dialogs(), 0);
   }
+}
+
+// A rate answer with no page to open would do nothing and the prompt would ask again at every
+// start: without a store page set, there is no prompt at all, and nothing is stored.
+TEST_F(RatingPromptTest, WithoutAStorePageThereIsNoPrompt) {
+  EXPECT_EQ(GameData::storeUrl, "");
+  eng::LogCapture log;
+  OpenWithPrompt("");
+  for (int i = 0; i < 300; ++i) Frame(0.02f);
+  EXPECT_EQ(Dialogs(), 0);
+  EXPECT_FALSE(MainMenu::wasDialogShown);
+  EXPECT_EQ(StoredSetting(), -1);
+  EXPECT_EQ(log.ErrorCount(), 0);
+  // The page set later, in the settings file: the prompt comes in the next run.
+  OpenWithPrompt();
+  EXPECT_EQ(Dialogs(), 1);
 }
 
 TEST_F(RatingPromptTest, LaterAsksAgainOnlyInTheNextRun) {

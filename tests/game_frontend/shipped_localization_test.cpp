@@ -11,8 +11,8 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
-#include "game/frontend/key_references.h"
-#include "game/frontend/localization.h"
+#include "game/base/key_references.h"
+#include "game/base/localization.h"
 
 namespace game {
 namespace shipped_localization_test {

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/json/json.h"
+#include "finishable_level.h"
 #include "game/generation/coop_difficulty.h"
 #include "game/scenes/standalone_level.h"
 #include "generation_fixture.h"
@@ -40,8 +41,8 @@ class GenerateTool : public ::testing::Test {
     std::string text;
     s.generator->OnLevelGenerated.Subscribe(
         [&] { text = eng::json::Write(s.level->ConvertToJson(), -1); });
-    s.generator->StartTask(s.generator->Generate());
-    s.Frame(s.generator->options.sampleCount + 1);
+    const eng::TaskHandle task = s.generator->StartTask(s.generator->Generate());
+    for (int frame = 0; !task.Done() && frame < 1000; ++frame) s.Frame();
     return text;
   }
   fs::path dir;
@@ -66,6 +67,21 @@ TEST_F(GenerateTool, WritesTheLevelOfItsSeedAndLevelNumber) {
     const std::string expected = Generated(static_cast<std::uint64_t>(seed), level);
     EXPECT_EQ(eng::json::Write(fromText.level->ConvertToJson(), -1), expected);
     EXPECT_EQ(eng::json::Write(fromBytes.level->ConvertToJson(), -1), expected);
+  }
+}
+
+TEST_F(GenerateTool, TheSeedsThatOnceWroteALevelWithoutAnEndWriteAFinishableOne) {
+  const std::vector<CoopDifficulty> table = DefaultCoopDifficulties();
+  const Difficulty every = *FindCoopDifficulty(table, 10);
+  for (int seed : {374, 1210, 1274, 1312, 1484}) {
+    SCOPED_TRACE(seed);
+    const fs::path text = dir / "level.json";
+    ASSERT_EQ(Tool("generate " + text.string() + " --seed " + std::to_string(seed) + " --level 10"),
+              0);
+    eng::Resources resources(TANKS_SOURCE_DIR "/assets");
+    StandaloneLevel level(&resources);
+    ASSERT_TRUE(level.level->LoadFile(text.string()));
+    EXPECT_EQ(CheckFinishable(*level.scene, *level.level, every).problems, "");
   }
 }
 

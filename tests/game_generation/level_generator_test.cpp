@@ -192,22 +192,23 @@ std::shared_ptr<GeneratedLevel> Candidate(LevelGenerator& g, int area, bool ever
   return plan;
 }
 
-TEST(CandidateChoice, TakesTheLargestPlanWithEveryKeyElseTheLargestPlan) {
+TEST(CandidateChoice, TakesTheLargestPlanThatCanBeFinishedAndNothingElse) {
   GenerationScene s;
   struct Case {
     const char* what;
     bool redGate;
-    std::vector<std::pair<int, bool>> candidates;  // area, every key
-    std::size_t chosen;
+    std::vector<std::pair<int, bool>> candidates;  // area, an end and every key
+    int chosen;                                    // -1: none
   };
   const Case cases[] = {
-      {"equal areas: the first stays", false, {{3, false}, {3, false}}, 0},
-      {"the largest", false, {{2, false}, {5, false}, {4, false}}, 1},
-      {"only the second has its keys", true, {{6, false}, {2, true}, {7, false}}, 1},
-      {"equal key plans: the first stays", true, {{4, true}, {4, true}, {9, false}}, 0},
-      {"the larger key plan", true, {{4, true}, {5, true}}, 1},
-      {"no key plan: the largest", true, {{4, false}, {6, false}}, 1},
-      {"without red gates keys do not count", false, {{4, true}, {6, false}}, 1},
+      {"equal areas: the first stays", false, {{3, true}, {3, true}}, 0},
+      {"the largest", false, {{2, true}, {5, true}, {4, true}}, 1},
+      {"only the second can be finished", true, {{6, false}, {2, true}, {7, false}}, 1},
+      {"equal finished plans: the first stays", true, {{4, true}, {4, true}, {9, false}}, 0},
+      {"the larger finished plan", true, {{4, true}, {5, true}}, 1},
+      {"none can be finished: no choice", true, {{4, false}, {6, false}}, -1},
+      {"without gates a plan without an end is no choice", false, {{4, true}, {6, false}}, 0},
+      {"without gates none has an end: no choice", false, {{4, false}}, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,7 +221,10 @@ TEST(CandidateChoice, TakesTheLargestPlanWithEveryKeyElseTheLargestPlan) {
       made.push_back(Candidate(*s.generator, area, keys));
       choice.Offer(made.back());
     }
-    EXPECT_EQ(choice.Chosen(), made[c.chosen]);
+    if (c.chosen < 0)
+      EXPECT_EQ(choice.Chosen(), nullptr);
+    else
+      EXPECT_EQ(choice.Chosen(), made[static_cast<std::size_t>(c.chosen)]);
   }
   // Green and yellow gates ask for their own branches and keys as well.
   Difficulty o;
@@ -280,17 +284,45 @@ TEST(Generate, ASampleCountBelowOneIsLoggedAndOneCandidateIsMade) {
   EXPECT_TRUE(log.Contains("sampleCount 0 is below 1"));
 }
 
-TEST(Generate, APlanWithoutAnEndIsStampedWithALogLine) {
-  // The root alone: a spawn hall and nothing to reach.
+TEST(Generate, OptionsThatNeverMakeAnEndStampNothing) {
+  // The root alone: a spawn hall and nothing to reach, whatever the seed.
   GenerationScene s(14);
   s.generator->options.iterationCount = 1;
+  s.generator->options.sampleCount = 3;
+  int raised = 0;
+  s.generator->OnLevelGenerated.Subscribe([&] { ++raised; });
   eng::LogCapture log;
-  s.generator->StartTask(s.generator->Generate());
-  s.Frame(2);
+  const eng::TaskHandle task = s.generator->StartTask(s.generator->Generate());
+  int frames = 0;
+  while (!task.Done() && frames++ < 3 + LevelGenerator::kMaxExtraCandidates + 5) s.Frame();
+  EXPECT_EQ(frames, 3 + LevelGenerator::kMaxExtraCandidates + 1);
   EXPECT_FALSE(s.generator->IsGenerating());
-  EXPECT_TRUE(log.Contains("the chosen plan has no end"));
-  EXPECT_EQ(PointsOf(*s.scene, Type::Player).size(), 4u);
-  EXPECT_TRUE(PointsOf(*s.scene, Type::Checkpoint).empty());
+  EXPECT_EQ(raised, 0);
+  EXPECT_TRUE(log.Contains("has an end and every key; these options make no level"));
+  EXPECT_EQ(s.level->size, (Vector2Int{0, 0})) << "nothing stamped";
+  EXPECT_TRUE(PointsOf(*s.scene, Type::Player).empty());
+}
+
+TEST(Generate, WhenNoCandidateCanBeFinishedMoreAreMadeUntilOneCan) {
+  // One candidate a frame: at the difficulty of the last table row, single candidates often
+  // lack a branch or a key, so a generation of one sample makes more before it stamps.
+  int extra = 0;
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    GenerationScene s(seed);
+    s.generator->options = DefaultCoopDifficulties().back().options;
+    s.generator->options.sampleCount = 1;
+    int raised = 0;
+    s.generator->OnLevelGenerated.Subscribe([&] { ++raised; });
+    const eng::TaskHandle task = s.generator->StartTask(s.generator->Generate());
+    int frames = 0;
+    while (!task.Done() && frames++ < 1000) s.Frame();
+    ASSERT_EQ(raised, 1) << seed;
+    extra += frames - 2;
+    EXPECT_EQ(PointsOf(*s.scene, Type::Checkpoint).size(), 1u) << seed;
+    for (Type key : {Type::KeyRed, Type::KeyGreen, Type::KeyYellow})
+      EXPECT_EQ(PointsOf(*s.scene, key).size(), 1u) << seed;
+  }
+  EXPECT_GT(extra, 0) << "some seeds needed more than their one candidate";
 }
 
 TEST(Generate, TheSameSeedMakesTheSameLevel) {

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/actors/gate.h"
 #include "game/actors/player_controller.h"
 #include "game/controls/touch_controls.h"
 #include "interface_fixture.h"

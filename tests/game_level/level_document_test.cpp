@@ -125,6 +125,41 @@ TEST(LevelDocument, ACheckpointIsWrittenWithoutDataAndABossRecordIsIgnored) {
       R"([{"tag":"Boss","position":{"x":0,"y":0,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1},"data":"any;text,at all"}])")));
 }
 
+TEST(LevelDocument, CheckpointAndBossIgnoreADataThatIsNotAString) {
+  for (const char* tag : {"Checkpoint", "Boss"})
+    for (const char* data : {"7", "null", "[1]", "{\"a\":1}"}) {
+      LevelScene s;
+      eng::LogCapture log;
+      const std::string entity =
+          std::string(R"([{"tag":")") + tag +
+          R"(","position":{"x":1,"y":1,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1},"data":)" +
+          data + "}]";
+      EXPECT_TRUE(s.level->LoadFromString(testing::LevelText(2, 2, {}, entity)))
+          << tag << " " << data;
+      EXPECT_EQ(s.scene->FindAllWithTag(tag).size(), 1u) << tag << " " << data;
+      EXPECT_EQ(log.ErrorCount(), 0) << tag << " " << data;
+    }
+  // A tag that reads its record still refuses one that is not text.
+  LevelScene s;
+  eng::LogCapture log;
+  EXPECT_FALSE(s.level->LoadFromString(testing::LevelText(
+      2, 2, {},
+      R"([{"tag":"Key","position":{"x":1,"y":1,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1},"data":7}])")));
+}
+
+TEST(LevelDocument, TheBossIsWrittenWithItsOwnRecord) {
+  LevelScene s;
+  ASSERT_TRUE(s.level->LoadFromString(FullLevel()));
+  const eng::Json doc = s.level->ConvertToJson();
+  int bosses = 0;
+  for (const eng::Json& e : doc["entities"])
+    if (e["tag"] == "Boss") {
+      ++bosses;
+      EXPECT_EQ(e["data"], "");
+    }
+  EXPECT_EQ(bosses, 1);
+}
+
 TEST(LevelDocument, MembersAreWrittenInTheirOrder) {
   LevelScene s;
   ASSERT_TRUE(s.level->LoadFromString(FullLevel()));
@@ -332,6 +367,31 @@ TEST(PutFromString, GrowsTheGridToNegativeCells) {
   EXPECT_EQ(s.level->GetTile(0, 0), TileType::SOLID);
   EXPECT_EQ(s.level->GetTile(0, 2), TileType::SPIKE);
   EXPECT_EQ(s.level->GetTile(3, 2), TileType::SOLID);
+}
+
+TEST(PutFromString, GrowsAsSettingEachTileWould) {
+  // Empty rows set no tile: a block whose first rows are empty starts growing at its first tile.
+  struct Case {
+    Vector2Int cell;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {{0, 3}, {"", "", "W"}},        {{0, 3}, {"", "W", ""}}, {{-2, -4}, {"", "", "WE", ""}},
+      {{5, 1}, {"", "E", "", "LLL"}}, {{0, 0}, {"", ""}},      {{-1, 2}, {"WW", "", "E"}}};
+  for (const Case& c : cases) {
+    LevelScene stamped, tiled;
+    for (LevelScene* s : {&stamped, &tiled}) s->level->SetTile({0, 0}, TileType::SOLID);
+    std::string text = "{\"tiles\":[";
+    for (std::size_t k = 0; k < c.rows.size(); ++k) text += (k ? ",\"" : "\"") + c.rows[k] + "\"";
+    ASSERT_TRUE(stamped.level->PutFromString(c.cell, text + "],\"entities\":[]}"));
+    for (std::size_t k = 0; k < c.rows.size(); ++k)
+      for (std::size_t x = 0; x < c.rows[k].size(); ++x)
+        tiled.level->SetTile({c.cell.x + static_cast<int>(x), c.cell.y + static_cast<int>(k)},
+                             LevelManager::GetTileTypeFromChar(c.rows[k][x]));
+    EXPECT_EQ(stamped.level->size, tiled.level->size) << text;
+    EXPECT_EQ(stamped.level->offset, tiled.level->offset) << text;
+    EXPECT_EQ(stamped.level->tiles, tiled.level->tiles) << text;
+  }
 }
 
 TEST(PutFromAssets, NamesAResourceUnderLevelsAndSkipsMissingOnes) {

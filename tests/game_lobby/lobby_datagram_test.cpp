@@ -150,6 +150,26 @@ TEST(LobbyList, SameIdUpdatesInPlaceAndNewIdsAppend) {
   EXPECT_EQ(list[1].id, 9);
 }
 
+// Only a change a player can see counts: a repeat of the same announcement, even from another
+// address or with another match port, refreshes the entry without marking the list updated.
+TEST(LobbyList, ARepeatedAnnouncementIsNoChange) {
+  std::vector<Lobby> list;
+  ASSERT_TRUE(MergeLobby(list, Heard(5, "Arena;1/4"), "10.0.0.5"));
+  list[0].time = 0.9f;
+  EXPECT_FALSE(MergeLobby(list, Heard(5, "Arena;1/4"), "10.0.0.5"));
+  EXPECT_EQ(list[0].time, 0.0f);
+  LobbyAnnouncement moved = Heard(5, "Arena;1/4");
+  moved.port = 25001;
+  EXPECT_FALSE(MergeLobby(list, moved, "10.0.0.7"));
+  EXPECT_EQ(list[0].ip, "10.0.0.7");
+  EXPECT_EQ(list[0].port, 25001);
+  LobbyAnnouncement renamed = Heard(5, "Arena;1/4");
+  renamed.name = "Other";
+  EXPECT_TRUE(MergeLobby(list, renamed, "10.0.0.7"));
+  EXPECT_TRUE(MergeLobby(list, Heard(5, "Arena;2/4"), "10.0.0.7"));
+  EXPECT_EQ(list.size(), 1u);
+}
+
 TEST(LobbyList, AFullListTakesNoNewLobbyButStillUpdates) {
   std::vector<Lobby> list;
   for (std::int32_t id = 0; id < static_cast<std::int32_t>(game::kMaxLobbies); ++id)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -176,14 +177,15 @@ TEST_F(LobbyScene, AHostOnTwoNetworksAnnouncesFromBoth) {
   EXPECT_EQ(heard[1].bytes, payload);
   EXPECT_EQ(heard[0].from, "127.0.0.2");  // in the order the sockets were made
   EXPECT_EQ(heard[1].from, "127.0.0.3");
-  EXPECT_EQ(heard[0].fromPort, port);  // sent from the discovery port itself
+  // From a port of its own: a host bound to the discovery port would take the announcements
+  // meant for a listener on the same machine.
+  EXPECT_NE(heard[0].fromPort, port);
 
   std::vector<std::string> lines;
   for (const auto& l : log.Lines()) lines.push_back(l.text);
-  const std::vector<std::string> expected = {"Local IPS:", "127.0.0.2 : wlan0", "127.0.0.3 : eth1",
-                                             ""};
-  ASSERT_GE(lines.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), expected);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Lobby: announced on 127.0.0.2 (wlan0), 127.0.0.3 (eth1)");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), ""), 0) << "no empty lines";
 }
 
 TEST_F(LobbyScene, AHostWithoutIPv4AddressesMakesNoSocketAndSendsNothing) {
@@ -229,15 +231,42 @@ TEST_F(LobbyScene, TheAnnouncementPeriodRunsOnAcrossARestart) {
             std::to_string(host.lobbyId()));
 }
 
-TEST_F(LobbyScene, AFailingSendIsAnErrorAndTheNextPeriodTriesAgain) {
+TEST_F(LobbyScene, EachFailingSocketIsReportedOnceNotEveryPeriod) {
   LobbyManager& host = Host({{"127.0.0.2", "a"}, {"127.0.0.3", "b"}});
   host.broadcastAddress = "no such address";
   ASSERT_TRUE(host.StartHost());
   Frame(1.01f);
-  ASSERT_TRUE(WaitFor([&] { return log.ErrorCount() == 1; }));
-  EXPECT_TRUE(log.Contains("Can't send lobby data"));
-  Frame(1.01f);
-  ASSERT_TRUE(WaitFor([&] { return log.ErrorCount() >= 2; }));
+  ASSERT_TRUE(WaitFor([&] { return log.ErrorCount() == 2; }));
+  EXPECT_TRUE(log.Contains("Can't send lobby data from 127.0.0.2"));
+  EXPECT_TRUE(log.Contains("Can't send lobby data from 127.0.0.3"));
+  for (int i = 0; i < 3; ++i) Frame(1.01f);
+  host.Stop();  // joins the announcing thread: every send of those periods is over
+  EXPECT_EQ(log.ErrorCount(), 2);
+}
+
+// A menu and a host on one machine, on loopback (--lobby-address 127.0.0.1) or with the menu on
+// every address, find each other whichever starts first.
+TEST_F(LobbyScene, AListenerOnThisMachineHearsAHostInEitherStartOrder) {
+  for (const char* listenOn : {"127.0.0.1", "0.0.0.0"})
+    for (bool listenerFirst : {true, false}) {
+      SCOPED_TRACE(std::string(listenOn) + (listenerFirst ? ", listener first" : ", host first"));
+      updates.clear();
+      LobbyManager& listener = Listener();
+      listener.listenAddress = listenOn;
+      LobbyManager& host = Host({{kLoopback, "lo"}});
+      if (listenerFirst) {
+        ASSERT_TRUE(listener.StartClient());
+      }
+      ASSERT_TRUE(host.StartHost());
+      if (!listenerFirst) {
+        ASSERT_TRUE(listener.StartClient());
+      }
+      Frame(1.01f);
+      ASSERT_TRUE(FramesUntil([&] { return !updates.empty(); }));
+      EXPECT_EQ(Ids(updates.back()), (std::vector<std::int32_t>{host.lobbyId()}));
+      scene.DestroyNow(listener.Object());
+      scene.DestroyNow(host.Object());
+    }
 }
 
 TEST_F(LobbyScene, AFailedStartReportsItAndLeavesNothingOpen) {

@@ -3,6 +3,7 @@
 // skipped otherwise.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +15,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "game/multiplayer/lobby_manager.h"
+#include "lobby_fixture.h"
 
 extern char** environ;
 
@@ -125,6 +133,106 @@ TEST(LobbyNamespaces, TheRealBroadcastFindsTheHostAcrossAVethPair) {
   EXPECT_EQ(ip, "10.77.0.1");
   EXPECT_EQ(port, 20202);
   EXPECT_NE(hostText.str().find("id " + std::to_string(id)), std::string::npos);
+}
+
+// Runs `body` on a thread of its own inside a new network namespace with loopback up and one
+// veth pair, "va" 10.78.0.1/24 and "vb" (no address), both up. The namespace belongs to the
+// thread alone: commands started from it (`ip`) run there too, and it goes when the thread and
+// its sockets end, so nothing can reach this machine's networks. False when it cannot be made.
+bool InOwnNetworkNamespace(const std::function<void()>& body) {
+  bool made = false;
+  std::thread thread([&] {
+    if (unshare(CLONE_NEWNET) != 0) return;
+    for (const char* command :
+         {"ip link set lo up", "ip link add va type veth peer name vb",
+          "ip addr add 10.78.0.1/24 dev va", "ip link set va up", "ip link set vb up"})
+      if (Shell(command).status != 0) return;
+    made = true;
+    body();
+  });
+  thread.join();
+  return made;
+}
+
+struct Peers {
+  eng::Time time;
+  eng::Services services;
+  eng::Random random{11};
+  eng::Scene scene{"Lobby", time, services};
+  Peers() {
+    services.Set(&random);
+    time.maxDeltaTime = 10;
+  }
+  game::LobbyManager& Add(const char* name) {
+    auto& m = scene.CreateObject(name).Add<game::LobbyManager>();
+    m.lobbyName = "Host";
+    m.lobbyData = "Arena;1/4";
+    m.lobbyPort = 25000;
+    return m;
+  }
+};
+
+// Two copies of the game on one machine with a network, as players start them: the host on
+// every IPv4 address with the real broadcast, the menu on every address.
+TEST(LobbyNamespaces, ACopyOnTheSameMachineIsFoundInEitherStartOrder) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root for a network namespace";
+  const bool made = InOwnNetworkNamespace([] {
+    for (bool listenerFirst : {true, false}) {
+      SCOPED_TRACE(listenerFirst ? "listener first" : "host first");
+      Peers peers;
+      game::LobbyManager& listener = peers.Add("Listener");
+      game::LobbyManager& host = peers.Add("Host");
+      if (listenerFirst) {
+        ASSERT_TRUE(listener.StartClient());
+      }
+      ASSERT_TRUE(host.StartHost());
+      ASSERT_EQ(host.hostSocketCount(), 1u);
+      if (!listenerFirst) {
+        ASSERT_TRUE(listener.StartClient());
+      }
+      peers.scene.Frame(1.01f, false);
+      ASSERT_TRUE(lobby_fixture::WaitFor([&] {
+        peers.scene.Frame(0, false);
+        return !listener.lobbyList().empty();
+      }));
+      EXPECT_EQ(listener.lobbyList()[0].id, host.lobbyId());
+      EXPECT_EQ(listener.lobbyList()[0].ip, "10.78.0.1");
+    }
+  });
+  if (!made) GTEST_SKIP() << "network namespaces are not available here";
+}
+
+// The first address's sends always fail (a loopback source cannot reach the veth network's
+// broadcast address); the second still announces every period, and the failure is one line.
+TEST(LobbyNamespaces, OneFailingSocketDoesNotSilenceTheOthers) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root for a network namespace";
+  const bool made = InOwnNetworkNamespace([] {
+    eng::LogCapture log;
+    Peers peers;
+    lobby_fixture::Receiver receiver("0.0.0.0", 9999);
+    ASSERT_TRUE(receiver.ok) << receiver.error;
+    game::LobbyManager& host = peers.Add("Host");
+    host.interfaces = [] {
+      return std::vector<eng::LocalAddress>{{"127.0.0.2", "lo"}, {"10.78.0.1", "va"}};
+    };
+    host.broadcastAddress = "10.78.0.255";
+    ASSERT_TRUE(host.StartHost());
+    for (std::size_t period = 1; period <= 3; ++period) {
+      peers.scene.Frame(1.01f, false);
+      ASSERT_TRUE(lobby_fixture::WaitFor([&] { return receiver.Count() == period; }));
+    }
+    host.Stop();
+    for (const auto& heard : receiver.Heard()) EXPECT_EQ(heard.from, "10.78.0.1");
+    int failures = 0;
+    for (const auto& line : log.Lines())
+      if (line.level == eng::LogLevel::Error) {
+        EXPECT_NE(line.text.find("Can't send lobby data from 127.0.0.2"), std::string::npos)
+            << line.text;
+        ++failures;
+      }
+    EXPECT_EQ(failures, 1);
+  });
+  if (!made) GTEST_SKIP() << "network namespaces are not available here";
 }
 
 }  // namespace lobby_netns_test

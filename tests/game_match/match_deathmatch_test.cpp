@@ -109,7 +109,8 @@ class DeathmatchResult : public MatchTest {
     }));
     std::vector<Peer*> peers{&h};
     for (auto& c : clients) peers.push_back(c.get());
-    for (std::size_t i = 0; i < peers.size(); ++i) peers[i]->Me()->mp_score = scores[i];
+    // The host keeps every score.
+    for (std::size_t i = 0; i < peers.size(); ++i) h.PlayerOf(peers[i]->Id())->mp_score = scores[i];
     EXPECT_TRUE(PumpUntil([&] { return ScoresAgree(); }));
     h.Game().EndGame();
     EXPECT_TRUE(PumpUntil([&] {

@@ -40,13 +40,9 @@ TEST_F(MatchHostile, AStartLineWithABadMapLeavesTheClientInTheLobby) {
   StartHost();
   Peer& c = Join();
   Peer& h = *host;
-  const char* bad[] = {"../level_1;60\n",
-                       "Levels/arena;60\n",
-                       "level_1;60\n",
-                       "arena\n",
-                       "arena;60;7\n",
-                       "\n",
-                       ";\n"};
+  // ("\n" alone is no bad line: it starts a co-operative game.)
+  const char* bad[] = {"../level_1;60\n", "Levels/arena;60\n", "level_1;60\n",
+                       "arena\n",         "arena;60;7\n",      ";\n"};
   for (const char* line : bad) {
     eng::LogCapture log;
     ASSERT_TRUE(h.Net().SendNamedMessage(c.Id(), GameManager::GameStartMessageName, Text(line)));
@@ -89,34 +85,41 @@ TEST_F(MatchHostile, ExplosionRequestsOfTheWrongSizeOrFromTheHostSideAreDropped)
   EXPECT_EQ(PoolManager::GetLastObject("Explode"), nullptr);
 }
 
-// Slots are reused with a new generation in the high bits of the id: the low 32 bits that the
-// request carries must still find the object.
-TEST_F(MatchHostile, AClientsExplosionSparesItsTankEvenInAReusedSlot) {
+// The host believes a client's explosion only where a bomb of that client is, once per bomb, and
+// the explosion spares the bomb's own tank whatever the request names.
+TEST_F(MatchHostile, AClientsExplosionNeedsItsOwnBombAndSparesItsTank) {
   Peer& h = StartHost();
-  // Spawn and free a few networked objects so that the next player object takes a used slot.
-  for (int i = 0; i < 3; ++i) {
-    h.Game().MakeExplosion({0, 0}, nullptr);
-    eng::SceneObject* e = PoolManager::GetLastObject("Explode");
-    ASSERT_NE(e, nullptr);
-    ASSERT_TRUE(e->Get<eng::NetworkedObject>()->IsSpawned());
-    e->SetActive(false);
-    Pump(1);
-  }
   Peer& c = Join();
   TankController* mine = c.Me()->tank;
+  TankController* onHost = h.PlayerOf(c.Id())->tank;
   ASSERT_NE(mine, nullptr);
-  const std::uint64_t id = c.Me()->NetObject()->NetworkId();
-  ASSERT_NE(id >> 32, 0u) << "the test needs a reused slot";
-
+  ASSERT_NE(onHost, nullptr);
+  eng::LogCapture log;
+  // No bomb: refused, whatever it claims to spare.
   c.Game().MakeExplosion({5, 6}, &mine->Object());
   EXPECT_EQ(c.Scene().FindAll<Explode>().size(), 0u) << "a client only asks";
+  ASSERT_TRUE(PumpUntil([&] { return log.Contains("refused \"MakeExplode\" from client 1"); }));
+  EXPECT_EQ(PoolManager::GetLastObject("Explode"), nullptr);
+
+  onHost->AddPowerUp(TankController::PowerUp::BOMBS, 1);
+  ASSERT_TRUE(PumpUntil([&] { return mine->HavePowerUp(TankController::PowerUp::BOMBS); }));
+  mine->Shoot();
+  ASSERT_TRUE(PumpUntil([&] { return onHost->BulletsAlive() == 1; }));
+  const eng::Vec2 at = onHost->Object().Position().xy();
+  // It names the host's tank to spare; the host spares the bomb's own tank instead.
+  c.Game().MakeExplosion(at, &h.PlayerOf(0)->Object());
+  c.Game().MakeExplosion(at, nullptr);  // the same bomb twice
   ASSERT_TRUE(PumpUntil([&] {
     eng::SceneObject* e = PoolManager::GetLastObject("Explode");
-    return e && e->ActiveSelf() && e->Position().x == 5;
+    return e && e->ActiveSelf();
   }));
   eng::SceneObject* explosion = PoolManager::GetLastObject("Explode");
-  EXPECT_EQ(explosion->Position(), (eng::Vec3{5, 6, -0.75f}));
-  EXPECT_EQ(explosion->Get<Explode>()->ignoreObject.Get(), &h.PlayerOf(c.Id())->Object());
+  EXPECT_EQ(explosion->Position(), eng::Vec3(at, -0.75f));
+  EXPECT_EQ(explosion->Get<Explode>()->ignoreObject.Get(), &onHost->Object());
+  ASSERT_TRUE(PumpUntil([&] { return log.Lines().size() > 0 && log.Contains("no bomb"); }));
+  std::size_t active = 0;
+  for (Explode* e : h.Scene().FindAll<Explode>()) active += e->Object().ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(active, 1u) << "one bomb, one explosion";
   // Every client shows it: the host spawned it on the network.
   ASSERT_TRUE(explosion->Get<eng::NetworkedObject>()->IsSpawned());
   ASSERT_TRUE(PumpUntil([&] { return !c.Scene().FindAll<Explode>().empty(); }));

@@ -3,7 +3,10 @@
 // under a peer or cannot start.
 #include "match_fixture.h"
 
+#include "../game_lobby/lobby_fixture.h"
 #include "engine/core/log.h"
+#include "engine/ui/text.h"
+#include "game/multiplayer/lobby_datagram.h"
 
 namespace game::match_test {
 namespace {
@@ -84,6 +87,65 @@ TEST_F(MatchLobby, AHostThatCannotListenGoesBackToTheMainMenu) {
   Pump(1);
   EXPECT_TRUE(host->InMainMenu());
   EXPECT_TRUE(log.Contains("could not start"));
+}
+
+// --- what a host announces and what a client plays ----------------------------------------
+
+// The host's nickname is the lobby's name. A ';' in it used to shift the announcement's fields,
+// so joiners of a co-operative game read the map "b" and the mode "cooperative;1/4".
+TEST_F(MatchLobby, ANicknameWithTheSeparatorAnnouncesTheLobbysFieldsUnshifted) {
+  GameData::gamemode = GameData::GameMode::COOPERATIVE;
+  GameData::mp_currentLevel = "cooperative";
+  GameData::nickname = "a;b\n";
+  Peer& h = StartHost();
+  const int lobbyPort = lobby_fixture::FreePort();
+  lobby_fixture::Receiver heard(lobby_fixture::kLoopback, lobbyPort);
+  ASSERT_TRUE(heard.ok) << heard.error;
+  h.Lobby().port = lobbyPort;
+  ASSERT_TRUE(PumpUntil([&] { return heard.Count() > 0; }, 600));
+  const auto lobby = ParseLobbyDatagram(heard.Heard()[0].bytes);
+  ASSERT_TRUE(lobby.has_value()) << heard.Heard()[0].bytes;
+  EXPECT_EQ(lobby->name, "ab");
+  EXPECT_EQ(lobby->data, "cooperative;1/4");
+  EXPECT_EQ(lobby->port, port);
+}
+
+// A client takes the mode from the host's start line, whatever it thought before (it joined by
+// address with no mode, or heard an old lobby). GameData is one for all peers here, so the
+// client's wrong idea is set after the host has sent its start.
+TEST_F(MatchLobby, AClientTakesACooperativeModeFromTheHostsStart) {
+  GameData::gamemode = GameData::GameMode::COOPERATIVE;
+  GameData::mp_currentLevel = "cooperative";
+  GameData::currentLevel = 0;
+  Peer& h = StartHost();
+  Peer& c = Join();
+  h.Game().StartGame();  // the host has no generator here: it waits for the test's level
+  eng::LogCapture log;
+  GameData::gamemode = GameData::GameMode::DEATHMATCH;
+  ASSERT_TRUE(PumpUntil([&] { return c.CurrentMenu() == Menu::LOADING; }));
+  EXPECT_EQ(GameData::gamemode, GameData::GameMode::COOPERATIVE);
+  EXPECT_TRUE(log.Contains("the host plays co-operative"));
+  ASSERT_TRUE(h.Level().LoadFromString(
+      R"({"size":{"x":5,"y":3},"offset":{"x":0,"y":0,"z":0},"tiles":["WWWWW","WEEEW","WWWWW"],)"
+      R"("entities":[]})"));
+  h.Game().OnLevelGenerationComplete();
+  ASSERT_TRUE(PumpUntil([&] { return c.CurrentMenu() == Menu::MAIN; }));
+  EXPECT_TRUE(c.Game().mp_isGameStarted());
+  EXPECT_FALSE(c.Ui().dm_timerText->ActiveSelf()) << "no deathmatch clock in a co-operative game";
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST_F(MatchLobby, AClientTakesADeathmatchModeFromTheHostsStart) {
+  Peer& h = StartHost();
+  Peer& c = Join();
+  eng::LogCapture log;
+  h.Game().StartGame();
+  GameData::gamemode = GameData::GameMode::COOPERATIVE;
+  ASSERT_TRUE(PumpUntil([&] { return c.Game().mp_isGameStarted(); }));
+  EXPECT_EQ(GameData::gamemode, GameData::GameMode::DEATHMATCH);
+  EXPECT_EQ(c.CurrentMenu(), Menu::MAIN);
+  EXPECT_TRUE(c.Ui().dm_timerText->ActiveSelf());
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 }  // namespace

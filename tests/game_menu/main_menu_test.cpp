@@ -186,14 +186,18 @@ TEST_F(MenuScene, OptionButtonsFlipTheirSettingsAndShowThem) {
   }
 }
 
-TEST_F(MenuScene, AnEmptiedNicknameBecomesPlayer) {
+// The nickname is the lobby's name in the announcement: the field refuses its separator.
+TEST_F(MenuScene, TheNicknameRefusesSeparatorsAndAnEmptiedOneBecomesPlayer) {
   Open();
   ASSERT_TRUE(Click("OptionsButton"));
   eng::ui::InputField& field = *menu->NicknameInput;
   ASSERT_TRUE(Click(field));
   EXPECT_TRUE(field.IsFocused());
-  input.TypeText("Rex");
+  input.TypeText("R;e");
   Frame();
+  input.TypeText(";x;");
+  Frame();
+  EXPECT_EQ(field.GetText().find(';'), std::string::npos);
   Key(SDL_SCANCODE_RETURN);
   EXPECT_EQ(GameData::nickname, field.GetText());
   EXPECT_EQ(GameData::nickname.substr(GameData::nickname.size() - 3), "Rex");
@@ -458,6 +462,51 @@ TEST_F(JoinScene, JoiningALobbySetsItsAddressPortAndMode) {
   }
 }
 
+// A host repeats its announcement every period, often faster than a press lasts. The item under
+// the finger stays through repeats, a new player count and a second lobby, and the press joins.
+TEST_F(JoinScene, AnItemPressedWhileAnnouncementsArriveStillJoins) {
+  Open();
+  ASSERT_TRUE(sender.ok);
+  ASSERT_TRUE(Click("JoinButton"));
+  Hear(5, "Host", "Arena;1/4", 25123);
+  ASSERT_EQ(Items(), 1u);
+  eng::ui::Element* item = menu->lobbyItems[0].Get();
+  const eng::Vec2 at = item->ScreenRect().Center();
+  ASSERT_EQ(Canvas().PointerTarget(at), item);
+  input.MouseMove(at);
+  input.MouseButtonEvent(eng::MouseButton::Left, true, at);
+  Frame();
+
+  struct Announcement {
+    std::int32_t id;
+    const char* name;
+    const char* data;
+  };
+  const Announcement during[] = {{5, "Host", "Arena;1/4"}, {5, "Host", "Arena;1/4"},
+                                 {5, "Host", "Arena;2/4"}, {6, "Other", "Maze;1/4"},
+                                 {5, "Host", "Arena;2/4"}, {6, "Other", "Maze;1/4"}};
+  for (const Announcement& a : during) {
+    Frame(0.05f);  // the entries age a little, so each arrival shows as a fresh time
+    ASSERT_TRUE(sender.Send(FormatLobbyDatagram(a.id, 25123, a.name, a.data), lobbyPort));
+    ASSERT_TRUE(lobby_fixture::WaitFor([&] {
+      for (const auto& l : Lobby().lobbyList())
+        if (l.id == a.id && l.time == 0 && l.data == a.data) return true;
+      return false;
+    }));
+    Frame(0);
+    ASSERT_EQ(menu->lobbyItems[0].Get(), item) << "the pressed item was rebuilt";
+  }
+  EXPECT_EQ(Items(), 2u);
+  EXPECT_EQ(item->Find<eng::ui::Text>("LobbyPlayerCount")->GetText(), "2/4");
+  EXPECT_EQ(menu->lobbyItems[1]->Find<eng::ui::Text>("LobbyName")->GetText(), "Other");
+
+  input.MouseButtonEvent(eng::MouseButton::Left, false, at);
+  Frame();
+  EXPECT_EQ(levelLoads, 1);
+  EXPECT_EQ(GameData::port, 25123);
+  EXPECT_EQ(GameData::gamemode, Mode::DEATHMATCH);
+}
+
 TEST_F(MenuScene, ConnectingByAddressNeedsAnAddressAndPort) {
   Open();
   ASSERT_TRUE(Click("JoinButton"));
@@ -529,10 +578,15 @@ TEST_F(MenuScene, TheRatingPromptWaitsForPlayTimeAndItsDelay) {
   struct PromptCase {
     float gameTime;
     bool showSetting;
+    const char* storeUrl;
     bool shown;
-  } cases[] = {{120, true, false}, {121, true, true}, {500, false, false}};
+  } cases[] = {{120, true, "https://example.invalid/t", false},
+               {121, true, "https://example.invalid/t", true},
+               {500, false, "https://example.invalid/t", false},
+               {500, true, "", false}};  // no store page: nothing to rate with
   for (const auto& c : cases) {
     MainMenu::wasDialogShown = false;
+    data.store->SetString("StoreUrl", c.storeUrl);
     Open();
     GameData::gameTime = c.gameTime;
     GameData::showRateUsDialog = c.showSetting;

@@ -20,8 +20,8 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
-#include "game/frontend/localization.h"
-#include "game/frontend/menu_main.h"
+#include "game/base/localization.h"
+#include "game/flow/menu_main.h"
 #include "game/multiplayer/lobby_manager.h"
 #include "game/scenes/main_menu_scene.h"
 

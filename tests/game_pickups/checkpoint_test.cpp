@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/checkpoint.h"
-#include "game/core/game_outcome.h"
+#include "game/base/game_outcome.h"
 #include "pickups_fixture.h"
 
 namespace game::pickups_test {

@@ -8,7 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/actors/gate.h"
-#include "game/frontend/localization.h"
+#include "game/base/localization.h"
 
 namespace game::pickups_test {
 

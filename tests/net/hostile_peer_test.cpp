@@ -1,5 +1,7 @@
 // A raw ENet peer that sends the host hundreds of random, truncated, forged and oversized
-// packets: each is dropped with a log line, and the host keeps serving its other clients.
+// packets: each is dropped, the log says so a few times per kind and counts the rest, the peer
+// is disconnected once it has been refused too often, and the host keeps serving its other
+// clients.
 #include <enet/enet.h>
 
 #include <random>
@@ -128,8 +130,10 @@ TEST_F(HostilePeerTest, GarbageIsDroppedAndOtherClientsAreStillServed) {
     raw.Service();
     Pump();
   }
-  EXPECT_GT(capture.ErrorCount(), 100);
+  EXPECT_GT(capture.ErrorCount(), 0);
+  EXPECT_LT(capture.Lines().size(), 100u) << "a few lines per kind, then counts";
   EXPECT_TRUE(capture.Contains("Network: dropped a message from client 3"));
+  EXPECT_TRUE(capture.Contains("Network: disconnected client 3 after more than"));
 
   // Nothing forged took hold.
   EXPECT_EQ(host.PlayerProbe(1)->score, 0);
@@ -139,8 +143,11 @@ TEST_F(HostilePeerTest, GarbageIsDroppedAndOtherClientsAreStillServed) {
   EXPECT_NE(host.net->PlayerObject(0), nullptr);
   EXPECT_EQ(host.net->FindObject(77), nullptr);
 
-  // The other clients are still served.
-  EXPECT_EQ(host.net->ConnectedClients(), (std::vector<std::uint64_t>{0, 1, 2, 3}));
+  // The attacker is gone; the other clients are still served.
+  EXPECT_TRUE(PumpUntil([&] {
+    raw.Service();
+    return host.net->ConnectedClients() == std::vector<std::uint64_t>{0, 1, 2};
+  }));
   auto result = a.PlayerProbe(1)->AddOnServer(1, 2);
   int heard = 0;
   b.net->RegisterNamedMessage("Ping", [&](std::uint64_t, ByteReader&) { ++heard; });

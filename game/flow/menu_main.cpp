@@ -1,0 +1,404 @@
+#include "game/flow/menu_main.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/scene_runner.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/window.h"
+#include "engine/store/settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/actors/tank_controller.h"
+#include "game/base/game_data.h"
+#include "game/base/language_choice.h"
+#include "game/base/localization.h"
+#include "game/base/nickname.h"
+#include "game/flow/menu_parts.h"
+#include "game/flow/native_dialog.h"
+#include "game/multiplayer/lobby_manager.h"
+#include "game/support/ad_banner.h"
+
+namespace game {
+
+using namespace menu_parts;
+
+namespace {
+
+constexpr const char* kLevelScene = "LevelLoader";
+constexpr const char* kCooperativeOption = "Cooperative";
+constexpr const char* kLoopback = "127.0.0.1";
+// The rating prompt's rate answer: the store page, and the prompt never again once it opened.
+// A page that does not open leaves the prompt on, so it can come again in a later run.
+void RateGame(eng::Platform& platform, const std::string& url) {
+  if (url.empty()) {
+    eng::log::Error("MainMenu: no store page is set; the game cannot be rated here");
+    return;
+  }
+  if (!platform.OpenUrl(url)) return;  // the platform has said why
+  GameData::showRateUsDialog = false;
+  GameData::SaveSettings();
+}
+
+}  // namespace
+
+// --- start -------------------------------------------------------------------------------------
+
+void MainMenu::OnFirstFrame() {
+  GetScene().GetTime().timeScale = 1;
+
+  // Every panel is still active here, so the pass reaches every label; their texts as built
+  // are kept for a later change of language.
+  originals_.clear();
+  if (auto* canvas = GetScene().System<eng::ui::Canvas>()) {
+    for (eng::ui::Text* t : canvas->FindAll<eng::ui::Text>(/*includeInactive=*/true))
+      if (t->GetText().find('#') != std::string::npos)
+        originals_.push_back({t->GetRef(), t->GetText()});
+  }
+  if (auto* platform = GetScene().Service<eng::Platform>()) AdBanner::Load(&platform->Ads());
+  LanguageChoice::Apply();
+  Localization::Load();
+  Localization::UpdateTexts(GetScene());
+
+  GameData::gamemode = GameData::GameMode::DEATHMATCH;
+
+  lobbyManager = GetScene().Find<LobbyManager>(/*includeInactive=*/true);
+  if (lobbyManager) {
+    lobbyRef_ = lobbyManager->RefTo(lobbyManager);
+    lobbyManager->OnLobbyUpdate.Subscribe(
+        [this](const std::vector<Lobby>& lobbies) { OnLobbyUpdate(lobbies); }, this);
+    if (loopbackWithoutWindow && !GetScene().Service<eng::Window>()) {
+      lobbyManager->listenAddress = kLoopback;
+      lobbyManager->broadcastAddress = kLoopback;
+    }
+    lobbyManager->StartClient();
+  } else {
+    eng::log::Error("MainMenu: the scene has no LobbyManager; games nearby are not listed");
+  }
+  if (auto* runner = GetScene().Runner(); runner && !quitHooked_) {
+    runner->OnQuit.Subscribe([this] { StopListening(); }, this);
+    quitHooked_ = true;
+  }
+
+  SetShown(Menu, true);
+  for (eng::ui::Element* p : {PlayMenu, PlayTogetherMenu, LobbyMenu, OptionsMenu, SkinsShop})
+    SetShown(p, false);
+  FocusOn(Menu);
+  if (TankSkin) TankSkin->Object().SetActive(false);
+  SetShown(lobbyItemTemplate, false);
+
+  if (MapListMenu) {
+    MapListMenu->ClearOptions();
+    MapListMenu->AddOptions(GameData::dm_levelNames);
+  }
+  if (GameTimeMenu && GameTimeMenu->Options().empty()) {
+    for (int minutes = 1; minutes <= 10; ++minutes)
+      GameTimeMenu->AddOption(std::to_string(minutes) + " " + Localization::GetText("minutes"));
+    GameTimeMenu->SetValueWithoutNotify(2);
+  }
+
+  GameData::LoadProgress();
+  UpdateLevelMenu();
+  GameData::LoadSettings();
+  UpdateTexts();
+  if (GameModeMenu) OnChangeGameMode(GameModeMenu->Value());
+}
+
+void MainMenu::OnDestroy() {
+  StopListening();
+  if (auto* runner = GetScene().Runner(); runner && quitHooked_)
+    runner->OnQuit.UnsubscribeAll(this);
+}
+
+void MainMenu::StopListening() {
+  LobbyManager* lobby = lobbyRef_.Get();
+  lobbyManager = nullptr;
+  lobbyRef_ = {};
+  if (!lobby) return;
+  lobby->OnLobbyUpdate.UnsubscribeAll(this);
+  lobby->Stop();
+}
+
+void MainMenu::LoadLevelScene() {
+  DetachCamera();
+  if (auto* runner = GetScene().Runner()) runner->LoadScene(kLevelScene);
+}
+
+// --- panels ------------------------------------------------------------------------------------
+
+eng::ui::Element* MainMenu::ShownPanel() const {
+  for (eng::ui::Element* p : {Menu, PlayMenu, PlayTogetherMenu, LobbyMenu, OptionsMenu, SkinsShop})
+    if (p && p->ActiveSelf()) return p;
+  return nullptr;
+}
+
+void MainMenu::ShowPanel(eng::ui::Element* panel, bool previewTank, bool coinLabel) {
+  for (eng::ui::Element* p : {Menu, PlayMenu, PlayTogetherMenu, LobbyMenu, OptionsMenu, SkinsShop})
+    SetShown(p, p == panel);
+  if (TankSkin) TankSkin->Object().SetActive(previewTank);
+  SetShown(CoinCountLabel, coinLabel);
+  FocusOn(panel);
+}
+
+void MainMenu::FocusOn(eng::ui::Element* panel) {
+  auto* canvas = GetScene().System<eng::ui::Canvas>();
+  if (!canvas) return;
+  eng::ui::FocusNavigator::ScopeOptions options;
+  if (panel != Menu) options.back = [this] { OnBackClick(); };
+  canvas->Navigator().SetScope(panel, std::move(options));
+}
+
+void MainMenu::OnPlayClick() {
+  ShowPanel(PlayMenu, false, false);
+}
+
+void MainMenu::OnPlayTogetherClick() {
+  ShowPanel(PlayTogetherMenu, false, false);
+  // The list shown is the one heard so far; later updates rebuild it.
+  if (lobbyManager) OnLobbyUpdate(lobbyManager->lobbyList());
+}
+
+void MainMenu::OnLobbyMenuClick() {
+  ShowPanel(LobbyMenu, false, false);
+}
+
+void MainMenu::OnOptionsClick() {
+  ShowPanel(OptionsMenu, false, false);
+}
+
+void MainMenu::OnExitClick() {
+  StopListening();
+  if (auto* runner = GetScene().Runner()) runner->Quit();
+}
+
+void MainMenu::OnBackClick() {
+  DetachCamera();
+  ShowPanel(Menu, false, true);
+  GameData::SaveSettings();
+}
+
+void MainMenu::DetachCamera() {
+  if (!TankSkin) return;
+  for (eng::SceneObject* child : TankSkin->Object().Children())
+    if (child->Get<eng::Camera>()) {
+      child->SetParent(nullptr);
+      return;
+    }
+}
+
+// --- texts -------------------------------------------------------------------------------------
+
+void MainMenu::UpdateTexts() {
+  SetLabel(CoinCountLabel, std::to_string(GameData::coinCount));
+  if (VolumeSlider) VolumeSlider->SetValueWithoutNotify(GameData::volume);
+  if (MusicSlider) MusicSlider->SetValueWithoutNotify(GameData::musicVolume);
+  SetLabel(ScoresToggle, Localization::GetText(GameData::hideInterface ? "on" : "off"));
+  SetLabel(VibrationToggle, Localization::GetText(GameData::vibrateOnTouch ? "on" : "off"));
+  SetLabel(PositionToggle, Localization::GetText(GameData::isRightHand ? "right" : "left"));
+  if (NicknameInput) NicknameInput->SetTextWithoutNotify(GameData::nickname);
+  SetLabel(ControlType, Localization::GetText(GameData::controlType == 0   ? "stick"
+                                              : GameData::controlType == 1 ? "dpad"
+                                                                           : "buttons"));
+  if (LanguageLabel) {
+    const auto choice = Localization::LanguageOverride();
+    SetLabel(LanguageLabel,
+             Localization::GetText(!choice                              ? "system"
+                                   : *choice == SystemLanguage::Russian ? "russian"
+                                                                        : "english"));
+  }
+  const int lastPage = (GameData::maxLevel - 1) / 10;
+  if (PrevPage) PrevPage->SetInteractable(currentPage > 0);
+  if (NextPage) NextPage->SetInteractable(currentPage < lastPage);
+}
+
+void MainMenu::RetranslateLabels() {
+  for (const Original& o : originals_)
+    if (auto* label = dynamic_cast<eng::ui::Text*>(o.label.Get())) {
+      label->SetText(o.text);
+      Localization::UpdateText(*label);
+    }
+  if (GameTimeMenu) {
+    const int chosen = GameTimeMenu->Value();
+    GameTimeMenu->ClearOptions();
+    for (int minutes = 1; minutes <= 10; ++minutes)
+      GameTimeMenu->AddOption(std::to_string(minutes) + " " + Localization::GetText("minutes"));
+    GameTimeMenu->SetValueWithoutNotify(chosen);
+  }
+  UpdateTexts();
+  UpdateLevelMenu();
+  if (SkinsShop && SkinsShop->ActiveSelf()) UpdateSkins();
+}
+
+// --- options -----------------------------------------------------------------------------------
+
+void MainMenu::OnVolumeChanged(float value) {
+  GameData::volume = value;
+}
+
+void MainMenu::OnMusicVolumeChanged(float value) {
+  GameData::musicVolume = value;
+}
+
+void MainMenu::OnControlTypeChange() {
+  GameData::controlType = GameData::controlType + 1 > 2 ? 0 : GameData::controlType + 1;
+  UpdateTexts();
+}
+
+void MainMenu::OnHandChange() {
+  GameData::isRightHand = !GameData::isRightHand;
+  UpdateTexts();
+}
+
+void MainMenu::OnScoresToggle() {
+  GameData::hideInterface = !GameData::hideInterface;
+  UpdateTexts();
+}
+
+void MainMenu::OnVibrationToggle() {
+  GameData::vibrateOnTouch = !GameData::vibrateOnTouch;
+  UpdateTexts();
+}
+
+void MainMenu::OnLanguageChange() {
+  const auto choice = Localization::LanguageOverride();
+  if (!choice)
+    Localization::SetLanguageOverride(SystemLanguage::English);
+  else if (*choice == SystemLanguage::English)
+    Localization::SetLanguageOverride(SystemLanguage::Russian);
+  else
+    Localization::SetLanguageOverride(std::nullopt);
+  LanguageChoice::Save();
+  RetranslateLabels();
+}
+
+void MainMenu::OnNicknameEdit(const std::string& nickname) {
+  GameData::nickname = CleanNickname(nickname);
+  if (NicknameInput) NicknameInput->SetTextWithoutNotify(GameData::nickname);
+}
+
+// --- level pages -------------------------------------------------------------------------------
+
+void MainMenu::UpdateLevelMenu() {
+  for (int k = 0; k < 10; ++k) {
+    eng::ui::Text* label = Level[k];
+    if (!label) continue;
+    const int n = 10 * currentPage + k + 1;
+    auto* button = dynamic_cast<eng::ui::Button*>(label->Parent());
+    if (n > GameData::maxLevel) {
+      label->SetText("");
+      if (button) button->SetInteractable(false);
+    } else {
+      label->SetText(std::to_string(n));
+      if (button) button->SetInteractable(GameData::lastLevel >= n);
+    }
+  }
+}
+
+void MainMenu::OnNextPageClick() {
+  if (currentPage >= (GameData::maxLevel - 1) / 10) return;
+  ++currentPage;
+  UpdateLevelMenu();
+  UpdateTexts();
+}
+
+void MainMenu::OnPrevPageClick() {
+  if (currentPage <= 0) return;
+  --currentPage;
+  UpdateLevelMenu();
+  UpdateTexts();
+}
+
+void MainMenu::OnChoiseLevel(int level) {
+  StopListening();
+  GameData::gamemode = GameData::GameMode::SINGLE;
+  GameData::isMultiplayer = false;
+  GameData::isHost = false;
+  GameData::currentLevel = std::min(level + 10 * currentPage, GameData::maxLevel);
+  LoadLevelScene();
+}
+
+// --- creating a multiplayer game ---------------------------------------------------------------
+
+void MainMenu::OnChangeGameMode(int option) {
+  bool cooperative = false;
+  if (GameModeMenu) {
+    const auto& options = GameModeMenu->Options();
+    cooperative = option >= 0 && option < static_cast<int>(options.size()) &&
+                  options[static_cast<std::size_t>(option)] == kCooperativeOption;
+  }
+  GameData::gamemode =
+      cooperative ? GameData::GameMode::COOPERATIVE : GameData::GameMode::DEATHMATCH;
+  for (eng::ui::Element* e : {MapListLabel, static_cast<eng::ui::Element*>(MapListMenu),
+                              GameTimeLabel, static_cast<eng::ui::Element*>(GameTimeMenu)})
+    SetShown(e, !cooperative);
+}
+
+void MainMenu::OnStartLobbyClick() {
+  if (GameData::gamemode == GameData::GameMode::DEATHMATCH) {
+    // A deathmatch needs a map: with none listed there is nothing to host.
+    const std::string map = MapListMenu ? MapListMenu->ValueText() : std::string();
+    if (map.empty()) {
+      eng::log::Error("MainMenu: no deathmatch map to host (Levels/LevelList is empty)");
+      return;
+    }
+    GameData::mp_currentLevel = map;
+  } else {
+    GameData::gamemode = GameData::GameMode::COOPERATIVE;
+    GameData::mp_currentLevel = kCooperativeLevel;
+    GameData::currentLevel = 0;
+  }
+  StopListening();
+  GameData::dm_gameTime = static_cast<float>(((GameTimeMenu ? GameTimeMenu->Value() : 0) + 1) * 60);
+  GameData::isMultiplayer = true;
+  GameData::isHost = true;
+  LoadLevelScene();
+}
+
+// --- every frame -------------------------------------------------------------------------------
+
+void MainMenu::OnFrame() {
+  const float dt = GetScene().GetTime().deltaTime;
+  // Without a store page to open, the rate answer could do nothing: no prompt then.
+  if (GameData::gameTime > dialogShowTime && !wasDialogShown && GameData::showRateUsDialog &&
+      !GameData::storeUrl.empty()) {
+    dialogTimer += dt;
+    if (dialogTimer > dialogShowDelay) {
+      ShowRateUsDialog();
+      dialogTimer = 0;
+    }
+  }
+  if (TankSkin) {
+    eng::SceneObject& tank = TankSkin->Object();
+    eng::Vec3 p = tank.Position();
+    p.y += tankSpeed * dt;
+    tank.SetPosition(p);
+  }
+}
+
+void MainMenu::ShowRateUsDialog() {
+  wasDialogShown = true;
+  auto* platform = GetScene().Service<eng::Platform>();
+  if (!platform) return;
+  NativeDialog::Show(
+      GetScene(), Localization::GetText("rateUsTitle"), Localization::GetText("rateUsMessage"),
+      Localization::GetText("rateUsOk"),
+      [platform, url = GameData::storeUrl] { RateGame(*platform, url); },
+      Localization::GetText("rateUsNever"),
+      [] {
+        GameData::showRateUsDialog = false;
+        GameData::SaveSettings();
+      },
+      Localization::GetText("rateUsLater"), [] {});
+}
+
+}  // namespace game

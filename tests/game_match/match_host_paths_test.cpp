@@ -1,0 +1,203 @@
+// What the host decides for every player of a match, seen with a host and a client in one
+// process playing honestly: lava's grace (counted where the death is decided), the points of a
+// kill by a bullet (deathmatch 1, co-operative 100, none when an extra life takes the hit), the
+// 100 points of an explosion's creator, and the refusal of a hit that the host sees far away.
+#include "engine/core/log.h"
+#include "engine/physics/body.h"
+#include "game/actors/bullet.h"
+#include "game/actors/enemy_controller.h"
+#include "game/actors/tank_controller.h"
+#include "match_fixture.h"
+
+namespace game::match_test {
+namespace {
+
+using PowerUp = TankController::PowerUp;
+
+class HostPaths : public MatchTest {
+ protected:
+  // A deathmatch on the arena with the host and one client playing, neither invulnerable.
+  void StartDeathmatch() {
+    StartHost();
+    Join();
+    host->Game().StartGame();
+    ASSERT_TRUE(PumpUntil([&] { return clients[0]->Game().mp_isGameStarted(); }));
+    Pump(10);
+    MakeVulnerable();
+  }
+  void MakeVulnerable() {
+    for (Peer* p : {host.get(), clients[0].get()}) p->Me()->tank->EndInvulnerability();
+    ASSERT_TRUE(PumpUntil([&] {
+      return !Tank(*host, 0).mp_isInvulnerable.Value() &&
+             !Tank(*host, clients[0]->Id()).mp_isInvulnerable.Value() &&
+             !Tank(*clients[0], 0).mp_isInvulnerable.Value();
+    }));
+  }
+  // `peer`'s copy of the tank of `client`.
+  static TankController& Tank(const Peer& peer, std::uint64_t client) {
+    return *peer.PlayerOf(client)->tank;
+  }
+  // The owner puts its tank at `at`, facing `degrees`, standing still.
+  static void Put(const Peer& owner, eng::Vec2 at, float degrees) {
+    TankController& t = *owner.Me()->tank;
+    t.Object().SetPosition(eng::Vec3(at, 0));
+    t.Object().SetRotation(degrees);
+    if (t.body) {
+      t.body->SetVelocity({0, 0});
+      t.body->SetRotation(degrees);
+    }
+  }
+  int Score(std::uint64_t client) const { return host->PlayerOf(client)->mp_score.Value(); }
+};
+
+// The arena's lava pool covers cells 8..11 x 6..7; every player's tank gets the same grace.
+TEST_F(HostPaths, EveryPlayersTankHasOneSecondOfGraceInLava) {
+  StartDeathmatch();
+  Peer& h = *host;
+  Peer& c = *clients[0];
+  const float grace = Tank(h, 0).lavaDeadDelay;
+  for (Peer* owner : {&c, &h}) {
+    SCOPED_TRACE(owner == &h ? "the host's tank" : "the client's tank");
+    TankController& decided = Tank(h, owner->Id());
+    ASSERT_TRUE(decided.isAlive);
+    Pump(90);  // well out of lava first
+    Put(*owner, {10.0f, 7.0f}, 0);
+    ASSERT_TRUE(PumpUntil([&] { return decided.isInLava; }, 300));
+    int frames = 0;
+    while (decided.isAlive && frames < 300) {
+      Put(*owner, {10.0f, 7.0f}, 0);
+      Pump();
+      ++frames;
+    }
+    EXPECT_FALSE(decided.isAlive);
+    EXPECT_NEAR(static_cast<float>(frames) / 60.0f, grace, 0.1f);
+    // Back in play, out of the lava, for the next case.
+    Put(*owner, {3.5f, 1.5f}, 0);
+    owner->Me()->tank->Respawn();
+    ASSERT_TRUE(PumpUntil([&] { return decided.isAlive; }));
+    Pump(10);
+    Put(*owner, {3.5f, 1.5f}, 0);
+    MakeVulnerable();
+  }
+}
+
+// The client shoots the host's tank from three units away along the arena's bottom row.
+TEST_F(HostPaths, ABulletKillScoresOneInADeathmatchAndNothingWhenAnExtraLifeTakesIt) {
+  StartDeathmatch();
+  Peer& h = *host;
+  Peer& c = *clients[0];
+  for (const bool extraLife : {true, false}) {
+    SCOPED_TRACE(extraLife ? "with an extra life" : "a kill");
+    TankController& target = Tank(h, 0);
+    if (extraLife) {
+      target.AddPowerUp(PowerUp::HEALTH, 1);
+      ASSERT_TRUE(PumpUntil([&] { return Tank(c, 0).HavePowerUp(PowerUp::HEALTH); }));
+    }
+    Put(h, {6.5f, 1.5f}, 0);
+    Put(c, {3.5f, 1.5f}, -90);
+    Pump(90);  // past the shooter's reload, as the host counts it
+    const int before = Score(c.Id());
+    c.Me()->tank->Shoot();
+    ASSERT_TRUE(PumpUntil(
+        [&] { return extraLife ? !target.HavePowerUp(PowerUp::HEALTH) : !target.isAlive; }, 300));
+    Pump(20);
+    if (extraLife) {
+      EXPECT_TRUE(target.isAlive);
+      EXPECT_FALSE(target.HavePowerUp(PowerUp::HEALTH)) << "the extra life took the hit";
+      EXPECT_EQ(Score(c.Id()), before);
+    } else {
+      EXPECT_FALSE(target.isAlive);
+      EXPECT_EQ(Score(c.Id()), before + 1);
+      ASSERT_TRUE(PumpUntil([&] { return c.Me()->mp_score.Value() == before + 1; }));
+    }
+  }
+}
+
+TEST_F(HostPaths, AnExplosionKillGivesItsCreatorAHundredPoints) {
+  StartDeathmatch();
+  Peer& h = *host;
+  Peer& c = *clients[0];
+  Tank(h, c.Id()).AddPowerUp(PowerUp::BOMBS, 1);
+  ASSERT_TRUE(PumpUntil([&] { return c.Me()->tank->HavePowerUp(PowerUp::BOMBS); }));
+  Put(h, {6.5f, 1.5f}, 0);
+  Put(c, {2.5f, 1.5f}, -90);
+  Pump(20);
+  const int before = Score(c.Id());
+  c.Me()->tank->Shoot();
+  ASSERT_TRUE(PumpUntil([&] { return !Tank(h, 0).isAlive; }, 300));
+  Pump(10);
+  EXPECT_TRUE(Tank(h, c.Id()).isAlive) << "the explosion spares its creator";
+  EXPECT_EQ(Score(c.Id()), before + 100);
+}
+
+// The host moved its tank away just before the client's bullet reached it on the client's
+// screen: the client's claim arrives, but the host sees the bullet far from the tank.
+TEST_F(HostPaths, AHitThatTheHostSeesFarFromTheBulletIsRefused) {
+  StartDeathmatch();
+  Peer& h = *host;
+  Peer& c = *clients[0];
+  Put(h, {8.5f, 1.5f}, 0);
+  Put(c, {2.5f, 1.5f}, -90);
+  Pump(20);
+  const int before = Score(c.Id());
+  c.Me()->tank->Shoot();
+  ASSERT_TRUE(PumpUntil([&] { return !c.Scene().FindAll<Bullet>().empty(); }));
+  Put(h, {16.5f, 11.5f}, 0);  // the client does not hear of it before the bullet lands
+  TankController& seen = Tank(c, 0);
+  eng::LogCapture log;
+  for (int i = 0; i < 120 && !c.Scene().FindAll<Bullet>().empty(); ++i) {
+    clock += 1 / 60.0;
+    c.Frame();
+  }
+  ASSERT_LT(eng::Distance(seen.Object().Position().xy(), eng::Vec2{8.5f, 1.5f}), 0.5f)
+      << "the client still saw the host's tank where it was";
+  ASSERT_TRUE(PumpUntil(
+      [&] { return log.Contains("a hit on a tank far from the bullet was refused"); }, 300));
+  Pump(10);
+  EXPECT_TRUE(Tank(h, 0).isAlive);
+  EXPECT_EQ(Score(c.Id()), before);
+}
+
+// A co-operative kill: the client shoots an enemy that the host's spawn point made.
+class CooperativeHostPaths : public CooperativeMatchTest {};
+
+TEST_F(CooperativeHostPaths, ABulletKillOfAnEnemyScoresAHundred) {
+  Peer& h = StartHost();
+  Peer& c = Join();
+  h.Game().StartGame();
+  ASSERT_TRUE(PumpUntil([&] { return c.CurrentMenu() == Menu::LOADING; }));
+  const std::string rows =
+      R"("WWWWWWWWWWWW","WEEEEEEEEEEW","WEEEEEEEEEEW","WEEEEEEEEEEW","WWWWWWWWWWWW")";
+  const std::string level =
+      R"({"size":{"x":12,"y":5},"offset":{"x":0,"y":0,"z":0},"tiles":[)" + rows +
+      R"(],"entities":[)"
+      R"({"tag":"Respawn","position":{"x":1.5,"y":3.5,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1},"data":"Player;False;0;1;True;False;True;True;0"},)"
+      R"({"tag":"Respawn","position":{"x":1.5,"y":1.5,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1},"data":"Player;False;0;1;True;False;True;True;1"},)"
+      R"({"tag":"Respawn","position":{"x":6.5,"y":1.5,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1},"data":"Enemy;True;0;1;False;False;False;False;0"}]})";
+  ASSERT_TRUE(h.Level().LoadFromString(level));
+  h.Game().OnLevelGenerationComplete();
+  ASSERT_TRUE(PumpUntil([&] { return c.Game().mp_isGameStarted(); }));
+  ASSERT_TRUE(PumpUntil([&] {
+    return !h.Scene().FindAll<EnemyController>().empty() &&
+           !c.Scene().FindAllWithTag("Enemy").empty();
+  }));
+  EnemyController& enemy = *h.Scene().FindAll<EnemyController>().front();
+  enemy.SetEnabled(false);  // a target, not a fighter
+  TankController& target = *enemy.Get<TankController>();
+  target.Object().SetPosition({6.5f, 1.5f, 0});
+  c.Me()->tank->EndInvulnerability();
+  Pump(20);
+  TankController& mine = *c.Me()->tank;
+  mine.Object().SetPosition({3.5f, 1.5f, 0});
+  mine.Object().SetRotation(-90);
+  if (mine.body) mine.body->SetRotation(-90);
+  Pump(20);
+  const int before = h.PlayerOf(c.Id())->mp_score.Value();
+  mine.Shoot();
+  ASSERT_TRUE(PumpUntil([&] { return !target.isAlive; }, 300));
+  Pump(10);
+  EXPECT_EQ(h.PlayerOf(c.Id())->mp_score.Value(), before + 100);
+}
+
+}  // namespace
+}  // namespace game::match_test
