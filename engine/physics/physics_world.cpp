@@ -67,7 +67,13 @@ void PhysicsWorld::Sync() {
   DestroyRetiredBodies();
   OnSync.Raise();
   BuildPendingBodies();
-  SyncMoved();
+  if (syncEverything) {
+    SyncColliders();
+    SyncBodies(0);
+    scene_.ClearMoved();
+  } else {
+    SyncMoved();
+  }
 }
 
 void PhysicsWorld::SyncMoved() {

@@ -106,6 +106,9 @@ class PhysicsWorld : public SceneSystem {
   void Sync();
   // Raised by Sync: tile maps rebuild their wall shapes here when they changed.
   Event<> OnSync;
+  // A query's sync walks every body and collider instead of the moved objects alone (tests
+  // compare the two).
+  bool syncEverything = false;
 
   std::uint64_t StepCount() const { return steps_; }
   b2World& Native() {
