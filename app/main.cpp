@@ -10,6 +10,9 @@
 #include "app/scaled_clock.h"
 #if TANKS_HAS_GAME
 #include "app/soak_report.h"
+#include "game/base/application.h"
+#include "game/support/game_art.h"
+#include "game/support/sound_recipes.h"
 #endif
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -59,6 +62,11 @@ int main(int argc, char** argv) {
   if (!options.report.empty()) report.emplace();
 #endif
 
+#if TANKS_HAS_GAME
+  // The game's pictures and sounds, before the window and the audio service are made.
+  game::RegisterGameArt();
+  game::RegisterGameSounds();
+#endif
   eng::Services services;
   eng::Random random(options.seedGiven ? options.seed : std::random_device{}());
   services.Set(&random);
@@ -67,7 +75,7 @@ int main(int argc, char** argv) {
   services.Set(&resources);
 #endif
 #if TANKS_HAS_STORE
-  eng::SettingsStore store(options.dataDir);
+  eng::SettingsStore store(options.dataDir, game::kApplicationFolder);
   services.Set(&store);
 #endif
 #if TANKS_HAS_INPUT

@@ -24,8 +24,10 @@
 #include "game/scenes/actor_templates.h"
 #include "game/scenes/level_interface.h"
 #include "game/scenes/overview_camera.h"
+#include "game/support/game_art.h"
 #include "game/support/pool_object.h"
 #include "game/support/pool_setup.h"
+#include "game/support/sound_recipes.h"
 #if TANKS_HAS_TILEMAP_RENDERER
 #include "engine/render/camera.h"
 #include "engine/render/floor_renderer.h"
@@ -58,8 +60,10 @@ void RegisterEntityTemplates(eng::TemplateSet& t, LevelManager& level) {
 void AddViewing([[maybe_unused]] eng::Scene& scene, [[maybe_unused]] eng::SceneObject& grid,
                 [[maybe_unused]] GameManager* manager) {
 #if TANKS_HAS_TILEMAP_RENDERER
-  grid.Add<eng::TilemapRenderer>();
-  scene.CreateObject("Floor").Add<eng::FloorRenderer>().coveredBy = grid.GetRef();
+  grid.Add<eng::TilemapRenderer>().wallFace = Picture::WallBlock;
+  auto& floor = scene.CreateObject("Floor").Add<eng::FloorRenderer>();
+  floor.shape = Picture::Floor;
+  floor.coveredBy = grid.GetRef();
   eng::SceneObject& camera = scene.CreateObject("LoadingCamera");
   camera.SetPosition(eng::Vec3{0, 0, -10});
   auto& cam = camera.Add<eng::Camera>();
@@ -95,6 +99,8 @@ void AddNetwork(eng::Scene& scene, const LevelSceneOptions& options, GameManager
 }  // namespace
 
 void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
+  RegisterGameArt();
+  RegisterGameSounds();
   // Walls collide: the scene needs its physics world before the tile map is made. The app's
   // scene set-up usually brings one; a scene made by hand gets it here.
   if (!eng::PhysicsWorld::Of(scene)) scene.AddSystem<eng::PhysicsWorld>(scene);
