@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build play test test-main test-asan fuzz bench clean
+.PHONY: all setup configure build play test test-main test-asan fuzz bench lint clean
 
 all: build
 
@@ -28,5 +28,8 @@ fuzz: setup
 bench: build
 	@bash scripts/bench.sh
 
+lint: configure
+	@bash scripts/lint.sh
+
 clean:
-	rm -rf build build-asan build-san build-fuzz
+	rm -rf build build-asan build-san build-fuzz build-lint

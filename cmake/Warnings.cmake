@@ -1,7 +1,12 @@
-# Warnings for our own targets only; third-party headers come in as SYSTEM.
+# Warnings for our own targets only; third-party headers come in as SYSTEM. CI builds (make test
+# with CI=true) turn them into errors.
+option(TANKS_WERROR "Treat warnings as errors" OFF)
 function(tanks_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                             -Wold-style-cast -Woverloaded-virtual)
+  if(TANKS_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 false positives around coroutines, std::variant and inlined string concatenation.
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-dangling-pointer

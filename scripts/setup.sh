@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config make git
-  clang lld libclang-rt-14-dev
+  clang lld libclang-rt-14-dev clang-format clang-tidy
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev libenet-dev nlohmann-json3-dev libasio-dev libmimalloc-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

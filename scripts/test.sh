@@ -9,11 +9,16 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 phase() { echo "== $1 ($(date +%T), ${SECONDS}s)"; }
 
-phase "layers"
+# CI builds treat warnings as errors.
+werror=OFF
+if [ "${CI:-}" = true ]; then werror=ON; fi
+
+phase "layers and formatting"
 bash scripts/check_layers.sh
+bash scripts/check_format.sh
 
 phase "build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTANKS_WERROR=$werror >/dev/null
 cmake --build build -j "$jobs"
 
 phase "build with sanitizers"
@@ -22,7 +27,7 @@ phase "build with sanitizers"
 # Line tables are enough for the sanitizers' stack traces and much cheaper than full debug info.
 CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-  -DTANKS_SANITIZE=ON -DTANKS_FUZZ=ON -DTANKS_BENCH=OFF >/dev/null
+  -DTANKS_SANITIZE=ON -DTANKS_FUZZ=ON -DTANKS_BENCH=OFF -DTANKS_WERROR=$werror >/dev/null
 cmake --build build-san -j "$jobs"
 
 phase "tests"

@@ -3,6 +3,8 @@
 // which turns null the moment the target is destroyed (also by destroy-at-once).
 #include <memory>
 
+#include "engine/core/assert.h"
+
 namespace eng {
 
 // Shared by a target and its Refs; the target resets it when it goes.
@@ -24,8 +26,14 @@ class Ref {
   Ref(const Ref<U>& other) : target_(other.target_), token_(other.token_) {}
 
   T* Get() const { return target_ && token_ && token_->alive ? target_ : nullptr; }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  T* operator->() const {
+    ENG_ASSERT(Get(), "a Ref is used only while its target lives");
+    return Get();
+  }
+  T& operator*() const {
+    ENG_ASSERT(Get(), "a Ref is used only while its target lives");
+    return *Get();
+  }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& o) const { return Get() == o.Get(); }
   bool operator==(const T* p) const { return Get() == p; }

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/math/angles.h"
@@ -53,6 +54,7 @@ b2Body* Body::EnsureCreated() {
   def.allowSleep = sleepingAllowed_;
   def.enabled = false;  // OnEnable turns it on
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  ENG_ASSERT(!world_->world_->IsLocked(), "bodies are made between steps, not inside one");
   body_ = world_->world_->CreateBody(&def);
   seenVersion_ = o.TransformVersion();
   return body_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_cast.h"
@@ -51,6 +52,7 @@ void PhysicsWorld::FixedStep(float dt) {
   SyncColliders();
   SyncBodies(dt);
   scene_.ClearMoved();  // all seen
+  ENG_ASSERT(!world_->IsLocked(), "one step at a time: a step never starts inside another");
   world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
   ++steps_;
   // The poses written back are no moves to sync.
@@ -273,10 +275,12 @@ b2Body* PhysicsWorld::CreateStaticBody(Vec2 position, float degrees) {
   def.type = b2_staticBody;
   def.position.Set(position.x, position.y);
   def.angle = degrees * kDegToRad;
+  ENG_ASSERT(!world_->IsLocked(), "bodies are made between steps, not inside one");
   return world_->CreateBody(&def);
 }
 
 void PhysicsWorld::DestroyBody(b2Body* body) {
+  ENG_ASSERT(!body || !world_->IsLocked(), "bodies are destroyed between steps, not inside one");
   if (body) world_->DestroyBody(body);
 }
 

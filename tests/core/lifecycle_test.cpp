@@ -129,3 +129,16 @@ TEST(Lifecycle, DeactivatingAParentDisablesChildren) {
   parent.SetActive(true);
   EXPECT_EQ(j, (Journal{"c.disable", "c.enable"}));
 }
+
+#ifndef NDEBUG
+namespace {
+TEST(LifecycleDeathTest, UsingARefWhoseTargetIsGoneStopsADebugBuild) {
+  auto token = eng::MakeLifeToken();
+  int target = 1;
+  eng::Ref<int> ref(&target, token);
+  EXPECT_EQ(*ref, 1);
+  token->alive = false;
+  EXPECT_DEATH(static_cast<void>(*ref), "engine invariant broken");
+}
+}  // namespace
+#endif

@@ -98,7 +98,7 @@ TEST_F(LobbyScene, AHostIsHeardByAListenerWithItsFieldsOnTheMainThread) {
 TEST_F(LobbyScene, HeardLobbiesAreLoggedOnceInOneCleanLine) {
   LobbyManager& listener = Listener();
   ASSERT_TRUE(listener.StartClient());
-  eng::LogCapture log;
+  eng::LogCapture heard;
   Sender sender;
   for (int i = 0; i < 50; ++i) ASSERT_TRUE(sender.Send("7;20001;Evil\nerror: forged;a", port));
   for (int i = 0; i < 200; ++i)
@@ -106,12 +106,12 @@ TEST_F(LobbyScene, HeardLobbiesAreLoggedOnceInOneCleanLine) {
   ASSERT_TRUE(FramesUntil([&] { return listener.lobbyList().size() >= 60; }));
   Frame(0.1f);
   std::size_t evil = 0;
-  for (const eng::LogLine& l : log.Lines()) {
+  for (const eng::LogLine& l : heard.Lines()) {
     EXPECT_EQ(l.text.find('\n'), std::string::npos) << l.text;
     if (l.text.find("Evil") != std::string::npos) ++evil;
   }
   EXPECT_EQ(evil, 1u);
-  EXPECT_LE(log.Lines().size(), 20u);
+  EXPECT_LE(heard.Lines().size(), 20u);
 }
 
 TEST_F(LobbyScene, ASilentLobbyIsDroppedOnTheFirstFramePastTheDurationAndReturnsLast) {
