@@ -52,7 +52,7 @@ void BM_Grid(benchmark::State& state, std::int32_t side, bool literal) {
   std::vector<Vector2Int> path;
   for (auto _ : state) {
     if (literal)
-      game::nav::FindGridPathLiteral(grid, size, a, b, path);
+      game::nav::FindGridPathByWaves(grid, size, a, b, path);
     else
       search.Find(grid, size, a, b, path);
     benchmark::DoNotOptimize(path.data());
@@ -159,7 +159,7 @@ void BM_GraphLattice(benchmark::State& state, bool literal) {
   const auto end = static_cast<std::int32_t>(graph.mesh->points.size()) - 1;
   std::vector<std::int32_t> path;
   for (auto _ : state) {
-    path = literal ? game::nav::FindGraphPathLiteral(*graph.mesh, 0, end)
+    path = literal ? game::nav::FindGraphPathByEnumeration(*graph.mesh, 0, end)
                    : game::nav::FindGraphPath(*graph.mesh, 0, end);
     benchmark::DoNotOptimize(path.data());
   }

@@ -6,14 +6,14 @@
 
 #include "engine/core/log.h"
 #include "engine/render/art.h"
-#include "engine/render/canvas.h"
+#include "engine/render/pixel_canvas.h"
 
 namespace eng {
 
 using art::Box;
-using art::Canvas;
 using art::Circle;
 using art::Grey;
+using art::PixelCanvas;
 using art::Rgba;
 
 namespace {
@@ -81,7 +81,7 @@ ArtImage DrawArt(SpriteShape shape, int height, float aspect) {
     shape = SpriteShape::Rect;  // nobody registered it
   }
   const int w = std::max(2, static_cast<int>(std::lround(static_cast<float>(h) * aspect)));
-  Canvas base(w, h), detail(w, h);
+  PixelCanvas base(w, h), detail(w, h);
   bool hasDetail = true;
   ArtImage img;
   switch (shape) {

@@ -167,7 +167,8 @@ void FloorRenderer::Draw(DrawContext& ctx) {
   if (art.frames.empty()) return;
   SDL_Texture* tex = art.frames[0];
   ++ctx.drawCalls;
-  if (literal || bounded || step > 1 || color.a < 1 || !SDL_RenderTargetSupported(ctx.renderer)) {
+  if (cellByCell || bounded || step > 1 || color.a < 1 ||
+      !SDL_RenderTargetSupported(ctx.renderer)) {
     DrawCells(ctx, tex, x0, x1, y0, y1, step, {0, 0}, nullptr);
     return;
   }

@@ -8,7 +8,7 @@
 // pixels), and copied each frame: the same pixels for a fraction of the cost of drawing each
 // cell. Cells under an opaque wall face of `coveredBy`'s tile map (drawn over them by its tile
 // map renderer) are left out. Bounded or see-through floors, and far zooms, are drawn cell by
-// cell, as is everything with `literal` set.
+// cell, as is everything with `cellByCell` set.
 #include <SDL.h>
 
 #include <cstdint>
@@ -39,7 +39,7 @@ class FloorRenderer : public Renderable {
   Vec2 min{0, 0}, max{0, 0};
   // The object whose tile map's walls cover the floor (see above); none: no cell is left out.
   Ref<SceneObject> coveredBy;
-  bool literal = false;
+  bool cellByCell = false;
 
   void Draw(DrawContext& ctx) override;
   // Pieces drawn since the floor was made (tests check that still frames draw none).

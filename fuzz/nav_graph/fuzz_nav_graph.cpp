@@ -63,7 +63,7 @@ void CheckSearches(game::NavMesh& graph, game::NavMesh& copy, std::size_t size) 
   for (const auto& [s, e] : pairs) {
     const auto path = game::nav::FindGraphPath(graph, s, e);
     if (!FollowsConnections(graph, path, s, e)) __builtin_trap();
-    if (listable && game::nav::FindGraphPathLiteral(copy, s, e) != path) __builtin_trap();
+    if (listable && game::nav::FindGraphPathByEnumeration(copy, s, e) != path) __builtin_trap();
   }
 }
 

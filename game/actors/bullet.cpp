@@ -203,8 +203,8 @@ void Bullet::HitOnServerRun(std::uint64_t networkId) {
 
 eng::Vec2 Bullet::ChooseAim(const std::vector<AimCandidate>& tanks, eng::Vec2 flight,
                             float aimAngle, const std::function<bool(std::size_t)>& visible,
-                            bool literal) {
-  if (literal) {
+                            bool askEveryCandidate) {
+  if (askEveryCandidate) {
     // As written: every tank's ray, the smallest turn among the visible ones, then the limit.
     eng::Vec2 best;
     float bestAngle = 0;
@@ -220,7 +220,7 @@ eng::Vec2 Bullet::ChooseAim(const std::vector<AimCandidate>& tanks, eng::Vec2 fl
   }
   // The same choice with fewer rays: a tank at or beyond the limit can only be the best when no
   // visible tank turns less, and then there is no turn; among the others, in order of turn (ties
-  // in list order), the first visible one is the one the literal form keeps.
+  // in list order), the first visible one is the one asking every candidate keeps.
   std::vector<std::pair<float, std::size_t>> order;
   order.reserve(tanks.size());
   for (std::size_t i = 0; i < tanks.size(); ++i) {
@@ -230,7 +230,7 @@ eng::Vec2 Bullet::ChooseAim(const std::vector<AimCandidate>& tanks, eng::Vec2 fl
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& x, const auto& y) { return x.first < y.first; });
   for (const auto& [a, i] : order) {
-    // A zero offset counts as no direction at all, as in the literal form.
+    // A zero offset counts as no direction at all, as when every candidate is asked.
     if (tanks[i].offset.SqrLength() < 1e-10f) continue;
     if (visible(i)) return tanks[i].offset;
   }

@@ -80,12 +80,12 @@ class Bullet : public eng::NetworkedPart {
   };
   // The offset to turn to, or zero for none: the visible candidate needing the smallest turn
   // from `flight` (the first in list order on a tie), if that turn is under `aimAngle`.
-  // `literal` asks every candidate's visibility as the rule is written; otherwise only those
-  // under the limit are asked, smallest turn first, until one is visible: the same answer with
-  // far fewer ray casts (tests compare the two).
+  // `askEveryCandidate` asks every candidate's visibility as the rule is written; otherwise only
+  // those under the limit are asked, smallest turn first, until one is visible: the same answer
+  // with far fewer ray casts (tests compare the two).
   static eng::Vec2 ChooseAim(const std::vector<AimCandidate>& tanks, eng::Vec2 flight,
                              float aimAngle, const std::function<bool(std::size_t)>& visible,
-                             bool literal = false);
+                             bool askEveryCandidate = false);
 
   // Counters for tests and the benchmark: bullets ended and ricochets made, in this process.
   static inline std::uint64_t endedCount = 0;

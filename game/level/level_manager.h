@@ -11,7 +11,7 @@
 // make, whenever anyone can look: a load rebuilds at once, and pending rebuilds are flushed by a
 // scene system at the start of the frame (before physics) and after the after-every-frame calls
 // (before rendering). Code that edits and then reads props in the same pass calls
-// EnsureRefreshed(). `refreshAtOnce` turns the batching off (the literal rebuild after every
+// EnsureRefreshed(). `refreshAtOnce` turns the batching off (the rebuild after every
 // edit), which tests and benchmarks compare against.
 //
 // Failures: a malformed document stops the load where it is met, logs one line naming the source
@@ -120,7 +120,7 @@ class LevelManager : public eng::Behaviour {
   NetworkHooks network;
   // How the entity kinds read and write their records (the level scene registers them).
   EntityRecords records;
-  bool refreshAtOnce = false;  // the literal form: rebuild after every single edit
+  bool refreshAtOnce = false;  // rebuild after every single edit
   // Loads from text and bytes read plain documents straight into the level (LevelValues);
   // false sends every load through the full document, which tests compare against.
   bool directReading = true;

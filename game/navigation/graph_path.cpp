@@ -141,7 +141,8 @@ std::vector<std::int32_t> FindGraphPath(NavMesh& graph, std::int32_t s, std::int
   return path;
 }
 
-std::vector<std::int32_t> FindGraphPathLiteral(NavMesh& graph, std::int32_t s, std::int32_t e) {
+std::vector<std::int32_t> FindGraphPathByEnumeration(NavMesh& graph, std::int32_t s,
+                                                     std::int32_t e) {
   if (!Valid(graph, s) || !Valid(graph, e)) return {};
   std::vector<std::vector<std::int32_t>> paths{{s}};
   for (bool extended = true; extended;) {

@@ -1,12 +1,12 @@
 #pragma once
 // Path search over a level's navigation graph (NavMesh): the shortest loop-free path between two
 // points, its length the sum of the graph's remembered distances along it, added from the start
-// in float; on equal lengths the path that the literal enumeration lists first.
+// in float; on equal lengths the path that the enumeration lists first.
 //
-// The literal form lists every loop-free path from the start, pass by pass: each pass replaces
-// every unfinished path, in place, by its extensions in connection order. The list is therefore
-// in lexicographic order of the connections taken, the order of a depth-first walk. The fast form
-// finds the same path without listing them:
+// FindGraphPathByEnumeration lists every loop-free path from the start, pass by pass: each pass
+// replaces every unfinished path, in place, by its extensions in connection order. The list is
+// therefore in lexicographic order of the connections taken, the order of a depth-first walk. The
+// fast form finds the same path without listing them:
 //  - float addition is monotone and never makes a sum smaller, so a Dijkstra search that adds in
 //    float from the start finds the least length D exactly, and no path is shorter than D;
 //  - the chosen path is then the first path in depth-first order whose length is D. It walks down
@@ -39,8 +39,9 @@ std::int32_t EndPoint(const NavMesh& graph, eng::Vec2 target);
 // empty when no loop-free path joins them or an index names no point. Connections that name no
 // point are skipped. Distances are asked of (and remembered by) the graph.
 std::vector<std::int32_t> FindGraphPath(NavMesh& graph, std::int32_t s, std::int32_t e);
-// The literal enumeration of every loop-free path; for tests and benchmarks. Its time and memory
+// The enumeration of every loop-free path; for tests and benchmarks. Its time and memory
 // grow with the number of loop-free paths.
-std::vector<std::int32_t> FindGraphPathLiteral(NavMesh& graph, std::int32_t s, std::int32_t e);
+std::vector<std::int32_t> FindGraphPathByEnumeration(NavMesh& graph, std::int32_t s,
+                                                     std::int32_t e);
 
 }  // namespace game::nav

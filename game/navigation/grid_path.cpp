@@ -114,7 +114,7 @@ void GridPathSearch::Find(const TileGrid& tiles, Vector2Int size, Vector2Int a, 
   }
 }
 
-void FindGridPathLiteral(const TileGrid& tiles, Vector2Int size, Vector2Int a, Vector2Int b,
+void FindGridPathByWaves(const TileGrid& tiles, Vector2Int size, Vector2Int a, Vector2Int b,
                          std::vector<Vector2Int>& path) {
   path.clear();
   if (size.x <= 0 || size.y <= 0) return;

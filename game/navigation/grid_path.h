@@ -2,7 +2,7 @@
 // Path search over the level's tile grid: four neighbours, only EMPTY cells passable, the start
 // cell counted whatever its tile.
 //
-// The literal form floods the grid wave by wave (every wave visits every cell, x outer, y inner)
+// FindGridPathByWaves floods the grid wave by wave (every wave visits every cell, x outer, y inner)
 // until the destination is marked, then walks back from it through cells numbered one less,
 // choosing among equally short ways by a fixed order of neighbours. A wave's numbers are the
 // breadth-first distances from the start plus one, and when the destination is first marked
@@ -36,7 +36,7 @@ class GridPathSearch {
 };
 
 // The wave-by-wave form, kept for tests and benchmarks to compare against.
-void FindGridPathLiteral(const TileGrid& tiles, Vector2Int size, Vector2Int a, Vector2Int b,
+void FindGridPathByWaves(const TileGrid& tiles, Vector2Int size, Vector2Int a, Vector2Int b,
                          std::vector<Vector2Int>& path);
 
 }  // namespace game::nav

@@ -91,8 +91,9 @@ eng::Task NavAgent2d::FindPathByNavMesh(eng::Vec2 destination) {
   points.clear();
   const std::int32_t s = nav::StartPoint(*graph, position, up);
   const std::int32_t e = nav::EndPoint(*graph, destination);
-  const std::vector<std::int32_t> path =
-      literalSearch ? nav::FindGraphPathLiteral(*graph, s, e) : nav::FindGraphPath(*graph, s, e);
+  const std::vector<std::int32_t> path = searchByWavesAndEnumeration
+                                             ? nav::FindGraphPathByEnumeration(*graph, s, e)
+                                             : nav::FindGraphPath(*graph, s, e);
   if (path.empty()) co_return;
   // Stored destination first: the target, then the graph points from the end back to the start.
   points.push_back(target);
@@ -107,8 +108,8 @@ void NavAgent2d::SearchGrid() {
   Vector2Int a, b;
   if (!TileOf(level, Object().Position(), a) || !TileOf(level, target, b)) return;
   std::vector<Vector2Int> cells;
-  if (literalSearch)
-    nav::FindGridPathLiteral(level.tiles, level.size, a, b, cells);
+  if (searchByWavesAndEnumeration)
+    nav::FindGridPathByWaves(level.tiles, level.size, a, b, cells);
   else
     SharedGridSearch().Find(level.tiles, level.size, a, b, cells);
   const float half = (level.tilemap ? level.tilemap->cellSize : 1.0f) * 0.5f;

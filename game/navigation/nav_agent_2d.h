@@ -11,7 +11,8 @@
 //
 // Both searches are stepped tasks that do all their work in their first step, so the path is
 // ready when SetTarget returns. The searches are the fast forms of grid_path.h and graph_path.h;
-// `literalSearch` runs the literal ones instead, which tests and benchmarks compare against.
+// `searchByWavesAndEnumeration` runs FindGridPathByWaves and FindGraphPathByEnumeration instead,
+// which tests and benchmarks compare against.
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +39,7 @@ class NavAgent2d : public eng::Behaviour {
   float speed = 5;       // world units per second while moving
   eng::Vec2 velocity;    // output: the velocity to apply this frame
   float angle = 0;       // output: the heading to turn to, degrees (0 = up along +y, CCW)
-  bool literalSearch = false;
+  bool searchByWavesAndEnumeration = false;
 
   // Searches a path to `destination` (world position) and starts following it. A search started
   // earlier is not stopped; it has already finished its work.

@@ -7,14 +7,13 @@
 #include <cmath>
 
 #include "engine/render/art.h"
-#include "engine/render/canvas.h"
+#include "engine/render/pixel_canvas.h"
 
 namespace game {
 
 using eng::ArtImage;
 using eng::Vec2;
 using eng::art::Box;
-using eng::art::Canvas;
 using eng::art::Circle;
 using eng::art::Grey;
 using eng::art::Hex;
@@ -23,6 +22,7 @@ using eng::art::kHighlight;
 using eng::art::kOutline;
 using eng::art::kPi;
 using eng::art::Light;
+using eng::art::PixelCanvas;
 using eng::art::Rgba;
 using eng::art::Segment;
 namespace art = eng::art;
@@ -31,7 +31,7 @@ namespace {
 
 // --- tanks -------------------------------------------------------------------------------------
 
-void TankTracks(Canvas& d) {
+void TankTracks(PixelCanvas& d) {
   for (float side : {-1.0f, 1.0f}) {
     Vec2 c{0.67f * side, 0.0f};
     d.Fill([&](Vec2 p) { return Box(p, c, {0.24f, 0.96f}, 0.1f); }, Hex(0x121418));
@@ -54,7 +54,7 @@ void TankTracks(Canvas& d) {
   }
 }
 
-void TankHullBody(Canvas& base, Canvas& detail) {
+void TankHullBody(PixelCanvas& base, PixelCanvas& detail) {
   auto hull = [](Vec2 p) { return Box(p, {0, -0.02f}, {0.47f, 0.84f}, 0.14f); };
   base.Fill(hull, [](Vec2 p) { return Grey(0.66f + 0.16f * Light(p)); });
   // Front glacis and rear deck as lighter and darker bands.
@@ -81,7 +81,7 @@ void TankHullBody(Canvas& base, Canvas& detail) {
 }
 
 // The turret centred on `c`, barrel pointing up to `tipY`.
-void TankTurretBody(Canvas& base, Canvas& detail, Vec2 c, float tipY) {
+void TankTurretBody(PixelCanvas& base, PixelCanvas& detail, Vec2 c, float tipY) {
   const float barrelHalf = 0.085f;
   const float barrelMid = (c.y + tipY) * 0.5f;
   auto barrel = [&](Vec2 p) {
@@ -126,7 +126,7 @@ void Lava(ArtImage& img, int size) {
   const int frames = 8;
   for (int f = 0; f < frames; ++f) {
     float phase = 2 * kPi * static_cast<float>(f) / frames;
-    Canvas out(size, size);
+    PixelCanvas out(size, size);
     out.Fill(
         [](Vec2) { return -1.0f; },
         [&](Vec2 p) {
@@ -150,7 +150,7 @@ void Lava(ArtImage& img, int size) {
   img.framesPerSecond = 6;
 }
 
-void Spikes(Canvas& b) {
+void Spikes(PixelCanvas& b) {
   b.Fill([](Vec2 p) { return Box(p, {0, 0}, {0.94f, 0.94f}, 0.14f); }, Hex(0x2f3339));
   b.Fill(
       [](Vec2 p) {
@@ -176,7 +176,7 @@ void Spikes(Canvas& b) {
     }
 }
 
-void SpikeWall(Canvas& b) {
+void SpikeWall(PixelCanvas& b) {
   b.Fill([](Vec2 p) { return Box(p, {0, -0.78f}, {0.98f, 0.2f}, 0.06f); }, Hex(0x2f3339));
   b.Fill([](Vec2 p) { return Box(p, {0, -0.78f}, {0.92f, 0.14f}, 0.04f); }, Hex(0x4a5058));
   for (float x : {-0.62f, 0.0f, 0.62f}) {
@@ -187,7 +187,7 @@ void SpikeWall(Canvas& b) {
   }
 }
 
-void Barrel(Canvas& b, Canvas& d) {
+void Barrel(PixelCanvas& b, PixelCanvas& d) {
   auto body = [](Vec2 p) { return Circle(p, {0, 0}, 0.9f); };
   b.Fill(body, [](Vec2 p) {
     float r = p.Length() / 0.9f;
@@ -209,7 +209,7 @@ void Barrel(Canvas& b, Canvas& d) {
       kHighlight);
 }
 
-void Crate(Canvas& b) {
+void Crate(PixelCanvas& b) {
   b.Fill([](Vec2 p) { return Box(p, {0, 0}, {0.92f, 0.92f}, 0.08f); }, Hex(0x4a2e16));
   b.Fill(
       [](Vec2 p) {
@@ -237,7 +237,7 @@ void Crate(Canvas& b) {
       b.Fill([&](Vec2 p) { return Circle(p, {x, y}, 0.045f); }, Hex(0x3a3a3a));
 }
 
-void RicochetWall(Canvas& b) {
+void RicochetWall(PixelCanvas& b) {
   b.Fill(
       [](Vec2 p) {
         return Box(p, {0, 0}, {1.0f, 1.0f}, 0.0f);
@@ -265,7 +265,7 @@ void RicochetWall(Canvas& b) {
     }
 }
 
-void Gate(Canvas& b, Canvas& d) {
+void Gate(PixelCanvas& b, PixelCanvas& d) {
   b.Fill([](Vec2 p) { return Box(p, {0, 0}, {0.98f, 0.98f}, 0.06f); }, Grey(1.0f, 0.28f));
   for (float y : {-0.55f, 0.0f, 0.55f}) {
     b.Glow(Grey(1.0f), [&](Vec2 p) {
@@ -288,7 +288,7 @@ void Gate(Canvas& b, Canvas& d) {
         [](Vec2 p) { return art::Mix(Hex(0x24272d), Hex(0x474c55), Light(p)); });
 }
 
-void Key(Canvas& b, Canvas& d) {
+void Key(PixelCanvas& b, PixelCanvas& d) {
   auto key = [](Vec2 p) {
     float bow = art::Subtract(Circle(p, {-0.48f, 0}, 0.34f), Circle(p, {-0.48f, 0}, 0.15f));
     float shaft = Box(p, {0.2f, 0}, {0.62f, 0.085f}, 0.04f);
@@ -306,7 +306,7 @@ void Key(Canvas& b, Canvas& d) {
   d.Fill([](Vec2 p) { return Box(p, {0.2f, 0.035f}, {0.5f, 0.018f}, 0.01f); }, Grey(1.0f, 0.45f));
 }
 
-void Checkpoint(Canvas& b, Canvas& d) {
+void Checkpoint(PixelCanvas& b, PixelCanvas& d) {
   b.Fill([](Vec2 p) { return Circle(p, {0, 0}, 0.92f); }, Grey(1.0f, 0.22f));
   b.Fill([](Vec2 p) { return art::Ring(Circle(p, {0, 0}, 0.84f), 0.08f); }, Grey(1.0f));
   b.Fill([](Vec2 p) { return art::Ring(Circle(p, {0, 0}, 0.62f), 0.03f); }, Grey(1.0f, 0.7f));
@@ -347,14 +347,14 @@ float BombSdf(Vec2 p) {
   return art::Union(ball, cap);
 }
 
-void Bomb(Canvas& b, Canvas& d) {
+void Bomb(PixelCanvas& b, PixelCanvas& d) {
   Icon(b, d, BombSdf);
   d.Fill([](Vec2 p) { return Segment(p, {0.36f, 0.44f}, {0.55f, 0.72f}, 0.035f); }, Hex(0x3a2a1a));
   d.Fill([](Vec2 p) { return art::Star5(p - Vec2{0.6f, 0.78f}, 0.2f, 0.45f); }, Hex(0xffd23a));
   d.Fill([](Vec2 p) { return Circle(p, {0.6f, 0.78f}, 0.06f); }, Hex(0xfff7d0));
 }
 
-void WallBlock(Canvas& b) {
+void WallBlock(PixelCanvas& b) {
   b.Fill([](Vec2) { return -1.0f; },
          [](Vec2 p) {
            float n = art::Fbm((p.x + 1) * 2, (p.y + 1) * 2, 4, 3, 5u);
@@ -373,7 +373,7 @@ void WallBlock(Canvas& b) {
       Grey(1.0f, 0.1f));
 }
 
-void Floor(Canvas& b) {
+void Floor(PixelCanvas& b) {
   b.Fill([](Vec2) { return -1.0f; },
          [](Vec2 p) {
            float n = art::Fbm((p.x + 1) * 3, (p.y + 1) * 3, 6, 4, 11u);
@@ -390,7 +390,7 @@ void Floor(Canvas& b) {
 template <class Paint>
 eng::ArtPainter Layers(Paint paint, bool plain = false) {
   return [paint, plain](int h) {
-    Canvas base(h, h), detail(h, h);
+    PixelCanvas base(h, h), detail(h, h);
     paint(base, detail);
     ArtImage img;
     img.frames.push_back(base.ToPixmap());
@@ -408,19 +408,19 @@ void RegisterGameArt() {
   auto add = [](eng::SpriteShape shape, const char* name, int size, eng::ArtPainter paint) {
     eng::RegisterArt(shape, name, size, std::move(paint));
   };
-  add(Picture::Tank, "Tank", 192, Layers([](Canvas& base, Canvas& detail) {
+  add(Picture::Tank, "Tank", 192, Layers([](PixelCanvas& base, PixelCanvas& detail) {
         TankTracks(detail);
         TankHullBody(base, detail);
         TankTurretBody(base, detail, {0, -0.1f}, 1.0f);
       }));
-  add(Picture::TankHull, "TankHull", 192, Layers([](Canvas& base, Canvas& detail) {
+  add(Picture::TankHull, "TankHull", 192, Layers([](PixelCanvas& base, PixelCanvas& detail) {
         TankTracks(detail);
         TankHullBody(base, detail);
       }));
-  add(Picture::TankTurret, "TankTurret", 192, Layers([](Canvas& base, Canvas& detail) {
+  add(Picture::TankTurret, "TankTurret", 192, Layers([](PixelCanvas& base, PixelCanvas& detail) {
         TankTurretBody(base, detail, {0, -0.1f}, 1.0f);
       }));
-  add(Picture::Bullet, "Bullet", 64, Layers([](Canvas& base, Canvas& detail) {
+  add(Picture::Bullet, "Bullet", 64, Layers([](PixelCanvas& base, PixelCanvas& detail) {
         base.Glow(Rgba{}, [](Vec2 p) {
           float d = Segment(p, {0, -0.45f}, {0, 0.45f}, 0.0f);
           return 1 - art::Smooth(0.0f, 0.55f, d);
@@ -436,24 +436,28 @@ void RegisterGameArt() {
     Lava(img, h);
     return img;
   });
-  add(Picture::Spikes, "Spikes", 128, Layers([](Canvas& b, Canvas&) { Spikes(b); }, true));
-  add(Picture::SpikeWall, "SpikeWall", 128, Layers([](Canvas& b, Canvas&) { SpikeWall(b); }, true));
-  add(Picture::Barrel, "Barrel", 128, Layers([](Canvas& b, Canvas& d) { Barrel(b, d); }));
-  add(Picture::Crate, "Crate", 128, Layers([](Canvas& b, Canvas&) { Crate(b); }, true));
+  add(Picture::Spikes, "Spikes", 128,
+      Layers([](PixelCanvas& b, PixelCanvas&) { Spikes(b); }, true));
+  add(Picture::SpikeWall, "SpikeWall", 128,
+      Layers([](PixelCanvas& b, PixelCanvas&) { SpikeWall(b); }, true));
+  add(Picture::Barrel, "Barrel", 128, Layers([](PixelCanvas& b, PixelCanvas& d) { Barrel(b, d); }));
+  add(Picture::Crate, "Crate", 128, Layers([](PixelCanvas& b, PixelCanvas&) { Crate(b); }, true));
   add(Picture::RicochetWall, "RicochetWall", 128,
-      Layers([](Canvas& b, Canvas&) { RicochetWall(b); }, true));
-  add(Picture::Gate, "Gate", 128, Layers([](Canvas& b, Canvas& d) { Gate(b, d); }));
-  add(Picture::Key, "Key", 128, Layers([](Canvas& b, Canvas& d) { Key(b, d); }));
+      Layers([](PixelCanvas& b, PixelCanvas&) { RicochetWall(b); }, true));
+  add(Picture::Gate, "Gate", 128, Layers([](PixelCanvas& b, PixelCanvas& d) { Gate(b, d); }));
+  add(Picture::Key, "Key", 128, Layers([](PixelCanvas& b, PixelCanvas& d) { Key(b, d); }));
   add(Picture::Checkpoint, "Checkpoint", 128,
-      Layers([](Canvas& b, Canvas& d) { Checkpoint(b, d); }));
-  add(Picture::Heart, "Heart", 128, Layers([](Canvas& b, Canvas& d) { Icon(b, d, art::Heart); }));
+      Layers([](PixelCanvas& b, PixelCanvas& d) { Checkpoint(b, d); }));
+  add(Picture::Heart, "Heart", 128,
+      Layers([](PixelCanvas& b, PixelCanvas& d) { Icon(b, d, art::Heart); }));
   add(Picture::Lightning, "Lightning", 128,
-      Layers([](Canvas& b, Canvas& d) { Icon(b, d, LightningSdf); }));
+      Layers([](PixelCanvas& b, PixelCanvas& d) { Icon(b, d, LightningSdf); }));
   add(Picture::TripleShot, "TripleShot", 128,
-      Layers([](Canvas& b, Canvas& d) { Icon(b, d, TripleShotSdf); }));
-  add(Picture::Bomb, "Bomb", 128, Layers([](Canvas& b, Canvas& d) { Bomb(b, d); }));
-  add(Picture::WallBlock, "WallBlock", 64, Layers([](Canvas& b, Canvas&) { WallBlock(b); }, true));
-  add(Picture::Floor, "Floor", 64, Layers([](Canvas& b, Canvas&) { Floor(b); }, true));
+      Layers([](PixelCanvas& b, PixelCanvas& d) { Icon(b, d, TripleShotSdf); }));
+  add(Picture::Bomb, "Bomb", 128, Layers([](PixelCanvas& b, PixelCanvas& d) { Bomb(b, d); }));
+  add(Picture::WallBlock, "WallBlock", 64,
+      Layers([](PixelCanvas& b, PixelCanvas&) { WallBlock(b); }, true));
+  add(Picture::Floor, "Floor", 64, Layers([](PixelCanvas& b, PixelCanvas&) { Floor(b); }, true));
 }
 
 }  // namespace game

@@ -64,7 +64,7 @@ PoolObject* ObjectPooling::GetObject() {
   return lastObject_.Get();
 }
 
-PoolObject* ObjectPooling::GetObjectLiteral() {
+PoolObject* ObjectPooling::GetObjectByScan() {
   for (auto& ref : objects_) {
     PoolObject* p = ref.Get();
     if (p && p->IsFree()) {

@@ -24,7 +24,7 @@ class ObjectPooling {
   // Hands out the first free copy (not activated: the manager does that), growing if needed.
   PoolObject* GetObject();
   // The same by looking at every copy in turn (tests compare the two).
-  PoolObject* GetObjectLiteral();
+  PoolObject* GetObjectByScan();
   // Deactivates every copy still alive.
   void ReturnAllToPool();
 

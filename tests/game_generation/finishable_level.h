@@ -24,10 +24,11 @@ struct LevelCheck {
 };
 
 inline const std::map<LevelManager::TileType, Gate::KeyType>& GateColours() {
-  using T = LevelManager::TileType;
-  static const std::map<T, Gate::KeyType> colours = {{T::REDWALL, Gate::KeyType::Red},
-                                                     {T::GREENWALL, Gate::KeyType::Green},
-                                                     {T::YELLOWWALL, Gate::KeyType::Yellow}};
+  using TileT = LevelManager::TileType;
+  static const std::map<TileT, Gate::KeyType> colours = {
+      {TileT::REDWALL, Gate::KeyType::Red},
+      {TileT::GREENWALL, Gate::KeyType::Green},
+      {TileT::YELLOWWALL, Gate::KeyType::Yellow}};
   return colours;
 }
 
@@ -59,33 +60,35 @@ inline Vector2Int TileIndexOf(const LevelManager& level, const SpawnPoint& p) {
 
 inline LevelCheck CheckFinishable(const eng::Scene& scene, const LevelManager& level,
                                   const Difficulty& o) {
-  using Type = SpawnPoint::SpawnType;
-  using Key = Gate::KeyType;
+  using SpawnT = SpawnPoint::SpawnType;
+  using KeyT = Gate::KeyType;
   LevelCheck check;
   auto problem = [&](const std::string& what) { check.problems += what + "; "; };
-  const std::map<Type, Key> keyOf = {
-      {Type::KeyRed, Key::Red}, {Type::KeyGreen, Key::Green}, {Type::KeyYellow, Key::Yellow}};
+  const std::map<SpawnT, KeyT> keyOf = {{SpawnT::KeyRed, KeyT::Red},
+                                        {SpawnT::KeyGreen, KeyT::Green},
+                                        {SpawnT::KeyYellow, KeyT::Yellow}};
 
-  const auto starts = PointsOf(scene, Type::Player);
+  const auto starts = PointsOf(scene, SpawnT::Player);
   if (starts.size() != 4) problem(std::to_string(starts.size()) + " player starts");
   if (starts.empty()) return check;
   const Vector2Int spawn = TileIndexOf(level, *starts[0]);
-  const auto ends = PointsOf(scene, Type::Checkpoint);
+  const auto ends = PointsOf(scene, SpawnT::Checkpoint);
   if (ends.size() != 1) problem(std::to_string(ends.size()) + " ends");
 
-  std::set<Key> gates;
+  std::set<KeyT> gates;
   for (std::int32_t x = 0; x < level.size.x; ++x)
     for (std::int32_t y = 0; y < level.size.y; ++y) {
       const auto g = GateColours().find(level.GetTile(x, y));
       if (g != GateColours().end()) gates.insert(g->second);
     }
-  const std::pair<bool, Key> asked[] = {
-      {o.spawnRedGate, Key::Red}, {o.spawnGreenGate, Key::Green}, {o.spawnYellowGate, Key::Yellow}};
+  const std::pair<bool, KeyT> asked[] = {{o.spawnRedGate, KeyT::Red},
+                                         {o.spawnGreenGate, KeyT::Green},
+                                         {o.spawnYellowGate, KeyT::Yellow}};
   for (const auto& [on, colour] : asked)
     if (on && !gates.count(colour)) problem("no gate of colour " + std::to_string(int(colour)));
 
   // Take every key in reach until no new one is reached.
-  std::set<Key> held;
+  std::set<KeyT> held;
   std::set<std::pair<int, int>> reached;
   for (;;) {
     reached = Reach(level, spawn, held);
@@ -98,7 +101,7 @@ inline LevelCheck CheckFinishable(const eng::Scene& scene, const LevelManager& l
     if (held.size() == before) break;
   }
   check.keysTaken = static_cast<int>(held.size());
-  for (Key g : gates)
+  for (KeyT g : gates)
     if (!held.count(g)) problem("gate " + std::to_string(int(g)) + " without a reachable key");
   for (const auto& [type, colour] : keyOf)
     for (const SpawnPoint* k : PointsOf(scene, type)) {
@@ -127,9 +130,9 @@ inline LevelCheck CheckFinishable(const eng::Scene& scene, const LevelManager& l
       problem("a spawn point inside a wall");
   }
   // A stamped red gate keeps the end behind it.
-  if (ends.size() == 1 && gates.count(Key::Red)) {
-    std::set<Key> withoutRed = held;
-    withoutRed.erase(Key::Red);
+  if (ends.size() == 1 && gates.count(KeyT::Red)) {
+    std::set<KeyT> withoutRed = held;
+    withoutRed.erase(KeyT::Red);
     const Vector2Int end = TileIndexOf(level, *ends[0]);
     if (Reach(level, spawn, withoutRed).count({end.x, end.y}))
       problem("the end is not behind the red gate");

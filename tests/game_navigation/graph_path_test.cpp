@@ -24,7 +24,7 @@ class GraphSearch : public ::testing::Test {
   // Both searches on fresh copies of the graph (the memo starts empty each time); they agree.
   Path Both(const std::vector<NavPoint>& points, std::int32_t s, std::int32_t e) {
     const Path fast = FindGraphPath(Graph(points), s, e);
-    EXPECT_EQ(fast, FindGraphPathLiteral(Graph(points), s, e));
+    EXPECT_EQ(fast, FindGraphPathByEnumeration(Graph(points), s, e));
     return fast;
   }
   eng::Time time;
@@ -116,7 +116,7 @@ TEST_F(GraphSearch, LengthsComeFromTheMemo) {
   for (const bool literal : {false, true}) {
     NavMesh& graph = Graph(points);
     graph.dists.push_back({1, 0, 5});
-    EXPECT_EQ((literal ? FindGraphPathLiteral : FindGraphPath)(graph, 0, 3), (Path{0, 2, 3}));
+    EXPECT_EQ((literal ? FindGraphPathByEnumeration : FindGraphPath)(graph, 0, 3), (Path{0, 2, 3}));
   }
 }
 
@@ -163,7 +163,7 @@ TEST_F(GraphSearch, FastMatchesTheLiteralEnumerationOnRandomGraphs) {
                                                       static_cast<std::int32_t>(points.size()) - 1);
     const std::int32_t s = index(random), e = index(random);
     const Path fast = FindGraphPath(Graph(points), s, e);
-    ASSERT_EQ(fast, FindGraphPathLiteral(Graph(points), s, e)) << "trial " << trial;
+    ASSERT_EQ(fast, FindGraphPathByEnumeration(Graph(points), s, e)) << "trial " << trial;
     found += fast.size() > 1;
   }
   EXPECT_GT(found, 500);
@@ -178,7 +178,8 @@ TEST_F(GraphSearch, FastMatchesTheLiteralEnumerationOnLattices) {
       std::uniform_int_distribution<std::int32_t> index(0, w * h - 1);
       for (int query = 0; query < 6; ++query) {
         const std::int32_t s = index(random), e = index(random);
-        ASSERT_EQ(FindGraphPath(Graph(points), s, e), FindGraphPathLiteral(Graph(points), s, e))
+        ASSERT_EQ(FindGraphPath(Graph(points), s, e),
+                  FindGraphPathByEnumeration(Graph(points), s, e))
             << w << "x" << h << " step " << step << " from " << s << " to " << e;
       }
     }

@@ -30,7 +30,7 @@ std::vector<Vector2Int> Both(const TileGrid& grid, Vector2Int a, Vector2Int b) {
   std::vector<Vector2Int> fast, literal;
   GridPathSearch search;
   search.Find(grid, size, a, b, fast);
-  FindGridPathLiteral(grid, size, a, b, literal);
+  FindGridPathByWaves(grid, size, a, b, literal);
   EXPECT_EQ(fast, literal);
   return fast;
 }
@@ -113,7 +113,7 @@ TEST(GridPath, BreadthFirstMatchesTheWavesOnRandomGrids) {
           const Vector2Int a{px(random), py(random)}, b{px(random), py(random)};
           std::vector<Vector2Int> fast, literal;
           search.Find(grid, shape, a, b, fast);
-          FindGridPathLiteral(grid, shape, a, b, literal);
+          FindGridPathByWaves(grid, shape, a, b, literal);
           ASSERT_EQ(fast, literal) << "grid " << shape.x << "x" << shape.y << " density " << density
                                    << " from " << a.x << "," << a.y << " to " << b.x << "," << b.y;
           withPath += !fast.empty();

@@ -294,7 +294,7 @@ TEST(NavAgent, FastSearchesMatchTheLiteralOnesOnALevel) {
     const eng::Vec2 from{wx(random), wy(random)}, to{wx(random), wy(random)};
     NavAgent2d& fast = s.Agent(from);
     NavAgent2d& literal = s.Agent(from);
-    literal.literalSearch = true;
+    literal.searchByWavesAndEnumeration = true;
     fast.SetTarget(to);
     literal.SetTarget(to);
     ASSERT_EQ(fast.points, literal.points) << i;

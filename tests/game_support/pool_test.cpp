@@ -157,7 +157,7 @@ TEST_F(Pools, TheFreeListHandsOutTheCopyALookAtEveryCopyFinds) {
       case 0:
       case 1:
       case 2: {
-        game::PoolObject* literal = pool.GetObjectLiteral();
+        game::PoolObject* literal = pool.GetObjectByScan();
         game::PoolObject* listed = pool.GetObject();
         ASSERT_EQ(listed, literal) << "step " << step;
         if (listed) listed->Object().SetActive(true);

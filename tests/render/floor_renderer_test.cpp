@@ -40,7 +40,7 @@ struct FloorScene : RenderFixture {
     camera->Add<eng::Camera>().orthographicSize = 3.3f;
   }
   std::vector<Uint32> Draw(bool literal) {
-    floor->literal = literal;
+    floor->cellByCell = literal;
     scene.Frame(1 / 60.f, true);
     std::vector<Uint32> pixels(320 * 200);
     SDL_RenderReadPixels(window.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),

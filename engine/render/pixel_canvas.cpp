@@ -1,4 +1,4 @@
-#include "engine/render/canvas.h"
+#include "engine/render/pixel_canvas.h"
 
 namespace eng::art {
 
@@ -90,7 +90,7 @@ float Fbm(float x, float y, int period, int octaves, std::uint32_t seed) {
   return sum / norm;
 }
 
-Pixmap Canvas::ToPixmap() const {
+Pixmap PixelCanvas::ToPixmap() const {
   Pixmap out;
   out.width = w_;
   out.height = h_;

@@ -90,9 +90,9 @@ float Fbm(float x, float y, int period, int octaves, std::uint32_t seed);
 
 // --- the canvas --------------------------------------------------------------------------------
 
-class Canvas {
+class PixelCanvas {
  public:
-  Canvas(int width, int height)
+  PixelCanvas(int width, int height)
       : w_(std::max(width, 1)), h_(std::max(height, 1)), px_(w_ * h_ * 4, 0.0f) {}
   int Width() const { return w_; }
   int Height() const { return h_; }
@@ -161,7 +161,7 @@ inline float Light(Vec2 p) {
 
 // Icons: a white base tinted by the sprite's colour, a dark outline and a highlight.
 template <class Sdf>
-void Icon(Canvas& b, Canvas& d, Sdf sdf) {
+void Icon(PixelCanvas& b, PixelCanvas& d, Sdf sdf) {
   d.Fill([&](Vec2 p) { return sdf(p) - 0.07f; }, Grey(0.05f, 0.6f));
   b.Fill(sdf, [](Vec2 p) { return Grey(0.78f + 0.22f * Light(p)); });
   d.Fill([&](Vec2 p) { return Intersect(Ring(sdf(p) + 0.12f, 0.035f), p.x - p.y - 0.1f); },
