@@ -26,6 +26,11 @@ class ObjectPooling {
   // Deactivates every copy still alive.
   void ReturnAllToPool();
 
+  // True while some pool makes a copy or takes copies back. The enable and disable calls that
+  // run then are the pool's bookkeeping, not events of the game: they play no sound and show no
+  // effect (a level load warms every pool, and each new explosion copy would go off at once).
+  static bool Busy() { return busy_ > 0; }
+
   PoolObject* lastObject() const { return lastObject_.Get(); }
   const std::vector<eng::Ref<PoolObject>>& objects() const { return objects_; }
 
@@ -36,6 +41,13 @@ class ObjectPooling {
   bool hasParent_ = false;
   eng::Ref<PoolObject> lastObject_;
   std::vector<eng::Ref<PoolObject>> objects_;
+  static inline int busy_ = 0;  // main thread only, like the scenes
+  struct BusyScope {
+    BusyScope() { ++busy_; }
+    ~BusyScope() { --busy_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+  };
 };
 
 }  // namespace game

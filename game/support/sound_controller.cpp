@@ -13,6 +13,7 @@ SoundController* SoundController::PlayOneShot(const eng::ObjectTemplate* soundTe
                                               const eng::AudioClip* clip, eng::Vec3 position,
                                               float rotation) {
   if (!soundTemplate || !clip) return nullptr;
+  if (ObjectPooling::Busy()) return nullptr;  // a copy made or taken back is no event
   eng::SceneObject* o = PoolManager::GetObject(soundTemplate->name, position, rotation);
   if (!o) return nullptr;
   auto* controller = o->Get<SoundController>();
