@@ -43,6 +43,7 @@ double HeadlessSpeed(const AppOptions& o) {
 const char* UsageText() {
   return "usage: tanks [options]\n"
          "  --level N            open story level N\n"
+         "  --language en|ru     the language of the texts for this run\n"
          "  --level-file PATH    open a level document (text or bytes)\n"
          "                       (headless: the run ends with the level, status 10 won, 11 lost)\n"
          "  --headless           no window, no audio, fixed frame time\n"
@@ -105,6 +106,10 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.launch.host = true;
     } else if (a == "--demo") {
       o.launch.demo = true;
+    } else if (a == "--language") {
+      if (!value(v) || (std::string_view(v) != "en" && std::string_view(v) != "ru"))
+        return error = "bad --language (en or ru)", false;
+      o.launch.language = v;
     } else if (a == "--level") {
       if (!value(v) || !ToLong(v, n) || n < 1) return error = "bad --level", false;
       o.launch.level = static_cast<int>(n);

@@ -1,7 +1,5 @@
 #include "engine/platform/desktop_ad_service.h"
 
-#include "engine/core/log.h"
-
 namespace eng {
 
 namespace {
@@ -15,11 +13,7 @@ class EmptyInterstitial : public Interstitial {
 
 }  // namespace
 
-void DesktopAdService::Initialize(std::function<void()>) {
-  if (told_) return;
-  told_ = true;
-  log::Info("Ads: there is no advertising service on this platform; no interstitial is shown");
-}
+void DesktopAdService::Initialize(std::function<void()>) {}
 
 void DesktopAdService::RunInNextUpdate(std::function<void()> callback) {
   if (callback) callback();

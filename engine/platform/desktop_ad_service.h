@@ -1,6 +1,6 @@
 #pragma once
 // The desktop has no advertising service: it is never ready and its slots never hold an ad, so
-// nothing is ever shown. The first Initialize says so once in the log.
+// nothing is ever shown. That is the normal case here, so the log says nothing of it.
 #include "engine/platform/ad_service.h"
 
 namespace eng {
@@ -11,9 +11,6 @@ class DesktopAdService : public AdService {
   // Nothing on the desktop runs off the main thread, so the callback runs at once.
   void RunInNextUpdate(std::function<void()> callback) override;
   std::unique_ptr<Interstitial> CreateInterstitial(const std::string& adUnitId) override;
-
- private:
-  bool told_ = false;
 };
 
 }  // namespace eng

@@ -23,6 +23,7 @@
 #include "game/base/game_control.h"
 #include "game/base/game_data.h"
 #include "game/base/hud.h"
+#include "game/base/localization.h"
 #include "game/support/ad_banner.h"
 #include "game/support/progress_bar.h"
 
@@ -34,12 +35,6 @@ using TankPowerUp = TankController::PowerUp;
 
 // The interface texts of the ammunition counters. The localised texts replace these once the
 // localisation service is part of the level scene.
-std::string LocalText(const char* key) {
-  std::string text = key;
-  if (!text.empty()) text[0] = static_cast<char>(text[0] - 'a' + 'A');
-  return text;
-}
-
 // Nicknames come from other peers: a label shows at most this many bytes, cut at a character.
 constexpr std::size_t kMaxLabelBytes = 48;
 
@@ -210,11 +205,12 @@ void PlayerController::OnFrame() {
   }
   if (tank->bulletsLeft > 0 && tank->HavePowerUp(TankPowerUp::BULLET) && ui->bulletsText) {
     if (!GameData::hideInterface) ui->bulletsText->SetActive(true);
-    ui->bulletsText->SetText(LocalText("bullets") + " " + std::to_string(tank->bulletsLeft));
+    ui->bulletsText->SetText(Localization::GetText("bullets") + " " +
+                             std::to_string(tank->bulletsLeft));
   }
   if (tank->bombsLeft > 0 && tank->HavePowerUp(TankPowerUp::BOMBS) && ui->bombsText) {
     if (!GameData::hideInterface) ui->bombsText->SetActive(true);
-    ui->bombsText->SetText(LocalText("bombs") + " " + std::to_string(tank->bombsLeft));
+    ui->bombsText->SetText(Localization::GetText("bombs") + " " + std::to_string(tank->bombsLeft));
   }
 }
 

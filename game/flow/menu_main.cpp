@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "game/actors/tank_controller.h"
 #include "game/base/game_data.h"
+#include "game/base/language_choice.h"
 #include "game/base/localization.h"
 #include "game/base/nickname.h"
 #include "game/flow/menu_parts.h"
@@ -37,26 +38,6 @@ namespace {
 constexpr const char* kLevelScene = "LevelLoader";
 constexpr const char* kCooperativeOption = "Cooperative";
 constexpr const char* kLoopback = "127.0.0.1";
-// The player's language choice in the settings store: "en", "ru", or absent for the device's.
-constexpr const char* kLanguageKey = "Language";
-
-void LoadLanguageChoice() {
-  auto* store = GameData::Store();
-  if (!store) return;
-  const std::string code = store->GetString(kLanguageKey, "");
-  if (code == "en")
-    Localization::SetLanguageOverride(SystemLanguage::English);
-  else if (code == "ru")
-    Localization::SetLanguageOverride(SystemLanguage::Russian);
-}
-
-void SaveLanguageChoice() {
-  auto* store = GameData::Store();
-  if (!store) return;
-  const auto choice = Localization::LanguageOverride();
-  store->SetString(kLanguageKey, !choice ? "" : *choice == SystemLanguage::Russian ? "ru" : "en");
-}
-
 // The rating prompt's rate answer: the store page, and the prompt never again once it opened.
 // A page that does not open leaves the prompt on, so it can come again in a later run.
 void RateGame(eng::Platform& platform, const std::string& url) {
@@ -85,7 +66,7 @@ void MainMenu::OnFirstFrame() {
         originals_.push_back({t->GetRef(), t->GetText()});
   }
   if (auto* platform = GetScene().Service<eng::Platform>()) AdBanner::Load(&platform->Ads());
-  LoadLanguageChoice();
+  LanguageChoice::Apply();
   Localization::Load();
   Localization::UpdateTexts(GetScene());
 
@@ -220,6 +201,7 @@ void MainMenu::DetachCamera() {
 void MainMenu::UpdateTexts() {
   SetLabel(CoinCountLabel, std::to_string(GameData::coinCount));
   if (VolumeSlider) VolumeSlider->SetValueWithoutNotify(GameData::volume);
+  if (MusicSlider) MusicSlider->SetValueWithoutNotify(GameData::musicVolume);
   SetLabel(ScoresToggle, Localization::GetText(GameData::hideInterface ? "on" : "off"));
   SetLabel(VibrationToggle, Localization::GetText(GameData::vibrateOnTouch ? "on" : "off"));
   SetLabel(PositionToggle, Localization::GetText(GameData::isRightHand ? "right" : "left"));
@@ -263,6 +245,10 @@ void MainMenu::OnVolumeChanged(float value) {
   GameData::volume = value;
 }
 
+void MainMenu::OnMusicVolumeChanged(float value) {
+  GameData::musicVolume = value;
+}
+
 void MainMenu::OnControlTypeChange() {
   GameData::controlType = GameData::controlType + 1 > 2 ? 0 : GameData::controlType + 1;
   UpdateTexts();
@@ -291,7 +277,7 @@ void MainMenu::OnLanguageChange() {
     Localization::SetLanguageOverride(SystemLanguage::Russian);
   else
     Localization::SetLanguageOverride(std::nullopt);
-  SaveLanguageChoice();
+  LanguageChoice::Save();
   RetranslateLabels();
 }
 

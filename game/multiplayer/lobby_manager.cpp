@@ -95,8 +95,6 @@ bool LobbyManager::StartHost() {
     std::random_device device;
     lobbyId_ = std::uniform_int_distribution<int>(0, 9998)(device);
   }
-  eng::log::Info("Local IPS:");
-
   std::vector<LocalAddress> addresses;
   if (interfaces) {
     addresses = interfaces();
@@ -109,6 +107,7 @@ bool LobbyManager::StartHost() {
   eng::UdpSocket::Options options;
   options.doNotRoute = true;  // each socket speaks only on the network of its own address
   std::vector<HostSocket> sockets;
+  std::string announced;
   for (const LocalAddress& a : addresses) {
     auto socket = std::make_shared<eng::UdpSocket>();
     std::string error;
@@ -121,10 +120,11 @@ bool LobbyManager::StartHost() {
       return false;
     }
     sockets.push_back({std::move(socket), a.address});
-    eng::log::Info(a.address + " : " + a.interfaceName);
+    announced += (announced.empty() ? "" : ", ") + a.address + " (" + a.interfaceName + ")";
   }
   server_ = std::move(sockets);
-  eng::log::Info("");
+  // One line: where others can hear this game (nothing to say when there is no network).
+  if (!announced.empty()) eng::log::Info("Lobby: announced on " + announced);
   announcer_ = std::make_unique<Announcer>();
   return true;
 }

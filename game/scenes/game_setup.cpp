@@ -5,17 +5,22 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
 #include "game/base/game_data.h"
 #include "game/base/game_outcome.h"
+#include "game/base/language_choice.h"
 #include "game/base/localization.h"
 #include "game/base/nickname.h"
 #include "game/multiplayer/match_messages.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/main_menu_scene.h"
+#include "game/scenes/sound_director.h"
+#include "game/support/event_sounds.h"
+#include "game/support/music_tracks.h"
 
 namespace game {
 
@@ -115,6 +120,8 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
   // The texts the game shows (the match result among them) for the whole run.
   Localization::Bind(resources, &runner);
   if (resources) Localization::Load();
+  LanguageChoice::SetForRun(LanguageChoice::FromOption(options.language));
+  LanguageChoice::Apply();
 
   if (options.level > 0 || !options.levelFile.empty()) {
     // Straight into a story level: what the menu would have done first.
@@ -144,6 +151,12 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
   sceneOptions.lobbyAddress = options.lobbyAddress;
   sceneOptions.autoStartPlayers = options.players;
   sceneOptions.netClock = options.netClock;
+  // The game's effects and music; the music renders only when first asked for.
+  if (auto* audio = services.Get<eng::Audio>()) {
+    sounds::Register(*audio);
+    music::Register(*audio);
+  }
+  runner.AddSceneSetup([](eng::Scene& scene) { AddSoundDirector(scene); });
   runner.RegisterScene("Demo", [](eng::Scene& scene) { BuildDemoScene(scene); });
   runner.RegisterScene("MainMenu", [](eng::Scene& scene) { BuildMainMenuScene(scene); });
   runner.RegisterScene("LevelLoader", [sceneOptions](eng::Scene& scene) {

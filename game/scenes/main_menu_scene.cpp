@@ -236,10 +236,15 @@ void OptionsPage(Element& root, MainMenu& menu) {
     return at;
   };
   auto& slider = page.Add<eng::ui::Slider>("VolumeSlider");
-  slider.rect = row("#volume", "Volume");
+  slider.rect = row("#sound", "Volume");
   slider.rect.sizeDelta.y = 44;
   slider.OnValueChanged.Subscribe([&menu](float v) { menu.OnVolumeChanged(v); });
   menu.VolumeSlider = &slider;
+  auto& music = page.Add<eng::ui::Slider>("MusicSlider");
+  music.rect = row("#music", "Music");
+  music.rect.sizeDelta.y = 44;
+  music.OnValueChanged.Subscribe([&menu](float v) { menu.OnMusicVolumeChanged(v); });
+  menu.MusicSlider = &music;
 
   auto toggle = [&](const char* caption, const char* name, void (MainMenu::*handler)()) -> Text& {
     Button& b = MakeButton(page, name, "", row(caption, name));

@@ -58,16 +58,24 @@ TEST(Options, AScriptedClientFillsTheLaunchOptions) {
 
 TEST(Options, RangeEdgesAreAccepted) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--host", "--port", "1"},        {"--host", "--port", "65535"},
-      {"--host", "--players", "1"},     {"--host", "--players", "4"},
-      {"--host", "--game-time", "0.5"}, {"--host", "--lobby-address", "0.0.0.0"},
-      {"--headless", "--speed", "1"},   {"--headless", "--speed", "50"},
-      {"--join", "10.0.0.255:1"},       {"--join", "127.0.0.1:65535"},
+      {"--host", "--port", "1"},
+      {"--host", "--port", "65535"},
+      {"--host", "--players", "1"},
+      {"--host", "--players", "4"},
+      {"--host", "--game-time", "0.5"},
+      {"--host", "--lobby-address", "0.0.0.0"},
+      {"--headless", "--speed", "1"},
+      {"--headless", "--speed", "50"},
+      {"--join", "10.0.0.255:1"},
+      {"--join", "127.0.0.1:65535"},
+      {"--language", "en"},
+      {"--language", "ru"},
   };
   for (const auto& args : cases) {
     const Parsed p = ParseArgs(args);
-    EXPECT_TRUE(p.ok) << args[1] << " " << args[2] << ": " << p.error;
+    EXPECT_TRUE(p.ok) << args[0] << " " << args[1] << ": " << p.error;
   }
+  EXPECT_EQ(ParseArgs({"--language", "ru"}).options.launch.language, "ru");
 }
 
 TEST(Options, BadValuesAreRefusedWithTheirOptionNamed) {
@@ -105,6 +113,9 @@ TEST(Options, BadValuesAreRefusedWithTheirOptionNamed) {
       {{"--nickname", ""}, "--nickname"},
       {{"--map", ""}, "--map"},
       {{"--headless", "--report", ""}, "--report"},
+      {{"--language", "de"}, "--language"},
+      {{"--language", "RU"}, "--language"},
+      {{"--language"}, "--language"},
   };
   for (const Case& c : cases) {
     const Parsed p = ParseArgs(c.args);

@@ -7,7 +7,10 @@
 #include "engine/core/scene_runner.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/actors/tank_controller.h"
 #include "game/base/game_outcome.h"
+#include "game/base/language_choice.h"
+#include "game/base/localization.h"
 #include "game/flow/menu_main.h"
 #include "game/flow/ui_controller.h"
 #include "game/level/level_manager.h"
@@ -127,6 +130,45 @@ TEST(GameSetup, TheExitStatusTellsHowTheLastStoryRunEnded) {
   EXPECT_EQ(ExitStatus(), 11);
   ASSERT_TRUE(app.Level()->Load(1));  // a retry starts a new run
   EXPECT_EQ(ExitStatus(), 0);
+}
+
+// The Options choice reaches a level started directly; `--language` wins for its run only. The
+// heads-up counters read the table too.
+TEST(GameSetup, ALevelStartedDirectlySpeaksThePlayersLanguage) {
+  struct Case {
+    const char* stored;
+    const char* option;
+    const char* pause;
+    const char* bullets;
+  } cases[] = {
+      {"ru", "", "Пауза", "Пули 3"},
+      {"ru", "en", "Pause", "Bullets 3"},
+      {"en", "ru", "Пауза", "Пули 3"},
+  };
+  for (const Case& c : cases) {
+    App app;
+    app.store.SetString("Language", c.stored);
+    LaunchOptions options;
+    options.level = 1;
+    options.language = c.option;
+    app.Start(options);
+    app.Frames(1);
+    auto* ui = app.runner.Current()->Find<UIController>();
+    ASSERT_NE(ui, nullptr);
+    ui->SetMenu(UIController::MenuTypes::PAUSE);
+    auto* title = ui->story_PauseMenu->Find<eng::ui::Text>("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetText(), c.pause) << c.stored << " " << c.option;
+    ui->SetMenu(UIController::MenuTypes::MAIN);
+    auto* tank = app.runner.Current()->FindAllWithTag("Player").front()->Get<TankController>();
+    tank->AddPowerUp(TankController::PowerUp::BULLET, 1);
+    tank->bulletsLeft = 3;
+    app.Frames(1);
+    EXPECT_EQ(ui->bulletsText->GetText(), c.bullets) << c.stored << " " << c.option;
+    EXPECT_EQ(app.store.GetString("Language"), c.stored) << "the run's choice is not stored";
+  }
+  LanguageChoice::SetForRun(std::nullopt);
+  Localization::SetLanguageOverride(std::nullopt);
 }
 
 }  // namespace

@@ -164,17 +164,14 @@ TEST_F(AdBannerTest, AResetWhileTheRequestWaitsMakesNothing) {
   EXPECT_EQ(AdBanner::interstitialAd, nullptr);
 }
 
-TEST_F(AdBannerTest, TheDesktopServiceShowsNothingAndSaysSoOnce) {
+// No advertising is the desktop's normal case: nothing shown and nothing in the log.
+TEST_F(AdBannerTest, TheDesktopServiceShowsNothingAndSaysNothing) {
   eng::DesktopAdService desktop;
   eng::LogCapture log;
   AdBanner::Load(&desktop);
   AdBanner::Load(&desktop);
   AdBanner::ShowInterstitialAd();
-  int said = 0;
-  for (const auto& line : log.Lines())
-    if (line.text.find("no advertising service") != std::string::npos) ++said;
-  EXPECT_EQ(said, 1);
-  EXPECT_EQ(log.ErrorCount(), 0);
+  EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ(AdBanner::interstitialAd, nullptr);
 }
 

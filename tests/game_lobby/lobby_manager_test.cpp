@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -182,10 +183,9 @@ TEST_F(LobbyScene, AHostOnTwoNetworksAnnouncesFromBoth) {
 
   std::vector<std::string> lines;
   for (const auto& l : log.Lines()) lines.push_back(l.text);
-  const std::vector<std::string> expected = {"Local IPS:", "127.0.0.2 : wlan0", "127.0.0.3 : eth1",
-                                             ""};
-  ASSERT_GE(lines.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), expected);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Lobby: announced on 127.0.0.2 (wlan0), 127.0.0.3 (eth1)");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), ""), 0) << "no empty lines";
 }
 
 TEST_F(LobbyScene, AHostWithoutIPv4AddressesMakesNoSocketAndSendsNothing) {
