@@ -1,0 +1,274 @@
+// A hostile client on the same network, replayed briefly against a host with an honest client:
+// a raw ENet peer that joins as a player and then speaks the protocol as it likes (a bullet
+// flood, writes of its own score and invulnerability, explosion requests at other tanks, hits
+// claimed with a bullet it moved onto a target, refused messages by the thousand). The host
+// keeps the game honest: the honest player keeps playing, the attacker scores nothing, and the
+// log stays short.
+#include <enet/enet.h>
+
+#include "engine/core/log.h"
+#include "engine/net/networked_object.h"
+#include "engine/net/networked_part.h"
+#include "engine/net/wire.h"
+#include "game/actors/bullet.h"
+#include "game/actors/explode.h"
+#include "game/actors/player_controller.h"
+#include "game/actors/tank_controller.h"
+#include "game/multiplayer/match_messages.h"
+#include "match_fixture.h"
+
+namespace game::match_test {
+namespace {
+
+// A client that completes the handshake and then sends whatever it is told to.
+class RawAttacker {
+ public:
+  explicit RawAttacker(std::uint16_t port) {
+    host_ = enet_host_create(nullptr, 1, eng::wire::kChannelCount, 0, 0);
+    ENetAddress addr{};
+    enet_address_set_host_ip(&addr, "127.0.0.1");
+    addr.port = port;
+    peer_ = enet_host_connect(host_, &addr, eng::wire::kChannelCount, eng::wire::kProtocolVersion);
+  }
+  ~RawAttacker() { enet_host_destroy(host_); }
+  RawAttacker(const RawAttacker&) = delete;
+  RawAttacker& operator=(const RawAttacker&) = delete;
+
+  void Service() {
+    ENetEvent ev;
+    while (enet_host_service(host_, &ev, 0) > 0) {
+      if (ev.type == ENET_EVENT_TYPE_DISCONNECT) disconnected = true;
+      if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
+      eng::wire::Message m;
+      std::string error;
+      if (eng::wire::Decode({ev.packet->data, ev.packet->dataLength}, m, error)) {
+        if (auto* w = std::get_if<eng::wire::Welcome>(&m)) id = w->clientId;
+        if (auto* r = std::get_if<eng::wire::CallReply>(&m))
+          if (r->value)
+            if (auto* v = std::get_if<std::uint64_t>(&*r->value)) lastReply = *v;
+      }
+      enet_packet_destroy(ev.packet);
+    }
+  }
+  template <class M>
+  void Send(const M& message, bool reliable = true) {
+    const auto bytes = eng::wire::Encode(message);
+    const std::uint8_t channel = reliable ? eng::wire::kChannelReliable : eng::wire::kChannelSync;
+    ENetPacket* p =
+        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (enet_peer_send(peer_, channel, p) < 0) enet_packet_destroy(p);
+    enet_host_flush(host_);
+  }
+
+  std::uint64_t id = 0;
+  std::uint64_t lastReply = 0;
+  bool disconnected = false;
+
+ private:
+  ENetHost* host_ = nullptr;
+  ENetPeer* peer_ = nullptr;
+};
+
+// Where a call or a variable of a part sits on the wire.
+struct Slot {
+  std::uint8_t part = 0;
+  std::uint8_t index = 0;
+};
+Slot CallSlot(const eng::NetworkedObject& o, std::string_view name) {
+  const auto parts = o.Parts();
+  for (std::size_t p = 0; p < parts.size(); ++p)
+    for (const eng::CallBase* c : parts[p]->Calls())
+      if (c->Name() == name) return {static_cast<std::uint8_t>(p), c->Index()};
+  ADD_FAILURE() << "no call " << name;
+  return {};
+}
+Slot VarSlot(const eng::NetworkedObject& o, const eng::NetVarBase& var) {
+  const auto parts = o.Parts();
+  for (std::size_t p = 0; p < parts.size(); ++p)
+    for (std::size_t v = 0; v < parts[p]->Vars().size(); ++v)
+      if (parts[p]->Vars()[v] == &var)
+        return {static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(v)};
+  ADD_FAILURE() << "no such variable";
+  return {};
+}
+
+class MatchAttack : public MatchTest {
+ protected:
+  // A host, an honest client and the attacker, in a started deathmatch.
+  void SetUp() override {
+    MatchTest::SetUp();
+    StartHost();
+    Join();
+    attacker = std::make_unique<RawAttacker>(port);
+    ASSERT_TRUE(PumpUntil([&] {
+      attacker->Service();
+      return attacker->id != 0 && host->PlayerOf(attacker->id);
+    }));
+    host->Game().StartGame();
+    ASSERT_TRUE(PumpUntil([&] { return honest().Game().mp_isGameStarted(); }));
+    Pump(10);
+    hostSide = host->PlayerOf(attacker->id);
+    tank = hostSide->tank;
+    tankNet = tank->NetObject();
+  }
+  Peer& honest() { return *clients[0]; }
+  TankController& HonestOnHost() { return *host->PlayerOf(honest().Id())->tank; }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      attacker->Service();
+      Pump();
+    }
+  }
+  eng::wire::HostCall Call(const eng::NetworkedObject& o, std::string_view name,
+                           std::vector<eng::NetValue> args, std::uint32_t request = 0) {
+    eng::wire::HostCall call;
+    const Slot s = CallSlot(o, name);
+    call.id = o.NetworkId();
+    call.part = s.part;
+    call.index = s.index;
+    call.request = request;
+    call.args = std::move(args);
+    return call;
+  }
+  eng::wire::HostCall SpawnBullet(std::uint32_t request = 0) {
+    return Call(*tankNet, "SpawnBulletForServer",
+                {eng::NetValue(eng::Vec3{0, 1, 0}), eng::NetValue(attacker->id)}, request);
+  }
+  // The honest player still plays: its shot leaves on the host.
+  void HonestStillPlays() {
+    EXPECT_TRUE(honest().Net().IsConnected());
+    TankController& mine = *honest().Me()->tank;
+    mine.shootTimer = 0;
+    const int before = HonestOnHost().BulletsAlive();
+    mine.Shoot();
+    EXPECT_TRUE(PumpUntil([&] {
+      attacker->Service();
+      return HonestOnHost().BulletsAlive() > before;
+    })) << "the honest player's shot reached the host";
+  }
+
+  std::unique_ptr<RawAttacker> attacker;
+  PlayerController* hostSide = nullptr;
+  TankController* tank = nullptr;
+  eng::NetworkedObject* tankNet = nullptr;
+};
+
+TEST_F(MatchAttack, ABulletFloodFiresNoFasterThanTheTankMay) {
+  eng::LogCapture log;
+  std::size_t spawned = 0;
+  eng::NetworkedObject* honestNet = HonestOnHost().NetObject();
+  // A hundred requests a second for two seconds of game time.
+  for (int frame = 0; frame < 120; ++frame) {
+    for (int k = 0; k < 2; ++k)
+      attacker->Send(SpawnBullet(static_cast<std::uint32_t>(frame * 2 + k + 1)));
+    Run(1);
+  }
+  for (eng::NetworkedObject* o : host->Net().SpawnedObjects())
+    if (o->OwnerClientId() == attacker->id && o->Object().Get<Bullet>()) ++spawned;
+  // Two at once, then one per shot delay.
+  EXPECT_LE(spawned, static_cast<std::size_t>(FireGate::kBurstShots + 2 / tank->shootDelay + 1));
+  EXPECT_GE(spawned, 1u);
+  EXPECT_LE(tank->BulletsAlive(), FireGate::kMaxBulletsAlive);
+  EXPECT_NE(honestNet, nullptr);
+  HonestStillPlays();
+  EXPECT_LT(log.Lines().size(), 50u);
+}
+
+TEST_F(MatchAttack, ItsOwnScoreAndInvulnerabilityAreNotItsToWrite) {
+  eng::LogCapture log;
+  const Slot score = VarSlot(*hostSide->NetObject(), hostSide->mp_score);
+  const Slot shield = VarSlot(*tankNet, tank->mp_isInvulnerable);
+  // The game start allows one grant; a shot attempt ends it; no request brings it back.
+  attacker->Send(Call(*tankNet, "GiveInvulnerabilityOnServer", {}));
+  attacker->Send(SpawnBullet());
+  for (int i = 0; i < 20; ++i) {
+    attacker->Send(eng::wire::Vars{hostSide->NetObject()->NetworkId(),
+                                   {{score.part, score.index, eng::NetValue(1000000)}}});
+    attacker->Send(
+        eng::wire::Vars{tankNet->NetworkId(), {{shield.part, shield.index, eng::NetValue(true)}}});
+    attacker->Send(Call(*tankNet, "GiveInvulnerabilityOnServer", {}));
+    Run(2);
+  }
+  Run(10);
+  EXPECT_EQ(hostSide->mp_score.Value(), 0);
+  EXPECT_FALSE(tank->mp_isInvulnerable.Value());
+  EXPECT_EQ(honest().PlayerOf(attacker->id)->mp_score.Value(), 0);
+  EXPECT_TRUE(log.Contains("refused a variable write by client"));
+  HonestStillPlays();
+}
+
+TEST_F(MatchAttack, ExplosionsWhereItHasNoBombKillNobody) {
+  eng::LogCapture log;
+  for (int i = 0; i < 100; ++i) {
+    const eng::Vec2 at = HonestOnHost().Object().Position().xy();
+    eng::wire::Named m{GameManager::MakeExplodeMessageName, {}};
+    const auto payload = match::BuildMakeExplodePayload({at.x, at.y, match::kNoObject});
+    m.payload = payload;
+    attacker->Send(m);
+    Run(1);
+  }
+  Run(10);
+  EXPECT_TRUE(HonestOnHost().isAlive);
+  for (Explode* e : host->Scene().FindAll<Explode>()) EXPECT_FALSE(e->Object().ActiveSelf());
+  EXPECT_EQ(hostSide->mp_score.Value(), 0);
+  EXPECT_TRUE(log.Contains("no bomb or barrel of that client is there"));
+  EXPECT_LT(log.Lines().size(), 20u);
+  HonestStillPlays();
+}
+
+TEST_F(MatchAttack, AHitClaimedWithABulletMovedOntoTheTargetIsNotBelieved) {
+  // Its tank stands far from the honest one (it may put its tank where it likes).
+  const eng::Vec2 target = HonestOnHost().Object().Position().xy();
+  const eng::Vec2 far = target + eng::Vec2{30, 0};
+  auto sync = [&](std::uint64_t id, eng::Vec2 at) {
+    attacker->Send(eng::wire::Sync{static_cast<std::uint32_t>(host->Net().NetworkTime() * 1000),
+                                   {{id, 0, at, 0, {}}}},
+                   false);
+  };
+  for (int i = 0; i < 30; ++i) {
+    sync(tankNet->NetworkId(), far);
+    Run(1);
+  }
+  ASSERT_LT(eng::Distance(tank->Object().Position().xy(), far), 1.0f);
+  attacker->Send(SpawnBullet(77));
+  ASSERT_TRUE(PumpUntil([&] {
+    attacker->Service();
+    return attacker->lastReply != 0;
+  }));
+  eng::NetworkedObject* bullet = host->Net().FindObject(attacker->lastReply);
+  ASSERT_NE(bullet, nullptr);
+  // The bullet "arrives" on the target at once, and the hit is claimed.
+  for (int i = 0; i < 3; ++i) {
+    sync(bullet->NetworkId(), target);
+    Run(1);
+  }
+  attacker->Send(
+      Call(*bullet, "HitOnServer", {eng::NetValue(HonestOnHost().NetObject()->NetworkId())}));
+  Run(10);
+  EXPECT_TRUE(HonestOnHost().isAlive);
+  EXPECT_EQ(hostSide->mp_score.Value(), 0);
+  EXPECT_GT(eng::Distance(bullet->Object().Position().xy(), target), Bullet::kHitPlausibleDistance);
+  HonestStillPlays();
+}
+
+TEST_F(MatchAttack, ThousandsOfRefusedMessagesEndInOneDisconnectAndAShortLog) {
+  eng::LogCapture log;
+  eng::NetworkedObject* honestTank = HonestOnHost().NetObject();
+  for (int i = 0; i < 2000 && !attacker->disconnected; ++i) {
+    // Another's tank's call, a write on another's object, and bytes that are no message.
+    attacker->Send(Call(*honestTank, "RespawnOnServer", {}));
+    attacker->Send(eng::wire::Vars{honestTank->NetworkId(), {{0, 0, eng::NetValue(true)}}});
+    if (i % 20 == 0) Run(1);
+  }
+  ASSERT_TRUE(PumpUntil([&] {
+    attacker->Service();
+    return !host->Net().IsClientConnected(attacker->id);
+  }));
+  EXPECT_TRUE(
+      log.Contains("disconnected client " + std::to_string(attacker->id) + " after more than"));
+  EXPECT_LT(log.Lines().size(), 40u);
+  HonestStillPlays();
+}
+
+}  // namespace
+}  // namespace game::match_test
