@@ -104,7 +104,7 @@ const AudioClip* Audio::Clip(std::string_view name) const {
 }
 
 AudioClip* Audio::AddClip(std::string name, std::vector<std::int16_t> samples, int sampleRate,
-                                int channels) {
+                          int channels) {
   auto made =
       std::make_unique<AudioClip>(std::move(name), std::move(samples), sampleRate, channels);
   for (auto& c : clips_)

@@ -55,7 +55,7 @@ class Audio {
   const AudioClip* Clip(std::string_view name) const;
   // Adds a clip of one's own (replacing one of the same name); the service owns it.
   AudioClip* AddClip(std::string name, std::vector<std::int16_t> samples, int sampleRate,
-                           int channels = 1);
+                     int channels = 1);
 
   float MasterVolume() const { return master_; }
   void SetMasterVolume(float volume);
