@@ -154,7 +154,12 @@ const AudioClip* Audio::Clip(std::string_view name) const {
   AdoptMadeClips();
   for (auto& c : clips_)
     if (c->Name() == name) return c.get();
-  return nullptr;
+  // An effect registered after this service was made: its clip is made on first use. The
+  // service itself is never const; only this lookup is, for its many readers.
+  std::vector<std::int16_t> samples = synth::Synthesize(name);
+  if (samples.empty()) return nullptr;
+  return const_cast<Audio*>(this)->AddClip(std::string(name), std::move(samples),
+                                           synth::kSampleRate);
 }
 
 AudioClip* Audio::AddClip(std::string name, std::vector<std::int16_t> samples, int sampleRate,

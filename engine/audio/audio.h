@@ -54,8 +54,7 @@ class Audio {
 
   bool IsSilent() const { return !open_; }
 
-  // The synthesized effects: "shot", "hit", "ricochet", "explosion", "death", "pickup", "click",
-  // and those added. Null for an unknown name.
+  // A clip added here or a synthesized effect (see synth.h); null for an unknown name.
   const AudioClip* Clip(std::string_view name) const;
   // A clip made on the worker thread, so that start-up does not wait for it: Clip finds it once
   // it is made (within moments of start-up). A silent service makes none.

@@ -164,7 +164,7 @@ void MainMenu::OnPlayClick() {
 
 void MainMenu::OnPlayTogetherClick() {
   ShowPanel(PlayTogetherMenu, false, false);
-  // The list shown is the one heard so far; later updates rebuild it.
+  // The list shown is the one heard so far; later updates bring it up to date.
   if (lobbyManager) OnLobbyUpdate(lobbyManager->lobbyList());
 }
 

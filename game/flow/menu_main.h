@@ -159,6 +159,7 @@ class MainMenu : public eng::Behaviour {
   std::vector<Original> originals_;
   // The listener may go before the menu when the scene closes.
   eng::Ref<LobbyManager> lobbyRef_;
+  std::size_t lobbiesLogged_ = 0;  // the number of games to join last written to the log
   bool quitHooked_ = false;
 };
 
