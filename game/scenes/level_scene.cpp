@@ -3,7 +3,11 @@
 #include "engine/core/scene.h"
 #include "engine/net/network_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/floor_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/sprite_shape.h"
+#include "engine/render/tilemap_renderer.h"
 #include "engine/tilemap/tilemap.h"
 #include "game/actors/boss_controller.h"
 #include "game/actors/checkpoint.h"
@@ -30,12 +34,6 @@
 #include "game/support/pool_object.h"
 #include "game/support/pool_setup.h"
 #include "game/support/sound_recipes.h"
-#if TANKS_HAS_TILEMAP_RENDERER
-#include "engine/render/camera.h"
-#include "engine/render/floor_renderer.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/tilemap_renderer.h"
-#endif
 
 namespace game {
 
@@ -59,9 +57,7 @@ void RegisterEntityTemplates(eng::TemplateSet& t, LevelManager& level) {
   level.records.Add<NavMesh>({"NavMesh"});
 }
 
-void AddViewing([[maybe_unused]] eng::Scene& scene, [[maybe_unused]] eng::SceneObject& grid,
-                [[maybe_unused]] GameManager* manager) {
-#if TANKS_HAS_TILEMAP_RENDERER
+void AddViewing(eng::Scene& scene, eng::SceneObject& grid, GameManager* manager) {
   grid.Add<eng::TilemapRenderer>().wallFace = Picture::WallBlock;
   auto& floor = scene.CreateObject("Floor").Add<eng::FloorRenderer>();
   floor.shape = Picture::Floor;
@@ -72,7 +68,6 @@ void AddViewing([[maybe_unused]] eng::Scene& scene, [[maybe_unused]] eng::SceneO
   cam.depth = -10;  // a player's camera takes over
   camera.Add<OverviewCamera>();
   if (manager) manager->loadingCamera = camera.GetRef();
-#endif
 }
 
 // The match's session and lobby announcer. With a lobby address both stay on that address.
