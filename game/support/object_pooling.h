@@ -45,7 +45,7 @@ class ObjectPooling {
   std::vector<eng::Ref<PoolObject>> objects_;
   std::shared_ptr<PoolFreeList> free_ = std::make_shared<PoolFreeList>();
   std::vector<std::size_t> waiting_;  // scratch: inactive copies still spawned on the network
-  static inline int busy_ = 0;  // main thread only, like the scenes
+  static inline int busy_ = 0;        // main thread only, like the scenes
   struct BusyScope {
     BusyScope() { ++busy_; }
     ~BusyScope() { --busy_; }

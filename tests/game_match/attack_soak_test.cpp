@@ -58,59 +58,59 @@ INSTANTIATE_TEST_SUITE_P(
     Attacks, AttackSoak,
     ::testing::Values(
         Attack{"bullet flood",
-               [](MatchAttack& t, int frame) {
-                 t.attacker->Send(t.SpawnBullet(static_cast<std::uint32_t>(frame + 1)));
-                 t.attacker->Send(t.SpawnBullet());
+               [](MatchAttack& a, int frame) {
+                 a.attacker->Send(a.SpawnBullet(static_cast<std::uint32_t>(frame + 1)));
+                 a.attacker->Send(a.SpawnBullet());
                }},
         Attack{"own score and invulnerability",
-               [](MatchAttack& t, int) {
-                 const Slot score = VarSlot(*t.hostSide->NetObject(), t.hostSide->mp_score);
-                 const Slot shield = VarSlot(*t.tankNet, t.tank->mp_isInvulnerable);
-                 t.attacker->Send(
-                     eng::wire::Vars{t.hostSide->NetObject()->NetworkId(),
+               [](MatchAttack& a, int) {
+                 const Slot score = VarSlot(*a.hostSide->NetObject(), a.hostSide->mp_score);
+                 const Slot shield = VarSlot(*a.tankNet, a.tank->mp_isInvulnerable);
+                 a.attacker->Send(
+                     eng::wire::Vars{a.hostSide->NetObject()->NetworkId(),
                                      {{score.part, score.index, eng::NetValue(1000000)}}});
-                 t.attacker->Send(eng::wire::Vars{
-                     t.tankNet->NetworkId(), {{shield.part, shield.index, eng::NetValue(true)}}});
-                 t.attacker->Send(t.Call(*t.tankNet, "GiveInvulnerabilityOnServer", {}));
+                 a.attacker->Send(eng::wire::Vars{
+                     a.tankNet->NetworkId(), {{shield.part, shield.index, eng::NetValue(true)}}});
+                 a.attacker->Send(a.Call(*a.tankNet, "GiveInvulnerabilityOnServer", {}));
                }},
         Attack{
             "explosions at the honest tank",
-            [](MatchAttack& t, int) {
-              const eng::Vec2 at = t.HonestOnHost().Object().Position().xy();
+            [](MatchAttack& a, int) {
+              const eng::Vec2 at = a.HonestOnHost().Object().Position().xy();
               const auto payload = match::BuildMakeExplodePayload({at.x, at.y, match::kNoObject});
               eng::wire::Named m{GameManager::MakeExplodeMessageName, payload};
-              t.attacker->Send(m);
-              t.attacker->Send(m);
+              a.attacker->Send(m);
+              a.attacker->Send(m);
             }},
         Attack{
             "hits claimed with moved bullets",
-            [](MatchAttack& t, int frame) {
+            [](MatchAttack& a, int frame) {
               if (frame % 30 == 0)
-                t.attacker->Send(t.SpawnBullet(static_cast<std::uint32_t>(frame + 1)));
-              eng::NetworkedObject* bullet = t.attacker->lastReply
-                                                 ? t.Host().Net().FindObject(t.attacker->lastReply)
+                a.attacker->Send(a.SpawnBullet(static_cast<std::uint32_t>(frame + 1)));
+              eng::NetworkedObject* bullet = a.attacker->lastReply
+                                                 ? a.Host().Net().FindObject(a.attacker->lastReply)
                                                  : nullptr;
               if (!bullet) return;
-              const eng::Vec2 at = t.HonestOnHost().Object().Position().xy();
-              t.attacker->Send(
-                  eng::wire::Sync{static_cast<std::uint32_t>(t.Host().Net().NetworkTime() * 1000),
+              const eng::Vec2 at = a.HonestOnHost().Object().Position().xy();
+              a.attacker->Send(
+                  eng::wire::Sync{static_cast<std::uint32_t>(a.Host().Net().NetworkTime() * 1000),
                                   {{bullet->NetworkId(), 0, at, 0, {}}}},
                   false);
-              t.attacker->Send(t.Call(*bullet, "HitOnServer",
-                                      {eng::NetValue(t.HonestOnHost().NetObject()->NetworkId())}));
+              a.attacker->Send(a.Call(*bullet, "HitOnServer",
+                                      {eng::NetValue(a.HonestOnHost().NetObject()->NetworkId())}));
             },
             true},
         Attack{"refused messages",
-               [](MatchAttack& t, int) {
-                 eng::NetworkedObject* other = t.HonestOnHost().NetObject();
+               [](MatchAttack& a, int) {
+                 eng::NetworkedObject* other = a.HonestOnHost().NetObject();
                  for (int i = 0; i < 20; ++i) {
-                   t.attacker->Send(t.Call(*other, "RespawnOnServer", {}));
-                   t.attacker->SendBytes({0xff, 1, 2, 3});
+                   a.attacker->Send(a.Call(*other, "RespawnOnServer", {}));
+                   a.attacker->SendBytes({0xff, 1, 2, 3});
                  }
                }}),
-    [](const ::testing::TestParamInfo<Attack>& info) {
+    [](const ::testing::TestParamInfo<Attack>& paramInfo) {
       std::string name;
-      for (const char* c = info.param.name; *c; ++c)
+      for (const char* c = paramInfo.param.name; *c; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
       return name;
     });
