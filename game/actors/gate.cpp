@@ -3,14 +3,12 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/actors/pickup_contact.h"
 #include "game/base/hud.h"
 #include "game/base/localization.h"
 #include "game/support/event_sounds.h"
 #include "game/support/sound_controller.h"
-#if TANKS_HAS_TILEMAP_RENDERER
-#include "engine/render/sprite_renderer.h"
-#endif
 
 namespace game {
 
@@ -41,9 +39,7 @@ void Gate::Recolor() {
 }
 
 void Gate::ApplyColor() {
-#if TANKS_HAS_TILEMAP_RENDERER
   if (auto* sprite = Object().Get<eng::SpriteRenderer>()) sprite->SetColor(color);
-#endif
 }
 
 void Gate::Open(KeyType type) {

@@ -186,11 +186,7 @@ eng::Task TankController::SpawnBullet(eng::Vec3 direction) {
     bulletSpawned_ = nullptr;
     SpawnBulletForServerRun(direction, 0);
     SpawnBulletForClientRun();
-    // The bullet the pool handed out last is this one: nothing ran in between.
-    if (bulletTemplate)
-      if (eng::SceneObject* o = PoolManager::GetLastObject(bulletTemplate->name))
-        bullet = o->Get<Bullet>();
-    if (bullet != bulletSpawned_) bullet = nullptr;
+    bullet = bulletSpawned_;  // the one the spawn took from the pool, if it took one
   } else {
     auto result = SpawnBulletForServer(direction, networkManager->LocalClientId());
     if (!result.Done()) {
@@ -212,7 +208,8 @@ eng::Task TankController::SpawnBullet(eng::Vec3 direction) {
 void TankController::LaunchBullet(Bullet& bullet, eng::Vec3 direction) {
   eng::SceneObject& o = bullet.Object();
   o.SetPosition(Object().Position() + direction * kBulletSpawnDistance);
-  bullet.creator = Object().GetRef();
+  // A local spawn has set it already; a client's copy of a host's bullet learns it here.
+  if (bullet.creator.Get() != &Object()) bullet.creator = Object().GetRef();
   bullet.SetColor(skin.baseColor);
   // In a network game the host decided it when it spawned the bullet.
   if (!Networked()) bullet.isExplode = bombsLeft > 0;
@@ -311,6 +308,14 @@ void TankController::DestroyBulletOnClientRun(eng::Vec3 position, eng::Vec2 norm
 
 // --- power-ups -----------------------------------------------------------------------------------
 
+void TankController::RefusePowerUp(int p) {
+  const std::string line = "TankController: power-up " + std::to_string(p) + " does not exist";
+  if (eng::NetworkSession* s = Session(); s && s->IsActive())
+    s->RefusePeer(s->CurrentSender(), "power-up", line);
+  else
+    eng::log::Error(line);
+}
+
 bool TankController::HavePowerUp(PowerUp p) const {
   const auto i = static_cast<std::size_t>(p);
   return i < powerUps.size() && powerUps[i];
@@ -324,7 +329,7 @@ void TankController::AddPowerUp(PowerUp p, int multiplier) {
 
 void TankController::AddPowerUpOnClientRun(int p, int multiplier) {
   if (!ValidPowerUp(p)) {
-    eng::log::Error("TankController: power-up " + std::to_string(p) + " does not exist");
+    RefusePowerUp(p);
     return;
   }
   multiplier = std::clamp(multiplier, 0, kMaxMultiplier);
@@ -368,7 +373,7 @@ void TankController::AddPowerUpOnClientRun(int p, int multiplier) {
 
 void TankController::SetPowerUpOffRun(int p) {
   if (!ValidPowerUp(p)) {
-    eng::log::Error("TankController: power-up " + std::to_string(p) + " does not exist");
+    RefusePowerUp(p);
     return;
   }
   powerUps[static_cast<std::size_t>(p)] = false;
@@ -378,7 +383,7 @@ void TankController::SetPowerUpOffRun(int p) {
 
 void TankController::SetPowerUpOffOnServerRun(int p) {
   if (!ValidPowerUp(p)) {
-    eng::log::Error("TankController: power-up " + std::to_string(p) + " does not exist");
+    RefusePowerUp(p);
     return;
   }
   SetPowerUpOff(p);

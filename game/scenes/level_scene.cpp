@@ -3,7 +3,11 @@
 #include "engine/core/scene.h"
 #include "engine/net/network_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/floor_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/sprite_shape.h"
+#include "engine/render/tilemap_renderer.h"
 #include "engine/tilemap/tilemap.h"
 #include "game/actors/boss_controller.h"
 #include "game/actors/checkpoint.h"
@@ -12,8 +16,10 @@
 #include "game/actors/power_up.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
+#include "game/base/attract_mode.h"
 #include "game/base/game_data.h"
 #include "game/controls/touch_controls.h"
+#include "game/flow/attract_play.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/ui_controller.h"
 #include "game/generation/coop_difficulty.h"
@@ -28,12 +34,6 @@
 #include "game/support/pool_object.h"
 #include "game/support/pool_setup.h"
 #include "game/support/sound_recipes.h"
-#if TANKS_HAS_TILEMAP_RENDERER
-#include "engine/render/camera.h"
-#include "engine/render/floor_renderer.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/tilemap_renderer.h"
-#endif
 
 namespace game {
 
@@ -57,9 +57,7 @@ void RegisterEntityTemplates(eng::TemplateSet& t, LevelManager& level) {
   level.records.Add<NavMesh>({"NavMesh"});
 }
 
-void AddViewing([[maybe_unused]] eng::Scene& scene, [[maybe_unused]] eng::SceneObject& grid,
-                [[maybe_unused]] GameManager* manager) {
-#if TANKS_HAS_TILEMAP_RENDERER
+void AddViewing(eng::Scene& scene, eng::SceneObject& grid, GameManager* manager) {
   grid.Add<eng::TilemapRenderer>().wallFace = Picture::WallBlock;
   auto& floor = scene.CreateObject("Floor").Add<eng::FloorRenderer>();
   floor.shape = Picture::Floor;
@@ -70,7 +68,6 @@ void AddViewing([[maybe_unused]] eng::Scene& scene, [[maybe_unused]] eng::SceneO
   cam.depth = -10;  // a player's camera takes over
   camera.Add<OverviewCamera>();
   if (manager) manager->loadingCamera = camera.GetRef();
-#endif
 }
 
 // The match's session and lobby announcer. With a lobby address both stay on that address.
@@ -139,6 +136,7 @@ void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
       scene.CreateObject("LevelGenerator").Add<LevelGenerator>();
     BuildLevelInterface(scene, scene.CreateObject("UIController").Add<UIController>());
     BuildTouchControls(scene);
+    if (AttractMode::Active() && !network) scene.CreateObject("AttractPlay").Add<AttractPlay>();
   }
   if (network) AddNetwork(scene, options, manager);
   AddViewing(scene, grid, manager);
