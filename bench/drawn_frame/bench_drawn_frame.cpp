@@ -121,7 +121,7 @@ int Picture(const char* pieces, const char* cells) {
   const auto floors = s.scene->FindAll<eng::FloorRenderer>();
   bool ok = true;
   for (const bool literal : {false, true}) {
-    for (auto* floor : floors) floor->literal = literal;
+    for (auto* floor : floors) floor->cellByCell = literal;
     s.render->Draw();
     ok = s.window.SaveScreenshot(literal ? cells : pieces) && ok;
   }
