@@ -333,6 +333,29 @@ void Icon(Canvas& b, Canvas& d, Sdf sdf) {
       Grey(1.0f, 0.5f));
 }
 
+float MarkSdf(SpriteShape shape, Vec2 p) {
+  switch (shape) {
+    case SpriteShape::MarkCircle:
+      return Circle(p, {0, 0}, 0.62f);
+    case SpriteShape::MarkTriangle: {
+      static const std::vector<Vec2> tri{{0, 0.72f}, {-0.7f, -0.52f}, {0.7f, -0.52f}};
+      return art::Polygon(p, tri) - 0.04f;
+    }
+    case SpriteShape::MarkSquare:
+      return Box(p, {0, 0}, {0.52f, 0.52f}, 0.06f);
+    default: {
+      static const std::vector<Vec2> diamond{{0, 0.74f}, {-0.6f, 0}, {0, -0.74f}, {0.6f, 0}};
+      return art::Polygon(p, diamond) - 0.03f;
+    }
+  }
+}
+
+// A mark: the rim in the detail layer (never tinted), the symbol in the base layer.
+void Mark(Canvas& b, Canvas& d, SpriteShape shape) {
+  d.Fill([&](Vec2 p) { return art::Ring(MarkSdf(shape, p) - 0.1f, 0.1f); }, Grey(1.0f, 0.95f));
+  b.Fill([&](Vec2 p) { return MarkSdf(shape, p); }, Grey(1.0f));
+}
+
 float LightningSdf(Vec2 p) {
   static const std::vector<Vec2> bolt{{0.18f, 0.95f},   {-0.5f, -0.08f}, {-0.04f, -0.08f},
                                       {-0.22f, -0.95f}, {0.52f, 0.14f},  {0.06f, 0.14f}};
@@ -400,10 +423,12 @@ void Floor(Canvas& b) {
 
 const char* SpriteShapeName(SpriteShape shape) {
   static constexpr std::array<const char*, static_cast<int>(SpriteShape::Count)> names{
-      "Rect",      "RoundedRect", "Circle",     "SoftCircle",   "Ring",      "Shadow", "Smoke",
-      "Star",      "Tank",        "TankHull",   "TankTurret",   "Bullet",    "Lava",   "Spikes",
-      "SpikeWall", "Barrel",      "Crate",      "RicochetWall", "Gate",      "Key",    "Checkpoint",
-      "Heart",     "Lightning",   "TripleShot", "Bomb",         "WallBlock", "Floor"};
+      "Rect",       "RoundedRect", "Circle",     "SoftCircle", "Ring",         "Shadow",
+      "Smoke",      "Star",        "Tank",       "TankHull",   "TankTurret",   "Bullet",
+      "Lava",       "Spikes",      "SpikeWall",  "Barrel",     "Crate",        "RicochetWall",
+      "Gate",       "Key",         "Checkpoint", "Heart",      "Lightning",    "TripleShot",
+      "Bomb",       "WallBlock",   "Floor",      "MarkCircle", "MarkTriangle", "MarkSquare",
+      "MarkDiamond"};
   int i = static_cast<int>(shape);
   return i >= 0 && i < static_cast<int>(names.size()) ? names[i] : "?";
 }
@@ -554,6 +579,12 @@ ArtImage DrawArt(SpriteShape shape, int height, float aspect) {
     case SpriteShape::WallBlock:
       WallBlock(base);
       hasDetail = false;
+      break;
+    case SpriteShape::MarkCircle:
+    case SpriteShape::MarkTriangle:
+    case SpriteShape::MarkSquare:
+    case SpriteShape::MarkDiamond:
+      Mark(base, detail, shape);
       break;
     case SpriteShape::Floor:
       Floor(base);

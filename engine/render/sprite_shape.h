@@ -35,6 +35,12 @@ enum class SpriteShape : int {
   Bomb,          // bombs icon
   WallBlock,     // the face of a wall cell (tiles seamlessly)
   Floor,         // a floor cell (tiles seamlessly)
+  // Marks: a filled symbol (tint: the fill) inside a light rim, so that it reads on any colour.
+  // Things told apart by colour carry one as well, for players who see colours differently.
+  MarkCircle,
+  MarkTriangle,
+  MarkSquare,
+  MarkDiamond,
   Count
 };
 

@@ -1,5 +1,8 @@
 #include "game/actors/gate.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
@@ -41,6 +44,27 @@ void Gate::Recolor() {
 void Gate::ApplyColor() {
 #if TANKS_HAS_TILEMAP_RENDERER
   if (auto* sprite = Object().Get<eng::SpriteRenderer>()) sprite->SetColor(color);
+  UpdateMark(Object(), wallType);
+#endif
+}
+
+void Gate::UpdateMark(eng::SceneObject& object, KeyType type) {
+#if TANKS_HAS_TILEMAP_RENDERER
+  // A squeezed gate keeps its symbol square: as wide as its narrow side allows.
+  const eng::Vec3 scale = object.LossyScale();
+  const bool squeezed = scale.x > 0 && scale.y > 0 && std::fabs(scale.x - scale.y) > 1e-4f;
+  for (eng::SpriteRenderer* sprite : object.GetAll<eng::SpriteRenderer>()) {
+    if (sprite->shape < eng::SpriteShape::MarkCircle || sprite->shape >= eng::SpriteShape::Count)
+      continue;
+    sprite->shape = KeyMark(type);
+    if (squeezed) {
+      const float side = 0.9f * std::min(scale.x, scale.y);
+      sprite->size = {side / scale.x, side / scale.y};
+    }
+  }
+#else
+  (void)object;
+  (void)type;
 #endif
 }
 

@@ -44,6 +44,7 @@ void Key::UpdateColor() {
 #if TANKS_HAS_TILEMAP_RENDERER
   if (auto* sprite = Object().Get<eng::SpriteRenderer>())
     sprite->SetColor(Gate::GetColorByType(keyType));
+  Gate::UpdateMark(Object(), keyType);
 #endif
 }
 
