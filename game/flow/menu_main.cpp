@@ -289,14 +289,14 @@ void MainMenu::UpdateLevelMenu() {
     if (!label) continue;
     const int n = 10 * currentPage + k + 1;
     auto* button = dynamic_cast<eng::ui::Button*>(label->Parent());
-    if (n > GameData::maxLevel) {
-      label->SetText("");
-      if (button) button->SetInteractable(false);
-    } else {
-      label->SetText(std::to_string(n));
-      if (button) button->SetInteractable(GameData::lastLevel >= n);
-    }
+    const bool exists = n <= GameData::maxLevel;
+    const bool reached = exists && GameData::lastLevel >= n;
+    label->SetText(exists ? std::to_string(n) : "");
+    if (button) button->SetInteractable(reached);
+    SetShown(LevelLock[k], exists && !reached);
   }
+  const int pages = std::max(1, (GameData::maxLevel + 9) / 10);
+  SetLabel(PageLabel, std::to_string(currentPage + 1) + " / " + std::to_string(pages));
 }
 
 void MainMenu::OnNextPageClick() {

@@ -73,6 +73,9 @@ class MainMenu : public eng::Behaviour {
   eng::ui::InputField* AddressInput = nullptr;
   eng::ui::Button* AddressConnectButton = nullptr;
   eng::ui::Text* Level[10] = {};
+  // The padlocks of levels not reached yet, and "page / pages" under the level buttons.
+  eng::ui::Element* LevelLock[10] = {};
+  eng::ui::Text* PageLabel = nullptr;
   eng::ui::Button* NextPage = nullptr;
   eng::ui::Button* PrevPage = nullptr;
 

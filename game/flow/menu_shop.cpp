@@ -16,6 +16,11 @@ namespace game {
 
 using namespace menu_parts;
 
+namespace {
+constexpr eng::Color kPriceInReach{1, 0.8f, 0.25f, 1};
+constexpr eng::Color kPriceOutOfReach{0.95f, 0.38f, 0.34f, 1};
+}  // namespace
+
 void MainMenu::OnSkinsShopClick() {
   if (TankSkin) {
     if (auto* camera = eng::Camera::Main(GetScene())) {
@@ -64,10 +69,13 @@ void MainMenu::UpdateSkins() {
   } else if (s.isBought) {
     iconShown = false, enabled = true, price.clear(), key = "changeskin";
   } else if (GameData::coinCount < s.cost) {
-    enabled = false;
+    // Out of reach for now: the price in red and the button says why, unlike the skin in use.
+    enabled = false, key = "notenoughcoins";
   }
   SetShown(TankCostIcon, iconShown);
   SetLabel(TankCostText, price);
+  if (TankCostText)
+    TankCostText->color = GameData::coinCount < s.cost ? kPriceOutOfReach : kPriceInReach;
   if (SkinUseButton) {
     SkinUseButton->Label().SetText(Localization::GetText(key));
     SkinUseButton->SetInteractable(enabled);
