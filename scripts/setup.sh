@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev libenet-dev nlohmann-json3-dev libasio-dev libmimalloc-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool python3
+  bc perl procps iproute2
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -17,9 +17,13 @@ import tempfile
 # (title, name, goal ratio or None, goal milliseconds or None).
 SINGLE = [
     ("physics step, bridge over bare Box2D", "BridgeOverBare", 1.3, None),
-    ("crowded frame over the bare physics step", "FrameOverBareStep", 2.5, None),
     ("crowded frame, whole simulated frame", "CrowdedFrame", None, 1.0),
 ]
+# Rows that carry their goals as counters, set in the benchmark code: "goal_ms" (at most that
+# many milliseconds: the row's time, or its "value_ms" counter), "goal_ratio_max" and
+# "goal_ratio_min" (its "ratio" counter at most / at least that), "goal_bytes_per_s" with
+# "bytes_per_client_per_s". A row meets its goal only when every goal it carries holds.
+GOAL_COUNTERS = ("goal_ms", "goal_ratio_max", "goal_ratio_min")
 # Pairs "<measure>/ours" and "<measure>/reference" are found by name; a "goal_ratio" counter on
 # the ours side gives the goal.
 
@@ -98,6 +102,28 @@ def main(folder):
         goal = f"ratio <= {goal_ratio:g}" if goal_ratio else ""
         line(measure, o["ms"], r["ms"], ratio, goal, ratio is not None and
              (not goal_ratio or ratio <= goal_ratio))
+    for name in sorted(rows):
+        o = rows[name]
+        if not any(k in o for k in GOAL_COUNTERS):
+            continue
+        ms = o.get("value_ms", o["ms"])
+        ratio = o.get("ratio")
+        goals, ok = [], True
+        if "goal_ms" in o:
+            goals.append(f"<= {o['goal_ms']:g} ms")
+            ok = ok and ms <= o["goal_ms"]
+        if "goal_ratio_max" in o:
+            goals.append(f"ratio <= {o['goal_ratio_max']:g}")
+            ok = ok and ratio is not None and ratio <= o["goal_ratio_max"]
+        if "goal_ratio_min" in o:
+            goals.append(f"ratio >= {o['goal_ratio_min']:g}")
+            ok = ok and ratio is not None and ratio >= o["goal_ratio_min"]
+        line(name, ms, o.get("reference_ms"), ratio, ", ".join(goals), ok)
+        if "world_drawing_share" in o:
+            share = o["world_drawing_share"]
+            print(f"{'  of it world drawing / the rest (simulation, interface)':<52} "
+                  f"{o.get('world_drawing_ms', 0):10.4f} {o.get('rest_ms', 0):10.4f} "
+                  f"{share * 100:8.1f}%")
     sync = rows.get("SyncBytesPerClient30Hz")
     if sync:
         b = sync.get("bytes_per_client_per_s", 0)

@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,11 +40,22 @@
 
 namespace {
 
-constexpr int kSide = 44;
-constexpr int kEnemies = 40;
-constexpr int kBullets = 300;
+constexpr int kBaseSide = 44;
+constexpr int kBaseEnemies = 40;
+constexpr int kBaseBullets = 300;
 constexpr float kDt = 0.02f;
 constexpr int kWarmUpFrames = 400;
+constexpr double kGoalRatio = 2.5;  // at most this many times the bare Box2D step, at every size
+
+// A crowd `scale` times the first one stands on a level `scale` times as large, as crowded.
+int kSide = kBaseSide;
+int kEnemies = kBaseEnemies;
+int kBullets = kBaseBullets;
+void SetScale(int scale) {
+  kSide = static_cast<int>(std::lround(kBaseSide * std::sqrt(static_cast<double>(scale))));
+  kEnemies = kBaseEnemies * scale;
+  kBullets = kBaseBullets * scale;
+}
 
 char Tile(int x, int y) {
   if (x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1) return 'W';
@@ -208,6 +218,7 @@ class BareWorld {
 using Clock = std::chrono::steady_clock;
 
 void BM_CrowdedFrame(benchmark::State& state) {
+  SetScale(1);
   auto s = std::make_unique<CrowdedScene>();
   const auto objectsBefore = s->scene->ObjectCount();
   for (auto _ : state) s->Frame();
@@ -217,6 +228,7 @@ void BM_CrowdedFrame(benchmark::State& state) {
 }
 
 void BM_BareBox2DStep(benchmark::State& state) {
+  SetScale(1);
   auto s = std::make_unique<CrowdedScene>();
   auto bare = std::make_unique<BareWorld>(*s);
   for (auto _ : state) bare->Step();
@@ -225,6 +237,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
 
 // Both in turn, so that load on the machine falls on both alike.
 void BM_FrameOverBareStep(benchmark::State& state) {
+  SetScale(static_cast<int>(state.range(0)));
   auto s = std::make_unique<CrowdedScene>();
   auto bare = std::make_unique<BareWorld>(*s);
   double frameSeconds = 0, bareSeconds = 0;
@@ -252,36 +265,23 @@ void BM_FrameOverBareStep(benchmark::State& state) {
   state.counters["frame_us"] = frameSeconds / n * 1e6;
   state.counters["bare_us"] = bareSeconds / n * 1e6;
   state.counters["ratio"] = bareSeconds > 0 ? frameSeconds / bareSeconds : 0;
+  state.counters["reference_ms"] = bareSeconds / n * 1e3;
+  state.counters["goal_ratio_max"] = kGoalRatio;
+  state.counters["enemies"] = kEnemies;
+  state.counters["bullets"] = kBullets;
 }
 
 BENCHMARK(BM_CrowdedFrame)->Iterations(1000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DStep)->Iterations(1000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOverBareStep)
-    ->Iterations(1000)
+    ->Name("crowded_frame_over_bare_step")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(500)
     ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-
-// Keeps the medians of the side-by-side runs.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median" ||
-          r.run_name.function_name != "BM_FrameOverBareStep")
-        continue;
-      auto get = [&](const char* name) {
-        auto it = r.counters.find(name);
-        return it == r.counters.end() ? 0.0 : it->second.value;
-      };
-      ratio = get("ratio");
-      frameUs = get("frame_us");
-      bareUs = get("bare_us");
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double ratio = 0, frameUs = 0, bareUs = 0;
-};
 
 }  // namespace
 
@@ -289,13 +289,7 @@ int main(int argc, char** argv) {
   eng::log::SetQuiet(true);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (reporter.ratio > 0)
-    std::printf(
-        "crowded frame (1 player, %d enemies, %d bullets): %.0f us per frame, bare Box2D step "
-        "%.0f us, frame / bare step: %.2fx (goal: under 1000 us and at most 2.5x)\n",
-        kEnemies, kBullets, reporter.frameUs, reporter.bareUs, reporter.ratio);
   return 0;
 }

@@ -4,8 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstring>
 
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
@@ -14,19 +14,19 @@ namespace eng {
 
 namespace {
 
-int MixVolume(float v) {
-  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
-
 bool DummyDriverAsked() {
   const char* d = SDL_getenv("SDL_AUDIODRIVER");
   return d && SDL_strcasecmp(d, "dummy") == 0;
 }
 
+// The whole mix while the window is in the back.
+constexpr float kDuckedGain = 0.2f;
+
 }  // namespace
 
 std::vector<std::uint8_t> AudioClip::ToWav() const {
   const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
+  const auto channels = static_cast<std::uint16_t>(channels_);
   std::vector<std::uint8_t> w;
   w.reserve(44 + dataBytes);
   auto text = [&](const char* s) {
@@ -45,10 +45,10 @@ std::vector<std::uint8_t> AudioClip::ToWav() const {
   text("fmt ");
   u32(16);
   u16(1);  // PCM
-  u16(1);  // mono
+  u16(channels);
   u32(static_cast<std::uint32_t>(sampleRate_));
-  u32(static_cast<std::uint32_t>(sampleRate_) * 2);
-  u16(2);
+  u32(static_cast<std::uint32_t>(sampleRate_) * 2 * channels);
+  u16(static_cast<std::uint16_t>(2 * channels));
   u16(16);
   text("data");
   u32(dataBytes);
@@ -65,11 +65,13 @@ Audio::Audio(bool enabled) {
     log::Info(std::string("audio: silent, no audio system: ") + SDL_GetError());
   } else {
     subsystem_ = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Exactly this format: SDL converts for the device, and the mixer writes it as it is.
+    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
       log::Info(std::string("audio: silent, no output device: ") + Mix_GetError());
     } else {
       open_ = true;
-      Mix_AllocateChannels(kChannels);
+      Mix_AllocateChannels(0);
+      Mix_HookMusic(&Audio::Feed, this);
     }
   }
   for (std::string_view name : synth::EffectNames())
@@ -77,20 +79,22 @@ Audio::Audio(bool enabled) {
 }
 
 Audio::~Audio() {
-  if (open_) Mix_HaltChannel(-1);
-  for (auto& c : clips_)
-    if (c->chunk_) Mix_FreeChunk(c->chunk_);
-  clips_.clear();
-  if (open_) Mix_CloseAudio();
+  {
+    std::lock_guard lock(musicMutex_);
+    quitting_ = true;
+  }
+  musicWake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  if (open_) {
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+  }
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void Audio::Upload(AudioClip& clip) {
-  if (!open_ || clip.samples_.empty()) return;
-  std::vector<std::uint8_t> wav = clip.ToWav();
-  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-  clip.chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  if (!clip.chunk_) log::Error("audio: cannot load clip " + clip.name_ + ": " + Mix_GetError());
+void Audio::Feed(void* self, std::uint8_t* stream, int bytes) {
+  // The device's thread: stereo 16-bit frames of 4 bytes.
+  static_cast<Audio*>(self)->mixer_.Render(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
 }
 
 const AudioClip* Audio::Clip(std::string_view name) const {
@@ -99,65 +103,153 @@ const AudioClip* Audio::Clip(std::string_view name) const {
   return nullptr;
 }
 
-const AudioClip* Audio::AddClip(std::string name, std::vector<std::int16_t> samples,
-                                int sampleRate) {
+AudioClip* Audio::AddClip(std::string name, std::vector<std::int16_t> samples, int sampleRate,
+                                int channels) {
+  auto made =
+      std::make_unique<AudioClip>(std::move(name), std::move(samples), sampleRate, channels);
   for (auto& c : clips_)
-    if (c->Name() == name) {
-      // Replacing a clip that may be playing: stop its channels first.
-      if (open_ && c->chunk_) {
-        for (int ch = 0; ch < kChannels; ++ch)
-          if (Mix_GetChunk(ch) == c->chunk_) Mix_HaltChannel(ch);
-        Mix_FreeChunk(c->chunk_);
-      }
-      c = std::make_unique<AudioClip>(std::move(name), std::move(samples), sampleRate);
-      Upload(*c);
+    if (c->Name() == made->Name()) {
+      // Replacing a clip that may be playing: its voices end first.
+      mixer_.Forget(c.get());
+      c = std::move(made);
       return c.get();
     }
-  clips_.push_back(std::make_unique<AudioClip>(std::move(name), std::move(samples), sampleRate));
-  Upload(*clips_.back());
+  clips_.push_back(std::move(made));
   return clips_.back().get();
+}
+
+void Audio::ApplyVolumes() {
+  mixer_.SetBusVolume(AudioBus::Effects, master_ * effects_);
+  mixer_.SetBusVolume(AudioBus::Music, master_ * music_);
 }
 
 void Audio::SetMasterVolume(float volume) {
   master_ = std::clamp(volume, 0.0f, 1.0f);
-  if (!open_) return;
-  for (int ch = 0; ch < kChannels; ++ch)
-    if (Mix_Playing(ch))
-      Mix_Volume(ch, MixVolume(volumes_[static_cast<std::size_t>(ch)] * master_));
+  ApplyVolumes();
 }
 
-Voice Audio::Play(const AudioClip* clip, float volume, bool loop) {
-  if (!open_ || !clip || !clip->chunk_) return {};
-  int ch = Mix_PlayChannel(-1, clip->chunk_, loop ? -1 : 0);
-  if (ch < 0 || ch >= kChannels) return {};
-  auto i = static_cast<std::size_t>(ch);
-  volumes_[i] = std::clamp(volume, 0.0f, 1.0f);
-  Mix_Volume(ch, MixVolume(volumes_[i] * master_));
-  return {ch, ++serials_[i]};
+void Audio::SetEffectsVolume(float volume) {
+  effects_ = std::clamp(volume, 0.0f, 1.0f);
+  ApplyVolumes();
 }
 
-bool Audio::Owns(Voice v) const {
-  return open_ && v.channel >= 0 && v.channel < kChannels &&
-         serials_[static_cast<std::size_t>(v.channel)] == v.serial;
+void Audio::SetMusicVolume(float volume) {
+  music_ = std::clamp(volume, 0.0f, 1.0f);
+  ApplyVolumes();
+}
+
+Voice Audio::Play(const AudioClip* clip, float volume, bool loop, float pan) {
+  if (!open_ || !clip) return {};
+  MixerVoice v = mixer_.Play(clip, volume, pan, loop, AudioBus::Effects);
+  return {v.slot, v.serial};
 }
 
 bool Audio::IsPlaying(Voice v) const {
-  return Owns(v) && Mix_Playing(v.channel) != 0;
+  return open_ && mixer_.IsPlaying({v.channel, v.serial});
 }
 
 void Audio::Stop(Voice v) {
-  if (Owns(v)) Mix_HaltChannel(v.channel);
+  if (open_) mixer_.Stop({v.channel, v.serial});
 }
 
 void Audio::SetVolume(Voice v, float volume) {
-  if (!Owns(v)) return;
-  auto i = static_cast<std::size_t>(v.channel);
-  volumes_[i] = std::clamp(volume, 0.0f, 1.0f);
-  Mix_Volume(v.channel, MixVolume(volumes_[i] * master_));
+  if (open_) mixer_.SetVolume({v.channel, v.serial}, volume);
+}
+
+void Audio::SetPan(Voice v, float pan) {
+  if (open_) mixer_.SetPan({v.channel, v.serial}, pan);
 }
 
 void Audio::StopAll() {
-  if (open_) Mix_HaltChannel(-1);
+  if (open_) mixer_.StopAll();
+}
+
+// --- music ---------------------------------------------------------------------------------------
+
+Audio::Track* Audio::FindTrack(std::string_view name) {
+  for (auto& t : tracks_)
+    if (t->name == name) return t.get();
+  return nullptr;
+}
+
+void Audio::AddMusic(std::string name, std::function<std::vector<std::int16_t>()> render) {
+  std::lock_guard lock(musicMutex_);
+  if (FindTrack(name)) return;  // the first recipe of a name stays: it may be rendering
+  auto t = std::make_unique<Track>();
+  t->name = std::move(name);
+  t->render = std::move(render);
+  tracks_.push_back(std::move(t));
+}
+
+void Audio::PlayMusic(std::string_view name, float fadeSeconds) {
+  if (musicAsked_ == name) return;  // only this thread writes it
+  std::unique_lock lock(musicMutex_);
+  musicAsked_ = std::string(name);
+  if (!open_) return;  // silent: nothing is rendered or played
+  Track* t = FindTrack(name);
+  if (!t) {
+    lock.unlock();
+    mixer_.CrossFadeMusic(nullptr, fadeSeconds);
+    return;
+  }
+  if (t->clip) {
+    const AudioClip* clip = t->clip.get();
+    lock.unlock();
+    mixer_.CrossFadeMusic(clip, fadeSeconds);
+    return;
+  }
+  // Not rendered yet: the current track fades, and the worker starts this one when it is done.
+  if (!t->queued) {
+    t->queued = true;
+    queue_.insert(queue_.begin(), t);
+  }
+  if (!worker_.joinable()) {
+    // Once running, the worker also renders the other tracks in turn, so later changes of
+    // context find their music ready.
+    for (auto& other : tracks_)
+      if (!other->queued && !other->clip) {
+        other->queued = true;
+        queue_.push_back(other.get());
+      }
+    worker_ = std::thread([this] { Work(); });
+  }
+  lock.unlock();
+  musicWake_.notify_all();
+  mixer_.CrossFadeMusic(nullptr, fadeSeconds);
+}
+
+void Audio::Work() {
+  std::unique_lock lock(musicMutex_);
+  while (true) {
+    musicWake_.wait(lock, [this] { return quitting_ || !queue_.empty(); });
+    if (quitting_) return;
+    Track* t = queue_.front();
+    queue_.erase(queue_.begin());
+    auto render = t->render;
+    lock.unlock();
+    const auto began = std::chrono::steady_clock::now();
+    auto samples = render ? render() : std::vector<std::int16_t>{};
+    auto clip = std::make_unique<AudioClip>(t->name, std::move(samples), kSampleRate, 2);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    lock.lock();
+    log::Info("audio: music \"" + t->name + "\" rendered in " + std::to_string(std::lround(ms)) +
+              " ms");
+    t->clip = std::move(clip);
+    t->queued = false;
+    // Started only if it is still the track asked for (read under the lock it is written with).
+    if (musicAsked_ == t->name) mixer_.CrossFadeMusic(t->clip.get(), kMusicFade);
+  }
+}
+
+void Audio::PauseMusic(bool paused) {
+  musicPaused_ = paused;
+  mixer_.SetBusPaused(AudioBus::Music, paused);
+}
+
+void Audio::SetDucked(bool ducked) {
+  ducked_ = ducked;
+  mixer_.SetDuck(ducked ? kDuckedGain : 1.0f);
 }
 
 }  // namespace eng

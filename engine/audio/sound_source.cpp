@@ -13,7 +13,7 @@ void SoundSource::Play() {
   if (!clip) return;
   Audio* audio = GetScene().Service<Audio>();
   if (audio && !audio->IsSilent()) {
-    voice_ = audio->Play(clip, volume, loop);
+    voice_ = audio->Play(clip, volume, loop, pan);
     return;
   }
   silentUntil_ = Now() + clip->Length();
@@ -41,6 +41,12 @@ void SoundSource::SetVolume(float v) {
   volume = v;
   if (voice_.Valid())
     if (Audio* audio = GetScene().Service<Audio>()) audio->SetVolume(voice_, v);
+}
+
+void SoundSource::SetPan(float p) {
+  pan = p;
+  if (voice_.Valid())
+    if (Audio* audio = GetScene().Service<Audio>()) audio->SetPan(voice_, p);
 }
 
 void SoundSource::OnEnable() {

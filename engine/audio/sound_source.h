@@ -15,7 +15,8 @@ class SoundSource : public Behaviour {
   explicit SoundSource(const AudioClip* c, float v = 1) : clip(c), volume(v) {}
 
   const AudioClip* clip = nullptr;
-  float volume = 1;  // 0..1, times the master volume
+  float volume = 1;  // 0..1, times the effects and master volumes
+  float pan = 0;     // -1 left .. 1 right
   bool loop = false;
   bool playOnEnable = false;
 
@@ -25,6 +26,7 @@ class SoundSource : public Behaviour {
   bool IsPlaying() const;
   // Also changes the volume of the sound playing now.
   void SetVolume(float v);
+  void SetPan(float p);
 
   void OnEnable() override;
   void OnDisable() override { Stop(); }

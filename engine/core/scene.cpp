@@ -38,6 +38,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     parent->children_.push_back(&o);
   }
   o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+  active_.push_back(o.activeInHierarchy_);
   // Inside a build (scene builder, template recipe) objects wait to come to life; a child of an
   // object that is not live yet comes to life with it.
   const bool parentLive = !parent || parent->live_;
@@ -102,6 +103,7 @@ void Scene::BringToLife(SceneObject& root) {
   root.live_ = true;
   root.activeInHierarchy_ =
       root.activeSelf_ && (root.parent_ ? root.parent_->activeInHierarchy_ : true);
+  MarkActive(root);
   if (root.activeInHierarchy_) {
     BumpFindEpoch();
     RunLifecycle(root);
@@ -146,6 +148,7 @@ void Scene::Destroy(SceneObject& object) {
   subtree.push_back(&object);
   for (std::size_t i = 0; i < subtree.size(); ++i) {
     subtree[i]->destroying_ = true;
+    NoteMoved(*subtree[i]);
     for (auto& b : subtree[i]->behaviours_) b->StopAllTasks();  // dead from now on
     for (auto* c : subtree[i]->children_) subtree.push_back(c);
   }
@@ -201,10 +204,36 @@ void Scene::GiveScratch(std::vector<SceneObject*>&& v) {
   scratch_.push_back(std::move(v));
 }
 
+void Scene::ClearMoved(std::size_t from) {
+  for (std::size_t i = from; i < moved_.size(); ++i)
+    if (moved_[i]) moved_[i]->movedSlot_ = -1;
+  if (from < moved_.size()) moved_.resize(from);
+  if (from == 0) movedHoles_ = 0;
+}
+
+void Scene::CompactMoved() {
+  // Without a physics world nobody clears the list: the holes of freed objects go now and then.
+  if (movedHoles_ < 64 || movedHoles_ * 2 < moved_.size()) return;
+  std::size_t w = 0;
+  for (SceneObject* o : moved_)
+    if (o) {
+      o->movedSlot_ = static_cast<std::int64_t>(w);
+      moved_[w++] = o;
+    }
+  moved_.resize(w);
+  movedHoles_ = 0;
+}
+
 void Scene::MarkDestroyed(SceneObject& o) {
   BumpFindEpoch();  // it may be listed as switched on
+  if (o.movedSlot_ >= 0) {
+    moved_[static_cast<std::size_t>(o.movedSlot_)] = nullptr;
+    o.movedSlot_ = -1;
+    ++movedHoles_;
+  }
   o.token_->alive = false;
   o.activeInHierarchy_ = false;
+  MarkActive(o);
   if (o.slot_ >= objects_.size()) return;
   auto& slot = objects_[o.slot_];
   if (slot.get() == &o) dead_.push_back(std::move(slot));
@@ -292,6 +321,7 @@ void Scene::RunFirstFrameAndFrame() {
            !o->destroying_;
   };
   for (std::size_t i = 0; i < count; ++i) {
+    if (!active_[i]) continue;
     SceneObject* o = objects_[i].get();
     if (!o || !o->activeInHierarchy_) continue;
     for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
@@ -304,6 +334,7 @@ void Scene::RunFirstFrameAndFrame() {
     }
   }
   for (std::size_t i = 0; i < count; ++i) {
+    if (!active_[i]) continue;
     SceneObject* o = objects_[i].get();
     if (!o || !o->activeInHierarchy_) continue;
     for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
@@ -317,6 +348,7 @@ void Scene::RunFirstFrameAndFrame() {
 void Scene::RunAfterFrame() {
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (!active_[i]) continue;
     SceneObject* o = objects_[i].get();
     if (!o || !o->activeInHierarchy_ || o->destroying_) continue;
     for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
@@ -359,10 +391,13 @@ void Scene::Sweep() {
     if (w != r) {
       objects_[w] = std::move(objects_[r]);
       objects_[w]->slot_ = w;
+      active_[w] = active_[r];
     }
     ++w;
   }
   objects_.resize(w);
+  active_.resize(w);
+  CompactMoved();
 }
 
 void Scene::Close() {
@@ -376,10 +411,12 @@ void Scene::Close() {
   }
   pendingDestroy_.clear();
   pendingBehaviourDestroy_.clear();
+  ClearMoved();
   tasks_.FreeCancelled();
   deadBehaviours_.clear();
   dead_.clear();
   objects_.clear();
+  active_.clear();
 }
 
 }  // namespace eng

@@ -149,6 +149,18 @@ class Scene {
   // Raised when an object's layer changes (the physics bridge refilters its colliders).
   Event<SceneObject&> OnLayerChanged;
 
+  // Objects whose transform was set, or that began to be destroyed, since the list was last
+  // cleared, in that order (null where one has been freed since): the physics world syncs only
+  // these before a query.
+  const std::vector<SceneObject*>& Moved() const { return moved_; }
+  void NoteMoved(SceneObject& o) {
+    if (o.movedSlot_ >= 0) return;
+    o.movedSlot_ = static_cast<std::int64_t>(moved_.size());
+    moved_.push_back(&o);
+  }
+  // Forgets the entries from `from` on.
+  void ClearMoved(std::size_t from = 0);
+
  private:
   friend class SceneObject;
   friend class Behaviour;
@@ -194,6 +206,16 @@ class Scene {
   std::vector<std::unique_ptr<Behaviour>> deadBehaviours_;
   std::vector<Behaviour*> pendingBehaviourDestroy_;
   std::vector<SceneObject*> pendingDestroy_;
+  std::vector<SceneObject*> moved_;
+  // Whether each slot's object is active in the hierarchy, side by side, so that the frame's
+  // passes skip the many inactive ones (pooled copies) without visiting them.
+  std::vector<std::uint8_t> active_;
+  void MarkActive(const SceneObject& o) {
+    if (o.slot_ < active_.size() && objects_[o.slot_].get() == &o)
+      active_[o.slot_] = o.activeInHierarchy_ ? 1 : 0;
+  }
+  std::size_t movedHoles_ = 0;
+  void CompactMoved();
   std::uint64_t nextBehaviourSerial_ = 0;
   double accumulator_ = 0;
   int buildDepth_ = 0;

@@ -38,6 +38,7 @@ void SceneObject::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    scene_->MarkActive(*this);
     if (now) {
       // A short list: a scene that only switches things on and off starts it afresh.
       if (scene_->switchedOn_.size() >= 256) scene_->BumpFindEpoch();
@@ -77,6 +78,11 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
   for (auto* c : children_)
     if (c->name_ == name) return c;
   return nullptr;
+}
+
+void SceneObject::Touch() {
+  ++transformVersion_;
+  scene_->NoteMoved(*this);
 }
 
 Vec3 SceneObject::Position() const {

@@ -125,7 +125,8 @@ class SceneObject {
   SceneObject(Scene& scene, std::string name);
   void AddBehaviour(std::unique_ptr<Behaviour> b);
   void RefreshActive(bool parentActive);
-  void Touch() { ++transformVersion_; }
+  // Bumps the version and lists the object among the scene's moved ones.
+  void Touch();
 
   Scene* scene_;
   std::string name_;
@@ -140,6 +141,8 @@ class SceneObject {
   // removal finds its slot without a search.
   std::size_t slot_ = 0;
   std::uint64_t transformVersion_ = 0;
+  // Its slot in the scene's list of moved objects, or -1 when not listed.
+  std::int64_t movedSlot_ = -1;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_;

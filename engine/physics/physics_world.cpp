@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/type_cast.h"
 #include "engine/math/angles.h"
 #include "engine/physics/body.h"
 #include "engine/physics/contact_queue.h"
@@ -46,10 +47,14 @@ void PhysicsWorld::FixedStep(float dt) {
   BuildPendingBodies();
   SyncColliders();
   SyncBodies(dt);
+  scene_.ClearMoved();  // all seen
   OnSync.Raise();
   world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
   ++steps_;
+  // The poses written back are no moves to sync.
+  const std::size_t moved = scene_.Moved().size();
   WriteBack();
+  scene_.ClearMoved(moved);
   contacts_->Deliver();
   inStep_ = false;
 }
@@ -58,9 +63,33 @@ void PhysicsWorld::Sync() {
   if (closing_) return;
   Batch batch(this);
   BuildPendingBodies();
-  SyncColliders();
-  SyncBodies(0);
+  SyncMoved();
   OnSync.Raise();
+}
+
+void PhysicsWorld::SyncMoved() {
+  // What the whole walks would do, for the objects moved (or going) since the last sync alone:
+  // the rest match their objects already. The same order as the walks, highest slot first.
+  movedColliders_.clear();
+  movedBodies_.clear();
+  for (SceneObject* o : scene_.Moved()) {
+    if (!o) continue;
+    for (const auto& part : o->Behaviours()) {
+      if (auto* c = MemoCast<Collider>(part.get()); c && c->index_ >= 0)
+        movedColliders_.push_back(c);
+      else if (auto* b = MemoCast<Body>(part.get()); b && b->index_ >= 0)
+        movedBodies_.push_back(b);
+    }
+  }
+  scene_.ClearMoved();
+  std::sort(movedColliders_.begin(), movedColliders_.end(),
+            [](const Collider* a, const Collider* b) { return a->index_ > b->index_; });
+  std::sort(movedBodies_.begin(), movedBodies_.end(),
+            [](const Body* a, const Body* b) { return a->index_ > b->index_; });
+  for (Collider* c : movedColliders_)
+    if (c->index_ >= 0) SyncCollider(*c);
+  for (Body* b : movedBodies_)
+    if (b->index_ >= 0) SyncBody(*b, 0);
 }
 
 void PhysicsWorld::FlushEnds() {
@@ -74,35 +103,45 @@ void PhysicsWorld::SyncColliders() {
   // Backwards: Detach swaps the last collider into the freed slot, which was already visited.
   for (std::size_t i = colliders_.size(); i-- > 0;) {
     if (i >= colliders_.size()) continue;  // a wall rebuild's callbacks removed some
-    Collider* c = colliders_[i];
-    SceneObject& o = c->Object();
-    if (o.IsDestroying()) {
-      c->Detach();  // gone at the end of the frame: nothing should meet it meanwhile
-      continue;
-    }
-    if (o.LocalScale() != c->builtScale_) {
+    SyncCollider(*colliders_[i]);
+  }
+}
+
+void PhysicsWorld::SyncCollider(Collider& collider) {
+  Collider* c = &collider;
+  SceneObject& o = c->Object();
+  if (o.IsDestroying()) {
+    c->Detach();  // gone at the end of the frame: nothing should meet it meanwhile
+    return;
+  }
+  if (o.LocalScale() != c->builtScale_) {
+    c->Refresh();
+    return;
+  }
+  const bool ownPose = c->ownBody_ || (c->body_ && &c->body_->Object() != &o);
+  if (ownPose && !c->worldSpaceShapes_ && o.TransformVersion() != c->seenVersion_) {
+    if (c->ownBody_)
+      c->PlaceOwnBody();
+    else
       c->Refresh();
-      continue;
-    }
-    const bool ownPose = c->ownBody_ || (c->body_ && &c->body_->Object() != &o);
-    if (ownPose && !c->worldSpaceShapes_ && o.TransformVersion() != c->seenVersion_) {
-      if (c->ownBody_)
-        c->PlaceOwnBody();
-      else
-        c->Refresh();
-    }
   }
 }
 
 void PhysicsWorld::SyncBodies(float dt) {
   for (std::size_t i = bodies_.size(); i-- > 0;) {
     if (i >= bodies_.size()) continue;
-    Body* b = bodies_[i];
+    SyncBody(*bodies_[i], dt);
+  }
+}
+
+void PhysicsWorld::SyncBody(Body& body, float dt) {
+  {
+    Body* b = &body;
     SceneObject& o = b->Object();
     if (o.IsDestroying()) {
       b->body_->SetEnabled(false);
       RemoveBody(*b);
-      continue;
+      return;
     }
     if (o.TransformVersion() != b->seenVersion_) b->Teleport();
     if (dt > 0 && b->hasTurnTarget_) {

@@ -132,6 +132,10 @@ class PhysicsWorld : public SceneSystem {
   void DestroyRetiredBodies();
   void SyncBodies(float dt);
   void SyncColliders();
+  void SyncBody(Body& b, float dt);
+  void SyncCollider(Collider& c);
+  // Syncs only the objects the scene lists as moved since the last sync.
+  void SyncMoved();
   void WriteBack();
   void RefilterAll();
   void OnObjectLayerChanged(SceneObject& object);
@@ -148,6 +152,8 @@ class PhysicsWorld : public SceneSystem {
   std::vector<b2Body*> retired_;      // own static bodies to destroy at the next sync
   std::vector<ColliderShape> scratchShapes_;
   std::vector<Collider*> scratchColliders_;
+  std::vector<Collider*> movedColliders_;
+  std::vector<Body*> movedBodies_;
   SubscriptionId layerSub_ = 0;
   std::uint64_t steps_ = 0;
   bool closing_ = false;

@@ -17,6 +17,28 @@ ArtCache::~ArtCache() {
   }
   for (auto& [path, t] : images_)
     if (t) SDL_DestroyTexture(t);
+  for (SDL_Texture* t : targets_) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* ArtCache::MakeTarget(int width, int height) {
+  if (!renderer_ || width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     width, height);
+  if (!t) {
+    log::Error(std::string("cannot make a texture to draw into: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  targets_.push_back(t);
+  return t;
+}
+
+void ArtCache::FreeTarget(SDL_Texture* texture) {
+  auto it = std::find(targets_.begin(), targets_.end(), texture);
+  if (it == targets_.end()) return;
+  SDL_DestroyTexture(texture);
+  *it = targets_.back();
+  targets_.pop_back();
 }
 
 SDL_Texture* ArtCache::Upload(const Pixmap& p) {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,11 +35,19 @@ class ArtCache {
   // Makes every shape now, so that play never waits for a picture.
   void Preload();
 
+  // A texture to draw into, owned by the cache until FreeTarget (or the cache goes). Holders
+  // that may outlive the cache check Life() before freeing theirs.
+  SDL_Texture* MakeTarget(int width, int height);
+  void FreeTarget(SDL_Texture* texture);
+  std::weak_ptr<void> Life() const { return life_; }
+
  private:
   SDL_Texture* Upload(const Pixmap& p);
   SDL_Renderer* renderer_;
   std::map<std::pair<int, int>, Entry> shapes_;
   std::map<std::string, SDL_Texture*> images_;
+  std::vector<SDL_Texture*> targets_;
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -31,8 +32,11 @@ void RenderSystem::Draw() {
   ctx_.art = &window_.Art();
   ctx_.width = window_.PixelWidth();
   ctx_.height = window_.PixelHeight();
-  ctx_.center = cam->Center();
   ctx_.ppu = static_cast<float>(ctx_.height) / (2.0f * std::max(cam->orthographicSize, 1e-4f));
+  // The view moves in whole pixels: everything keeps its place on the pixel grid as the camera
+  // glides, and the floor's drawn pieces fit every frame.
+  const Vec2 c = cam->Center();
+  ctx_.center = {std::round(c.x * ctx_.ppu) / ctx_.ppu, std::round(c.y * ctx_.ppu) / ctx_.ppu};
   ctx_.time = scene_.GetTime().time;
 
   items_.clear();

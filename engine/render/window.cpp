@@ -20,7 +20,11 @@ bool Window::Open(const std::string& title, int width, int height, bool software
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (software) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Otherwise SDL may present through a hardware texture, copying every frame once more.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::Error(std::string("cannot start video: ") + SDL_GetError());
     return false;
@@ -64,10 +68,28 @@ bool Window::Open(const std::string& title, int width, int height, bool software
   return true;
 }
 
+bool Window::OpenOffscreen(int width, int height) {
+  if (IsOpen() || renderer_) return true;
+  offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  renderer_ = offscreen_ ? SDL_CreateSoftwareRenderer(offscreen_) : nullptr;
+  if (!renderer_) {
+    log::Error(std::string("cannot make an off-screen renderer: ") + SDL_GetError());
+    Close();
+    return false;
+  }
+  software_ = true;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  art_ = std::make_unique<ArtCache>(renderer_);
+  art_->Preload();
+  return true;
+}
+
 void Window::Close() {
   art_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
+  if (offscreen_) SDL_FreeSurface(offscreen_);
+  offscreen_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (sdlStarted_) {

@@ -29,6 +29,9 @@ class Window {
 
   // `software` forces the software renderer (repeatable pixels under Xvfb). False on failure.
   bool Open(const std::string& title, int width, int height, bool software);
+  // Draws into a surface of its own instead of a window (the software renderer; benchmarks and
+  // pictures without a display). False on failure.
+  bool OpenOffscreen(int width, int height);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
   SDL_Window* Sdl() const { return window_; }
@@ -61,6 +64,7 @@ class Window {
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* offscreen_ = nullptr;
   std::unique_ptr<ArtCache> art_;
   bool fullscreen_ = false;
   bool software_ = false;

@@ -27,6 +27,31 @@ using nlohmann::json;
 namespace {
 constexpr const char* kFileName = "settings.json";
 constexpr float kInf = std::numeric_limits<float>::infinity();
+// The file is one object of one-member objects: anything nested deeper is not ours, and a
+// parser would spend memory on every level of it.
+constexpr int kMaxDepth = 8;
+
+// Whether brackets outside strings nest deeper than `limit`.
+bool NestsDeeper(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return true;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return false;
+}
 
 std::string LastError() {
   return std::strerror(errno);
@@ -76,7 +101,8 @@ std::optional<std::variant<int, float, std::string>> Decode(const json& entry) {
   return std::nullopt;
 }
 
-bool ReadWhole(const std::string& path, std::string& out, bool& missing) {
+// Reads at most `limit` + 1 bytes, so a file that grows while it is read is still caught.
+bool ReadWhole(const std::string& path, std::string& out, bool& missing, std::size_t limit) {
   missing = false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
@@ -85,7 +111,8 @@ bool ReadWhole(const std::string& path, std::string& out, bool& missing) {
   }
   char chunk[16384];
   std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, got);
+  while (out.size() <= limit && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+    out.append(chunk, got);
   bool ok = !std::ferror(f);
   std::fclose(f);
   return ok;
@@ -177,6 +204,8 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() {
   if (!dirty_) return true;
+  // The file on disk holds what the player has; the defaults in memory must not replace it.
+  if (locked_) return false;
   json doc = json::object();
   for (const auto& [key, value] : values_) doc[key] = Encode(value);
   // Invalid UTF-8 (a string from a text field) is written with replacement characters.
@@ -224,15 +253,40 @@ void SettingsStore::SetAside(const std::string& reason) {
   }
 }
 
+void SettingsStore::Lock(const std::string& why) {
+  if (!locked_)
+    log::Error("Settings file " + path_ + " " + why +
+               "; the game runs with default settings and does not save over the file");
+  locked_ = true;
+}
+
 void SettingsStore::Load() {
   values_.clear();
   dirty_ = false;
   // A leftover "settings.json.tmp" is a save that never finished; the file it was to replace is
   // still whole, so the temporary is ignored (and overwritten by the next save).
+  std::error_code ec;
+  const auto size = fs::file_size(path_, ec);
+  if (!ec && size > kMaxFileBytes) {
+    Lock("is " + std::to_string(size) + " bytes, more than the " +
+         std::to_string(kMaxFileBytes >> 20) + " MB a settings file may have");
+    return;
+  }
   std::string text;
   bool missing = false;
-  if (!ReadWhole(path_, text, missing)) {
-    if (!missing) log::Error("Could not read the settings file " + path_ + ": " + LastError());
+  if (!ReadWhole(path_, text, missing, kMaxFileBytes)) {
+    // It exists but cannot be read (permissions, a folder in its place): what it holds is
+    // unknown, so it is kept as it is.
+    if (!missing) Lock("cannot be read (" + LastError() + ")");
+    return;
+  }
+  if (text.size() > kMaxFileBytes) {
+    Lock("grew past " + std::to_string(kMaxFileBytes >> 20) + " MB while it was read");
+    return;
+  }
+  locked_ = false;
+  if (NestsDeeper(text, kMaxDepth)) {
+    SetAside("nested deeper than a settings file is");
     return;
   }
   json doc = json::parse(text, nullptr, false);

@@ -2,7 +2,9 @@
 // The persistent settings store: 32-bit ints, 32-bit floats and strings by key, kept in one file
 // ("settings.json" in the user's data folder). Save writes atomically (temporary file, flush,
 // rename), so a crash leaves the old file or the new one. A damaged file is moved aside
-// ("settings.json.damaged") with a log line and the store starts empty.
+// ("settings.json.damaged") with a log line and the store starts empty. A file that exists but
+// cannot be read, or is larger than kMaxFileBytes, is left alone: the store starts empty, says
+// so once, and does not save (IsLocked) until a later Load reads the file.
 //
 // The file is one JSON object; each value keeps its type in a one-member object:
 //   {"CoinCount": {"i": 5}, "Nickname": {"s": "Player"}, "Volume": {"f": 0.5}}
@@ -41,16 +43,21 @@ class SettingsStore {
   const std::string& FilePath() const { return path_; }
   // True while there are changes that Save has not written.
   bool HasUnsavedChanges() const { return dirty_; }
+  // The file exists but could not be read: Save writes nothing over it.
+  bool IsLocked() const { return locked_; }
+  static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
  private:
   using Value = std::variant<int, float, std::string>;
   void Set(const std::string& key, Value value);
   void SetAside(const std::string& reason);
+  void Lock(const std::string& why);
 
   std::string folder_;
   std::string path_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;
+  bool locked_ = false;
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/math/angles.h"
 #include "engine/physics/body.h"
 #include "engine/physics/physics_world.h"
+#include "game/actors/boss_controller.h"
 #include "game/actors/bullet.h"
 #include "game/actors/explode.h"
 #include "game/actors/explode_barrel.h"
@@ -130,37 +131,54 @@ void Autopilot::Plan() {
         if (hazard(x + dx, y + dy)) return 6;
     return 1;
   };
-  std::vector<int> from(cells, -1);
-  std::vector<int> dist(cells, std::numeric_limits<int>::max());
+  std::vector<int> from;
+  std::vector<int> dist;
   using Entry = std::pair<int, int>;  // distance, cell
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
   const int s = start.y * w + start.x;
-  from[static_cast<std::size_t>(s)] = s;
-  dist[static_cast<std::size_t>(s)] = 0;
-  open.push({0, s});
-  int found = -1;
-  while (!open.empty()) {
-    const auto [d, c] = open.top();
-    open.pop();
-    if (d > dist[static_cast<std::size_t>(c)]) continue;
-    if (goal[static_cast<std::size_t>(c)]) {
-      found = c;
-      break;
+  auto search = [&] {
+    from.assign(cells, -1);
+    dist.assign(cells, std::numeric_limits<int>::max());
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    from[static_cast<std::size_t>(s)] = s;
+    dist[static_cast<std::size_t>(s)] = 0;
+    open.push({0, s});
+    int found = -1;
+    while (!open.empty()) {
+      const auto [d, c] = open.top();
+      open.pop();
+      if (d > dist[static_cast<std::size_t>(c)]) continue;
+      if (goal[static_cast<std::size_t>(c)]) {
+        found = c;
+        break;
+      }
+      const int cx = c % w, cy = c / w;
+      const int nx[] = {cx + 1, cx - 1, cx, cx};
+      const int ny[] = {cy, cy, cy + 1, cy - 1};
+      for (int k = 0; k < 4; ++k) {
+        if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+        const int n = ny[k] * w + nx[k];
+        // The goal's own cell may hold anything a tank can touch (a key, the checkpoint pad).
+        if (!Walkable(nx[k], ny[k]) && !goal[static_cast<std::size_t>(n)]) continue;
+        const int nd = d + cost(nx[k], ny[k]);
+        if (nd >= dist[static_cast<std::size_t>(n)]) continue;
+        dist[static_cast<std::size_t>(n)] = nd;
+        from[static_cast<std::size_t>(n)] = c;
+        open.push({nd, n});
+      }
     }
-    const int cx = c % w, cy = c / w;
-    const int nx[] = {cx + 1, cx - 1, cx, cx};
-    const int ny[] = {cy, cy, cy + 1, cy - 1};
-    for (int k = 0; k < 4; ++k) {
-      if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
-      const int n = ny[k] * w + nx[k];
-      // The goal's own cell may hold anything a tank can touch (a key, the checkpoint pad).
-      if (!Walkable(nx[k], ny[k]) && !goal[static_cast<std::size_t>(n)]) continue;
-      const int nd = d + cost(nx[k], ny[k]);
-      if (nd >= dist[static_cast<std::size_t>(n)]) continue;
-      dist[static_cast<std::size_t>(n)] = nd;
-      from[static_cast<std::size_t>(n)] = c;
-      open.push({nd, n});
-    }
+    return found;
+  };
+  int found = search();
+  if (found < 0) {
+    // Nothing to reach: the way out is behind a gate whose key the boss holds. Go and meet it.
+    const BossController* boss = GetScene().Find<BossController>();
+    const Vector3Int b = boss && boss->health > 0
+                             ? level_->GetTileByPosition(boss->Object().Position())
+                             : Vector3Int{-1, -1, 0};
+    if (b.x < 0 || b.y < 0 || b.x >= w || b.y >= h) return;
+    std::fill(goal.begin(), goal.end(), 0);
+    goal[static_cast<std::size_t>(b.y * w + b.x)] = 1;
+    found = search();
   }
   if (found < 0) return;
   hasGoal_ = true;

@@ -18,6 +18,7 @@
 #include "game/base/game_data.h"
 #include "game/base/hud.h"
 #include "game/navigation/nav_agent_2d.h"
+#include "game/support/event_sounds.h"
 #include "game/support/fade_text.h"
 #include "game/support/particle_controller.h"
 #include "game/support/pool_manager.h"
@@ -216,7 +217,10 @@ void BossController::TryToDamage(int scale, eng::SceneObject* hitPart) {
   const int h = HalfHealth();
   // The armour takes bullets anywhere but the weak spot; explosions always count.
   if (health > h && hitPart && hitPart != hitBox) return;
+  const eng::Vec3 at = Object().Position();
+  if (hitPart && hitPart == hitBox) SoundController::PlayNamed(GetScene(), sounds::kWeakSpot, at);
   if (health > h && health - scale <= h) {
+    SoundController::PlayNamed(GetScene(), sounds::kBossPhase, at);
     if (ui && ui->healthBar) {
       ui->healthBar->currentState = 1;
       ui->healthBar->state = 1;

@@ -10,6 +10,8 @@
 #include "game/base/game_data.h"
 #include "game/base/hud.h"
 #include "game/base/localization.h"
+#include "game/support/event_sounds.h"
+#include "game/support/sound_controller.h"
 
 namespace game {
 
@@ -31,6 +33,8 @@ const eng::NetworkSession* HostSession(const eng::Scene& scene) {
 void Checkpoint::OnTriggerBegin(const eng::Contact& contact) {
   if (!PlayerTankOf(contact)) return;
   eng::Scene& scene = GetScene();
+  if (IsLocalPlayer(*contact.other))
+    SoundController::PlayNamed(scene, sounds::kCheckpoint, Object().Position());
   if (!GameData::isMultiplayer) {
     if (GameData::gamemode != GameData::GameMode::SINGLE) return;
     auto* manager = scene.Find<GameControl>();

@@ -13,6 +13,7 @@
 #include "engine/physics/physics_world.h"
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
+#include "game/actors/tank_registry.h"
 #include "game/base/game_control.h"
 #include "game/base/game_data.h"
 #include "game/base/hud.h"
@@ -51,7 +52,10 @@ void EnemyController::OnFirstFrame() {
   body = Get<eng::Body>();
   tank = Get<TankController>();
   players.clear();
-  for (PlayerController* p : scene.FindAll<PlayerController>()) players.push_back(p->RefTo(p));
+  // The registry knows the scene's tanks: no search of every object for each enemy.
+  for (TankController* t : TankRegistry::Of(scene).Tanks())
+    if (PlayerController* p = t->Object().Get<PlayerController>(); p && p->Enabled())
+      players.push_back(p->RefTo(p));
   if (tank) {
     tankRef_ = tank->RefTo(tank);
     tank->OnRespawn.Subscribe([this] { HandleRespawn(); }, this);

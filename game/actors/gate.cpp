@@ -9,6 +9,8 @@
 #include "game/actors/pickup_contact.h"
 #include "game/base/hud.h"
 #include "game/base/localization.h"
+#include "game/support/event_sounds.h"
+#include "game/support/sound_controller.h"
 #if TANKS_HAS_TILEMAP_RENDERER
 #include "engine/render/sprite_renderer.h"
 #endif
@@ -74,6 +76,7 @@ void Gate::Open(KeyType type) {
   color = {color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a};
   ApplyColor();
   for (eng::BoxCollider* box : Object().GetAll<eng::BoxCollider>()) box->SetEnabled(false);
+  SoundController::PlayNamed(GetScene(), sounds::kGate, Object().Position());
 }
 
 eng::Color Gate::GetColorByType(KeyType type) {

@@ -6,6 +6,7 @@
 #include "game/actors/pickup_contact.h"
 #include "game/actors/tank_controller.h"
 #include "game/base/hud.h"
+#include "game/support/event_sounds.h"
 #include "game/support/sound_controller.h"
 #if TANKS_HAS_TILEMAP_RENDERER
 #include "engine/render/sprite_renderer.h"
@@ -69,8 +70,9 @@ void Key::OnTriggerBegin(const eng::Contact& contact) {
 void Key::OnTakeRun() {
   for (Gate* gate : GetScene().FindAll<Gate>()) gate->Open(keyType);
   if (auto* ui = GetScene().Find<Hud>()) ui->AddKeyInInventory(keyType);
-  SoundController::PlayOneShot(soundTemplate, powerUpSound, Object().Position(),
-                               Object().Rotation());
+  if (!SoundController::PlayNamed(GetScene(), sounds::kKey, Object().Position()))
+    SoundController::PlayOneShot(soundTemplate, powerUpSound, Object().Position(),
+                                 Object().Rotation());
 }
 
 }  // namespace game

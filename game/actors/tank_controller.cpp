@@ -21,6 +21,7 @@
 #include "game/base/game_control.h"
 #include "game/base/game_data.h"
 #include "game/level/record_text.h"
+#include "game/support/event_sounds.h"
 #include "game/support/particle_controller.h"
 #include "game/support/pool_manager.h"
 #include "game/support/sound_controller.h"
@@ -351,9 +352,16 @@ void TankController::AddPowerUpOnClientRun(int p, int multiplier) {
       }
     }
   }
-  if (Object().CompareTag("Player"))
-    SoundController::PlayOneShot(soundTemplate, powerUpSound, Object().Position(),
-                                 Object().Rotation());
+  if (Object().CompareTag("Player")) {
+    // Each kind has its own sound; the common one plays where those are not to be had.
+    static constexpr std::string_view kSounds[] = {sounds::kPickupHealth, sounds::kPickupSpeed,
+                                                   sounds::kPickupBullets, sounds::kPickupBombs};
+    const auto kind = static_cast<std::size_t>(type);
+    if (kind >= std::size(kSounds) ||
+        !SoundController::PlayNamed(GetScene(), kSounds[kind], Object().Position()))
+      SoundController::PlayOneShot(soundTemplate, powerUpSound, Object().Position(),
+                                   Object().Rotation());
+  }
   UpdatePowerUps();
   OnPowerUpTake.Raise(type);
 }

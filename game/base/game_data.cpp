@@ -34,6 +34,7 @@ void GameData::InitialValues() {
   hideInterface = false;
   vibrateOnTouch = true;
   volume = 1.0f;
+  musicVolume = 1.0f;
   gameTime = 0;
   showRateUsDialog = true;
   isLevelFile = false;
@@ -146,6 +147,7 @@ void GameData::LoadSettings() {
   hideInterface = store_->GetInt("HideInterface", 0) != 0;
   vibrateOnTouch = store_->GetInt("VibrateOnTouch", 1) != 0;
   volume = store_->GetFloat("Volume", 1);
+  musicVolume = store_->GetFloat("MusicVolume", 1);
   showRateUsDialog = store_->GetInt("ShowRateUsDialog", 1) != 0;
   storeUrl = store_->GetString("StoreUrl", "");
 }
@@ -158,6 +160,7 @@ void GameData::SaveSettings() {
   store_->SetInt("HideInterface", hideInterface ? 1 : 0);
   store_->SetInt("VibrateOnTouch", vibrateOnTouch ? 1 : 0);
   store_->SetFloat("Volume", volume);
+  store_->SetFloat("MusicVolume", musicVolume);
   store_->SetInt("ShowRateUsDialog", showRateUsDialog ? 1 : 0);
   store_->SetString("StoreUrl", storeUrl);  // kept in the file, where it is set
   store_->Save();

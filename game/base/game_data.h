@@ -58,7 +58,8 @@ class GameData {
   static inline bool isRightHand = false;
   static inline bool hideInterface = false;
   static inline bool vibrateOnTouch = true;
-  static inline float volume = 1.0f;
+  static inline float volume = 1.0f;       // effects, stored as "Volume"
+  static inline float musicVolume = 1.0f;  // stored as "MusicVolume"
   static inline float gameTime = 0;
   static inline bool showRateUsDialog = true;
   // Where the rating prompt's rate answer leads: the game's store page ("StoreUrl", http or

@@ -152,8 +152,21 @@ std::string Localization::Translate(std::string text) {
   // The matches are views into a copy of the text as given: replacing changes `text`.
   const std::string original = text;
   const SystemLanguage language = DeviceLanguage();
-  for (std::string_view reference : FindKeyReferences(original))
-    ReplaceAll(text, reference, GetText(reference.substr(1), language));
+  int done = 0;
+  for (std::string_view reference : FindKeyReferences(original)) {
+    // A text that holds its own key doubles at every reference to it: past the bounds the
+    // rest of the references stay as they are.
+    if (++done > kMaxReferences) break;
+    const std::string value = GetText(reference.substr(1), language);
+    std::size_t count = 0;
+    for (std::size_t at = text.find(reference); at != std::string::npos;
+         at = text.find(reference, at + reference.size()))
+      ++count;
+    if (value.size() > reference.size() &&
+        text.size() + count * (value.size() - reference.size()) > kMaxTranslatedBytes)
+      break;
+    ReplaceAll(text, reference, value);
+  }
   return text;
 }
 

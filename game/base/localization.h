@@ -90,7 +90,11 @@ class Localization {
   static void UpdateTexts(eng::ui::Canvas& canvas);
   static void UpdateText(eng::ui::Text& label);
   // What a pass makes of a label text: the references are found once, on the text as given,
-  // and each is then replaced everywhere in order of position.
+  // and each is then replaced everywhere in order of position. At most kMaxReferences are
+  // replaced, and none that would make the text longer than kMaxTranslatedBytes (a text that
+  // holds its own key would double at each one); the rest stay as they are.
+  static constexpr int kMaxReferences = 256;
+  static constexpr std::size_t kMaxTranslatedBytes = 64 * 1024;
   static std::string Translate(std::string text);
 
   // The language lookups use: the override if set, else the device's.

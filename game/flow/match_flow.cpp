@@ -159,7 +159,7 @@ void GameManager::MP_RegisterHandlers() {
           if (name == CoopLevelFileName)
             MP_OnLevelGenerated(bytes);
           else
-            eng::log::Info("GameManager: ignored a received file \"" + name + "\"");
+            eng::log::Info("GameManager: ignored a received file \"" + eng::CleanText(name) + "\"");
         },
         this);
   }
@@ -301,7 +301,9 @@ void GameManager::OnLevelGenerationComplete() {
 void GameManager::MP_OnLevelGenerated(const std::vector<std::uint8_t>& levelData) {
   if (net_ && net_->IsClient()) {
     if (!level || !level->Load(levelData)) {
-      eng::log::Error("GameManager: the co-operative level from the host could not be loaded");
+      // A level this game cannot build (damaged, or beyond a level's bounds) ends the match
+      // here rather than leaving the player on the loading screen.
+      MP_LeaveToMenu("the co-operative level from the host could not be loaded", true);
       return;
     }
   }

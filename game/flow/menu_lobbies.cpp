@@ -18,6 +18,14 @@ using namespace menu_parts;
 // --- joining -----------------------------------------------------------------------------------
 
 void MainMenu::OnLobbyUpdate(const std::vector<Lobby>& lobbies) {
+  // A line when games come or go (not per announcement), with the addresses only: names and
+  // data are the peers' own text.
+  if (lobbies.size() != lobbiesLogged_) {
+    lobbiesLogged_ = lobbies.size();
+    std::string where;
+    for (const Lobby& l : lobbies) where += " " + l.ip + ":" + std::to_string(l.port);
+    eng::log::Info("MainMenu: games to join: " + std::to_string(lobbies.size()) + where);
+  }
   if (!ActiveIn(PlayTogetherMenu) || !lobbyList || !lobbyItemTemplate) return;
   // The items stay and take the new texts: an item destroyed under a finger loses its press.
   // Item i always joins the list's entry i.

@@ -164,7 +164,7 @@ void MainMenu::OnPlayClick() {
 
 void MainMenu::OnPlayTogetherClick() {
   ShowPanel(PlayTogetherMenu, false, false);
-  // The list shown is the one heard so far; later updates rebuild it.
+  // The list shown is the one heard so far; later updates bring it up to date.
   if (lobbyManager) OnLobbyUpdate(lobbyManager->lobbyList());
 }
 
@@ -201,6 +201,7 @@ void MainMenu::DetachCamera() {
 void MainMenu::UpdateTexts() {
   SetLabel(CoinCountLabel, std::to_string(GameData::coinCount));
   if (VolumeSlider) VolumeSlider->SetValueWithoutNotify(GameData::volume);
+  if (MusicSlider) MusicSlider->SetValueWithoutNotify(GameData::musicVolume);
   SetLabel(ScoresToggle, Localization::GetText(GameData::hideInterface ? "on" : "off"));
   SetLabel(VibrationToggle, Localization::GetText(GameData::vibrateOnTouch ? "on" : "off"));
   SetLabel(PositionToggle, Localization::GetText(GameData::isRightHand ? "right" : "left"));
@@ -242,6 +243,10 @@ void MainMenu::RetranslateLabels() {
 
 void MainMenu::OnVolumeChanged(float value) {
   GameData::volume = value;
+}
+
+void MainMenu::OnMusicVolumeChanged(float value) {
+  GameData::musicVolume = value;
 }
 
 void MainMenu::OnControlTypeChange() {

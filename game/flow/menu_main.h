@@ -44,7 +44,8 @@ class MainMenu : public eng::Behaviour {
   eng::ui::Element* SkinsShop = nullptr;
   // --- labels and widgets --------------------------------------------------------------------
   eng::ui::Text* CoinCountLabel = nullptr;
-  eng::ui::Slider* VolumeSlider = nullptr;
+  eng::ui::Slider* VolumeSlider = nullptr;  // the effects volume
+  eng::ui::Slider* MusicSlider = nullptr;
   eng::ui::Text* ControlType = nullptr;
   eng::ui::Text* PositionToggle = nullptr;
   eng::ui::Text* ScoresToggle = nullptr;
@@ -105,6 +106,7 @@ class MainMenu : public eng::Behaviour {
   void OnExitClick();
   void OnBackClick();
   void OnVolumeChanged(float value);
+  void OnMusicVolumeChanged(float value);
   void OnControlTypeChange();
   void OnHandChange();
   void OnNicknameEdit(const std::string& nickname);
@@ -160,6 +162,7 @@ class MainMenu : public eng::Behaviour {
   std::vector<Original> originals_;
   // The listener may go before the menu when the scene closes.
   eng::Ref<LobbyManager> lobbyRef_;
+  std::size_t lobbiesLogged_ = 0;  // the number of games to join last written to the log
   bool quitHooked_ = false;
 };
 

@@ -116,19 +116,19 @@ void UIController::ResetInventory() {
   for (auto* key : {redKey, greenKey, blueKey, yellowKey}) SetAlpha(key, 0);
 }
 
-void UIController::AddKeyInInventory(Gate::KeyType keyType) {
+void UIController::AddKeyInInventory(KeyType keyType) {
   eng::ui::Image* key = nullptr;
   switch (keyType) {
-    case Gate::KeyType::Red:
+    case KeyType::Red:
       key = redKey;
       break;
-    case Gate::KeyType::Green:
+    case KeyType::Green:
       key = greenKey;
       break;
-    case Gate::KeyType::Blue:
+    case KeyType::Blue:
       key = blueKey;
       break;
-    case Gate::KeyType::Yellow:
+    case KeyType::Yellow:
       key = yellowKey;
       break;
     default:

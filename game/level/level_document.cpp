@@ -90,6 +90,41 @@ std::size_t RowLength(std::string_view row) {
   return n;
 }
 
+// Tiles that become scene objects of their own (walls are painted, not objects).
+bool IsPropTile(char c) {
+  switch (LevelManager::GetTileTypeFromChar(c)) {
+    case LevelManager::TileType::EMPTY:
+    case LevelManager::TileType::SOLID:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool IsTankTag(std::string_view tag) {
+  return tag == "Player" || tag == "Enemy" || tag == "Boss";
+}
+
+// The level's bounds (see LevelManager::kMaxEntities): throws with the reason when a document
+// asks for more. `rows` and `tags` visit the document's tile rows and entity tags.
+void CheckLimits(std::size_t entities, std::size_t tanks, std::int64_t propTiles) {
+  if (entities > LevelManager::kMaxEntities)
+    Fail(std::to_string(entities) + " entities, more than the " +
+         std::to_string(LevelManager::kMaxEntities) + " a level may have");
+  if (tanks > LevelManager::kMaxTanks)
+    Fail(std::to_string(tanks) + " tanks, more than the " +
+         std::to_string(LevelManager::kMaxTanks) + " a level may have");
+  if (propTiles > LevelManager::kMaxPropTiles)
+    Fail(std::to_string(propTiles) + " hazard, barrel and gate tiles, more than the " +
+         std::to_string(LevelManager::kMaxPropTiles) + " a level may have");
+}
+
+std::int64_t PropTilesIn(std::string_view row) {
+  std::int64_t n = 0;
+  for (char c : row) n += IsPropTile(c) ? 1 : 0;
+  return n;
+}
+
 // Calls f(column, type) for each character of a row; characters beyond ASCII are EMPTY.
 template <class F>
 void ForEachTile(std::string_view row, F&& f) {
@@ -216,6 +251,7 @@ bool LevelManager::LoadTextFrom(std::string_view text, const std::string& source
 bool LevelManager::LoadJsonFrom(const eng::Json& json, const std::string& source) {
   try {
     if (!json.is_object()) Fail("the document is not a JSON object");
+    CheckDocumentLimits(json);
     if (auto* ui = GetScene().Find<Hud>()) ui->UpdateInterface();
     ClearLevel();
     ReadTilemap(json);
@@ -261,6 +297,11 @@ std::optional<bool> LevelManager::LoadDirect(const std::vector<std::uint8_t>& by
 // entities' records can still fail here, at the same point and with the same message.
 bool LevelManager::LoadValuesFrom(const LevelValues& values, const std::string& source) {
   try {
+    std::size_t tanks = 0;
+    for (const LevelValues::Entity& e : values.entities) tanks += IsTankTag(e.tag) ? 1 : 0;
+    std::int64_t propTiles = 0;
+    for (std::string_view row : values.rows) propTiles += PropTilesIn(row);
+    CheckLimits(values.entities.size(), tanks, propTiles);
     if (auto* ui = GetScene().Find<Hud>()) ui->UpdateInterface();
     ClearLevel();
     ResetGrid(values.size, values.offset);
@@ -279,6 +320,25 @@ bool LevelManager::LoadValuesFrom(const LevelValues& values, const std::string& 
   }
   OnLevelLoaded.Raise();
   return true;
+}
+
+// Only what is there and of the right kind is counted: the reading that follows reports the
+// faults of form.
+void LevelManager::CheckDocumentLimits(const eng::Json& document) {
+  std::size_t entities = 0, tanks = 0;
+  if (auto it = document.find("entities"); it != document.end() && it->is_array()) {
+    entities = it->size();
+    for (const eng::Json& e : *it) {
+      if (!e.is_object()) continue;
+      if (auto tag = e.find("tag"); tag != e.end() && tag->is_string())
+        tanks += IsTankTag(tag->get_ref<const std::string&>()) ? 1 : 0;
+    }
+  }
+  std::int64_t propTiles = 0;
+  if (auto it = document.find("tiles"); it != document.end() && it->is_array())
+    for (const eng::Json& row : *it)
+      if (row.is_string()) propTiles += PropTilesIn(row.get_ref<const std::string&>());
+  CheckLimits(entities, tanks, propTiles);
 }
 
 // --- tiles ---------------------------------------------------------------------------------------

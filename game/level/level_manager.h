@@ -74,6 +74,13 @@ class LevelManager : public eng::Behaviour {
   static constexpr std::int64_t kMaxTiles = 2048 * 2048;
   // Offsets beyond this are refused so that cell arithmetic never overflows.
   static constexpr std::int32_t kMaxOffset = 1 << 24;
+  // What a document may ask the scene to build: each entity, and each tile of lava, spikes,
+  // barrels, ricochet walls and gates, is scene objects of its own, and a tank is a dozen. A
+  // document beyond these is refused before anything of the current level is cleared. Story and
+  // generated levels stay far below (tens of entities, hundreds of such tiles).
+  static constexpr std::size_t kMaxEntities = 2048;
+  static constexpr std::size_t kMaxTanks = 256;  // "Player", "Enemy" and "Boss" entities
+  static constexpr std::int64_t kMaxPropTiles = 16384;
 
   // --- fields, in the order of the level scene ---------------------------------------------
   eng::Event<> OnLevelLoaded;
@@ -209,6 +216,8 @@ class LevelManager : public eng::Behaviour {
   template <class Input, class Read>
   std::optional<bool> LoadDirectWith(const Input& input, Read read, const std::string& source);
   void ReadTilemap(const eng::Json& document);
+  // Throws when the document asks for more than the bounds allow.
+  void CheckDocumentLimits(const eng::Json& document);
   void ResetGrid(Vector2Int newSize, Vector3Int newOffset);
   void WriteRow(std::int32_t y, std::string_view row);
   eng::SceneObject& SpawnEntity(const eng::Json& jsonEntity, std::size_t index);

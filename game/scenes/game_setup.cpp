@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
@@ -17,6 +18,9 @@
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/main_menu_scene.h"
+#include "game/scenes/sound_director.h"
+#include "game/support/event_sounds.h"
+#include "game/support/music_tracks.h"
 
 namespace game {
 
@@ -147,6 +151,12 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
   sceneOptions.lobbyAddress = options.lobbyAddress;
   sceneOptions.autoStartPlayers = options.players;
   sceneOptions.netClock = options.netClock;
+  // The game's effects and music; the music renders only when first asked for.
+  if (auto* audio = services.Get<eng::Audio>()) {
+    sounds::Register(*audio);
+    music::Register(*audio);
+  }
+  runner.AddSceneSetup([](eng::Scene& scene) { AddSoundDirector(scene); });
   runner.RegisterScene("Demo", [](eng::Scene& scene) { BuildDemoScene(scene); });
   runner.RegisterScene("MainMenu", [](eng::Scene& scene) { BuildMainMenuScene(scene); });
   runner.RegisterScene("LevelLoader", [sceneOptions](eng::Scene& scene) {

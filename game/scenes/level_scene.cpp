@@ -59,7 +59,7 @@ void AddViewing([[maybe_unused]] eng::Scene& scene, [[maybe_unused]] eng::SceneO
                 [[maybe_unused]] GameManager* manager) {
 #if TANKS_HAS_TILEMAP_RENDERER
   grid.Add<eng::TilemapRenderer>();
-  scene.CreateObject("Floor").Add<eng::FloorRenderer>();
+  scene.CreateObject("Floor").Add<eng::FloorRenderer>().coveredBy = grid.GetRef();
   eng::SceneObject& camera = scene.CreateObject("LoadingCamera");
   camera.SetPosition(eng::Vec3{0, 0, -10});
   auto& cam = camera.Add<eng::Camera>();

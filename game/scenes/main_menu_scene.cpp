@@ -255,10 +255,15 @@ void OptionsPage(Element& root, MainMenu& menu) {
     return at;
   };
   auto& slider = page.Add<eng::ui::Slider>("VolumeSlider");
-  slider.rect = row("#volume", "Volume");
+  slider.rect = row("#sound", "Volume");
   slider.rect.sizeDelta.y = 44;
   slider.OnValueChanged.Subscribe([&menu](float v) { menu.OnVolumeChanged(v); });
   menu.VolumeSlider = &slider;
+  auto& music = page.Add<eng::ui::Slider>("MusicSlider");
+  music.rect = row("#music", "Music");
+  music.rect.sizeDelta.y = 44;
+  music.OnValueChanged.Subscribe([&menu](float v) { menu.OnMusicVolumeChanged(v); });
+  menu.MusicSlider = &music;
 
   auto toggle = [&](const char* caption, const char* name, void (MainMenu::*handler)()) -> Text& {
     Button& b = MakeButton(page, name, "", row(caption, name));
@@ -392,6 +397,10 @@ void BuildMainMenuScene(eng::Scene& scene, const MainMenuSceneOptions& options) 
   scene.CreateObject("Floor").Add<eng::FloorRenderer>();
 
   auto& lobby = scene.CreateObject("LobbyManager").Add<LobbyManager>();
+  // Hosts announce once a second, and at the frames' granularity a little later than that: a
+  // listener that dropped a lobby after one second would drop every lobby just before each
+  // announcement (and its item under the player's finger). This one waits out three lost ones.
+  lobby.lobbyResponseDuration = 3.5f;
   if (!options.lobbyAddress.empty()) {
     lobby.listenAddress = options.lobbyAddress;
     lobby.broadcastAddress = options.lobbyAddress;

@@ -12,6 +12,7 @@ void ObjectPooling::Initialize(eng::Scene& scene, int count, const eng::ObjectTe
   hasParent_ = parent != nullptr;
   parent_ = parent ? parent->GetRef() : eng::Ref<eng::SceneObject>();
   objects_.clear();
+  free_ = std::make_shared<PoolFreeList>();
   for (int i = 0; i < count; ++i) AddObject();
 }
 
@@ -27,11 +28,43 @@ void ObjectPooling::AddObject() {
     eng::log::Error("the pooled template \"" + sample_->name + "\" has no PoolObject");
     marker = &copy.Add<PoolObject>();
   }
+  marker->freeList_ = free_;
+  marker->index_ = objects_.size();
   objects_.push_back(marker->RefTo(marker));
   copy.SetActive(false);
+  if (!copy.ActiveInHierarchy()) free_->Add(marker->index_);
 }
 
 PoolObject* ObjectPooling::GetObject() {
+  // The first free copy is the first of the list that is free: copies handed out since they
+  // were listed leave it, and those still spawned wait for a later request.
+  PoolObject* found = nullptr;
+  std::size_t index = 0;
+  while (!free_->Empty()) {
+    const std::size_t i = free_->First();
+    PoolObject* p = i < objects_.size() ? objects_[i].Get() : nullptr;
+    if (p && p->IsFree()) {
+      found = p;
+      index = i;
+      break;
+    }
+    free_->DropFirst();
+    if (p && !p->Object().ActiveInHierarchy()) waiting_.push_back(i);
+  }
+  for (std::size_t i : waiting_) free_->Add(i);
+  waiting_.clear();
+  if (found) {
+    lastObject_ = objects_[index];
+    return found;
+  }
+  if (!scene_) return nullptr;
+  AddObject();
+  if (objects_.empty() || !objects_.back()) return nullptr;
+  lastObject_ = objects_.back();
+  return lastObject_.Get();
+}
+
+PoolObject* ObjectPooling::GetObjectLiteral() {
   for (auto& ref : objects_) {
     PoolObject* p = ref.Get();
     if (p && p->IsFree()) {

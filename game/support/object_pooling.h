@@ -23,6 +23,8 @@ class ObjectPooling {
   void AddObject();
   // Hands out the first free copy (not activated: the manager does that), growing if needed.
   PoolObject* GetObject();
+  // The same by looking at every copy in turn (tests compare the two).
+  PoolObject* GetObjectLiteral();
   // Deactivates every copy still alive.
   void ReturnAllToPool();
 
@@ -36,6 +38,8 @@ class ObjectPooling {
   bool hasParent_ = false;
   eng::Ref<PoolObject> lastObject_;
   std::vector<eng::Ref<PoolObject>> objects_;
+  std::shared_ptr<PoolFreeList> free_ = std::make_shared<PoolFreeList>();
+  std::vector<std::size_t> waiting_;  // scratch: inactive copies still spawned on the network
 };
 
 }  // namespace game

@@ -3,13 +3,17 @@
 // its clip and starts it in the same frame (PlayOneShot does all of it); the copy gives itself
 // back to its pool on the first frame it finds its source silent.
 //
-// The volume is set from GameData::volume once, before the copy's first frame; later changes of
-// the setting do not reach copies that were already used.
+// Sounds are placed in the arena: each plays at a volume and a pan set by where it is from the
+// centre of the main camera's view (full inside the view, fading beyond it). The effects volume
+// setting is applied by the audio service to every effect at once.
+#include <string_view>
+
 #include "engine/core/behaviour.h"
 #include "engine/math/vec.h"
 
 namespace eng {
 class AudioClip;
+class Scene;
 class SoundSource;
 struct ObjectTemplate;
 }  // namespace eng
@@ -18,6 +22,9 @@ namespace game {
 
 class SoundController : public eng::Behaviour {
  public:
+  // The level scene's one-shot sound pool.
+  static constexpr std::string_view kPoolName = "Sound";
+
   eng::SoundSource* audioSource = nullptr;
 
   // A copy from the pool named after `soundTemplate`, placed, given `clip` and played. Null
@@ -26,12 +33,26 @@ class SoundController : public eng::Behaviour {
                                       const eng::AudioClip* clip, eng::Vec3 position,
                                       float rotation = 0);
 
+  // The same with the scene's clip of that name and the one-shot sound pool ("Sound"); null
+  // when the audio service is missing or silent.
+  static SoundController* PlayNamed(eng::Scene& scene, std::string_view clipName,
+                                    eng::Vec3 position);
+
+  // Volume and pan of a sound at `position` heard from the scene's main camera; without a
+  // camera, full and centred.
+  struct Placement {
+    float volume = 1;
+    float pan = 0;
+  };
+  static Placement PlaceSound(const eng::Scene& scene, eng::Vec3 position);
+
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
 
  private:
-  bool volumeSet_ = false;
+  static SoundController* PlayInPool(std::string_view pool, const eng::AudioClip* clip,
+                                     eng::Vec3 position, float rotation);
 };
 
 }  // namespace game

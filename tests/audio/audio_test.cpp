@@ -64,3 +64,23 @@ TEST(AudioClip, WavHeaderDescribesTheSamples) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Audio, SilentServiceNeverRendersMusic) {
+  eng::Audio audio(false);
+  int renders = 0;
+  audio.AddMusic("theme", [&renders] {
+    ++renders;
+    return std::vector<std::int16_t>(100, 0);
+  });
+  audio.PlayMusic("theme");
+  EXPECT_EQ(audio.MusicAsked(), "theme");
+  audio.PauseMusic(true);
+  audio.SetDucked(true);
+  audio.SetMusicVolume(0.3f);
+  EXPECT_FLOAT_EQ(audio.MusicVolume(), 0.3f);
+  EXPECT_EQ(renders, 0);
+}
+
+}  // namespace

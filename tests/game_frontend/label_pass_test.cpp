@@ -56,6 +56,23 @@ TEST(LabelPass, ReferencesAreReplacedByTheirTranslations) {
   }
 }
 
+// A text holding its own key doubles at every reference to it; the pass stops at its bounds.
+TEST(LabelPass, ASelfReferenceCannotGrowWithoutBound) {
+  LocalizationScratch s(R"({"locales":[{"key":"a","english":"#a#a","russian":"#a#a"},
+                                       {"key":"b","english":"B","russian":"B"}]})");
+  ASSERT_EQ(Localization::Load(), Localization::LoadStatus::Loaded);
+  std::string label;
+  for (int i = 0; i < 60; ++i) label += "#a ";
+  label += "#b";
+  const std::string out = Localization::Translate(label);
+  EXPECT_LE(out.size(), Localization::kMaxTranslatedBytes);
+  EXPECT_GT(out.size(), label.size()) << "the first references are still replaced";
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += "#b";
+  const std::string b = Localization::Translate(many);
+  EXPECT_EQ(b, std::string(5000, 'B')) << "one reference found many times is one replacement";
+}
+
 class LabelCanvas : public ::testing::Test {
  protected:
   eng::ui::Text& Label(eng::ui::Element& parent, const char* text) {

@@ -111,6 +111,68 @@ TEST(MalformedLevelText, EndsInALoggedErrorAndNoLoadedEvent) {
   }
 }
 
+// A document within the size limit can still ask for millions of objects: beyond the bounds it
+// is refused, text and direct reading alike, before the current level is touched; at the bound
+// it loads.
+TEST(LevelLimits, ADocumentBeyondTheBoundsIsRefusedAndTheLevelKept) {
+  const std::string rot = R"("rotation":{"x":0,"y":0,"z":0,"w":1})";
+  const std::string pos = R"("position":{"x":0,"y":0,"z":0})";
+  auto entities = [&](const char* tag, std::size_t n) {
+    const std::string data =
+        std::string_view(tag) == "Enemy" ? R"(,"data":"False,False,False,False,")" : "";
+    std::string list = "[";
+    for (std::size_t i = 0; i < n; ++i)
+      list +=
+          std::string(i ? "," : "") + "{\"tag\":\"" + tag + "\"," + pos + "," + rot + data + "}";
+    return list + "]";
+  };
+  auto hazards = [](char c, std::int64_t n) {
+    const int w = 256;
+    const auto h = static_cast<int>((n + w - 1) / w);
+    std::string text = "{\"size\":{\"x\":" + std::to_string(w) + ",\"y\":" + std::to_string(h) +
+                       "},\"offset\":{\"x\":0,\"y\":0,\"z\":0},\"tiles\":[";
+    for (int y = 0; y < h; ++y) {
+      const auto left =
+          static_cast<std::size_t>(std::min<std::int64_t>(w, n - std::int64_t{y} * w));
+      text += std::string(y ? ",\"" : "\"") + std::string(left, c) + "\"";
+    }
+    return text + "],\"entities\":[]}";
+  };
+  const std::size_t maxE = LevelManager::kMaxEntities, maxT = LevelManager::kMaxTanks;
+  const std::int64_t maxP = LevelManager::kMaxPropTiles;
+  struct Case {
+    const char* name;
+    std::string text;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"entities at the bound", LevelText(1, 1, {}, entities("Checkpoint", maxE)), true},
+      {"one entity more", LevelText(1, 1, {}, entities("Checkpoint", maxE + 1)), false},
+      {"tanks at the bound", LevelText(1, 1, {}, entities("Enemy", maxT)), true},
+      {"one tank more", LevelText(1, 1, {}, entities("Enemy", maxT + 1)), false},
+      {"lava at the bound", hazards('L', maxP), true},
+      {"one lava tile more", hazards('L', maxP + 1), false},
+      {"barrels beyond", hazards('B', maxP + 1), false},
+      {"spikes beyond", hazards('s', maxP + 1), false},
+  };
+  for (bool direct : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (direct ? ", direct" : ", document"));
+      LevelScene s;
+      s.level->directReading = direct;
+      ASSERT_TRUE(
+          s.level->LoadFromString(LevelText(3, 1, {"WBW"}, "[" + std::string(kCheckpoint) + "]")));
+      eng::LogCapture log;
+      EXPECT_EQ(s.level->LoadFromString(c.text), c.loads);
+      if (c.loads) continue;
+      EXPECT_TRUE(log.Contains("a level may have"));
+      // Nothing of the level in place was cleared.
+      EXPECT_EQ(s.level->GetTile(1, 0), TileType::BARREL);
+      EXPECT_EQ(s.scene->FindAllWithTag("Checkpoint").size(), 1u);
+    }
+  }
+}
+
 TEST(MalformedLevelText, StopsWhereTheFaultIsMetLeavingWhatWasBuilt) {
   LevelScene s;
   ASSERT_TRUE(s.level->LoadFromString(LevelText(2, 1, {"BB"})));

@@ -22,6 +22,8 @@
 #include "game/base/game_outcome.h"
 #include "game/flow/ui_controller.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/sound_director.h"
+#include "game/support/music_tracks.h"
 #include "game/support/pool_manager.h"
 
 namespace game::levels_test {
@@ -119,6 +121,37 @@ TEST_P(BossLevelRun, IsWonOnceTheBossFalls) {
   EXPECT_EQ(GameOutcome::Get(), GameOutcome::Won);
   EXPECT_TRUE(scene_->FindAll<Key>().empty()) << "the boss's key was taken";
   for (auto* g : scene_->FindAll<Gate>()) EXPECT_TRUE(g->isOpened);
+}
+
+// With no key lying anywhere and the way out behind the boss's gate, the autopilot drives to
+// meet the boss rather than wait at the start.
+TEST_P(BossLevelRun, TheAutopilotGoesToMeetTheBoss) {
+  constexpr float kFrame = 1.0f / 60.0f;
+  BossController* boss = nullptr;
+  for (int i = 0; i < 90 * 60 && GameOutcome::Get() == GameOutcome::None; ++i) {
+    input_.BeginFrame();
+    scene_->Frame(kFrame, false);
+    if (!boss) boss = scene_->Find<BossController>();
+    if (boss && boss->rememberPlayerFlag) break;
+  }
+  ASSERT_NE(boss, nullptr);
+  EXPECT_TRUE(boss->rememberPlayerFlag) << "the boss never saw the player";
+}
+
+// The level's music gives way to the boss's from its introduction until it falls.
+TEST_P(BossLevelRun, TheBossTrackPlaysFromTheIntroductionUntilItFalls) {
+  input_.BeginFrame();
+  scene_->Frame(1.0f / 60.0f, false);
+  auto* boss = scene_->Find<BossController>();
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(SoundDirector::ChooseTrack(*scene_), music::kLevel);
+  boss->rememberPlayerFlag = true;
+  EXPECT_EQ(SoundDirector::ChooseTrack(*scene_), music::kBoss);
+  boss->health = 0;
+  EXPECT_EQ(SoundDirector::ChooseTrack(*scene_), music::kLevel);
+  GameData::isMultiplayer = true;
+  GameData::gamemode = GameData::GameMode::DEATHMATCH;
+  EXPECT_EQ(SoundDirector::ChooseTrack(*scene_), music::kMatch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boss, BossLevelRun, ::testing::Values(30),

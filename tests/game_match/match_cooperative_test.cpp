@@ -84,21 +84,40 @@ TEST_F(Cooperative, ThreeLevelsInARowReachEachClientOnceAndStartItOncePerLevel) 
   EXPECT_EQ(h.gameStarts, 3);
 }
 
-TEST_F(Cooperative, ALevelFileThatDoesNotLoadLeavesTheClientWaiting) {
-  Peer& h = StartHost();
-  Peer& c = Join();
-  h.Game().StartGame();
-  ASSERT_TRUE(PumpUntil([&] { return c.CurrentMenu() == Menu::LOADING; }));
-  eng::LogCapture log;
-  const std::vector<std::uint8_t> junk{1, 2, 3, 4, 5};
-  ASSERT_TRUE(h.Game().fileTransfer->SendFile(c.Id(), GameManager::CoopLevelFileName, junk));
-  ASSERT_TRUE(PumpUntil([&] { return log.Contains("could not be loaded"); }));
-  EXPECT_EQ(c.CurrentMenu(), Menu::LOADING);
-  EXPECT_FALSE(c.Game().mp_isGameStarted());
-  EXPECT_EQ(c.gameStarts, 0);
-  // Another file name is not a level.
-  ASSERT_TRUE(h.Game().fileTransfer->SendFile(c.Id(), "notes", junk));
-  ASSERT_TRUE(PumpUntil([&] { return log.Contains("ignored a received file \"notes\""); }));
+// A level the client cannot build (damaged, or beyond a level's bounds) ends its match with a
+// line saying why, rather than leaving it on the loading screen.
+TEST_F(Cooperative, ALevelFileThatDoesNotLoadTakesTheClientBackToTheMenu) {
+  const std::string tooMany = [] {
+    std::string list = "[";
+    for (std::size_t i = 0; i <= LevelManager::kMaxEntities; ++i)
+      list +=
+          std::string(i ? "," : "") +
+          R"({"tag":"Respawn","position":{"x":0,"y":0,"z":0},"rotation":{"x":0,"y":0,"z":0,"w":1}})";
+    return R"({"size":{"x":1,"y":1},"offset":{"x":0,"y":0,"z":0},"tiles":[],"entities":)" + list +
+           "]}";
+  }();
+  for (const std::vector<std::uint8_t>& bad :
+       {std::vector<std::uint8_t>{1, 2, 3, 4, 5},
+        std::vector<std::uint8_t>(tooMany.begin(), tooMany.end())}) {
+    Peer& h = StartHost();
+    Peer& c = Join();
+    h.Game().StartGame();
+    ASSERT_TRUE(PumpUntil([&] { return c.CurrentMenu() == Menu::LOADING; }));
+    eng::LogCapture log;
+    // Another file name is not a level.
+    const std::vector<std::uint8_t> junk{1, 2, 3};
+    ASSERT_TRUE(h.Game().fileTransfer->SendFile(c.Id(), "notes", junk));
+    ASSERT_TRUE(PumpUntil([&] { return log.Contains("ignored a received file \"notes\""); }));
+    EXPECT_EQ(c.CurrentMenu(), Menu::LOADING);
+    ASSERT_TRUE(h.Game().fileTransfer->SendFile(c.Id(), GameManager::CoopLevelFileName, bad));
+    ASSERT_TRUE(PumpUntil([&] { return c.InMainMenu(); }));
+    EXPECT_TRUE(log.Contains(
+        "the co-operative level from the host could not be loaded; back to the main menu"));
+    EXPECT_EQ(c.gameStarts, 0);
+    clients.clear();
+    host.reset();
+    PoolManager::Clear();
+  }
 }
 
 TEST_F(Cooperative, TheCoinCountUpAddsTheRunsCoinsAndSavesThemAtOnce) {

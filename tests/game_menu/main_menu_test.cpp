@@ -515,6 +515,22 @@ TEST_F(JoinScene, AnItemPressedWhileAnnouncementsArriveStillJoins) {
   EXPECT_EQ(GameData::gamemode, Mode::DEATHMATCH);
 }
 
+// A host announces once a period (1 s) and its datagrams can be lost: its item stays through the
+// gap of three periods and goes only when the host has been silent for longer.
+TEST_F(JoinScene, ALobbyStaysListedThroughLostAnnouncements) {
+  Open();
+  ASSERT_TRUE(sender.ok);
+  ASSERT_TRUE(Click("JoinButton"));
+  Hear(5, "Host", "Arena;1/4");
+  eng::ui::Element* item = menu->lobbyItems[0].Get();
+  for (int frame = 0; frame < 3 * 60 + 20; ++frame) Frame(1 / 60.f);
+  ASSERT_EQ(Items(), 1u) << "dropped between announcements";
+  EXPECT_EQ(menu->lobbyItems[0].Get(), item);
+  for (int frame = 0; frame < 30; ++frame) Frame(1 / 60.f);
+  EXPECT_EQ(Items(), 0u);
+  EXPECT_TRUE(menu->noLobbiesLabel->ActiveSelf());
+}
+
 TEST_F(MenuScene, ConnectingByAddressNeedsAnAddressAndPort) {
   Open();
   ASSERT_TRUE(Click("JoinButton"));

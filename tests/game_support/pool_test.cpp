@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/net/network_system.h"
 #include "engine/net/networked_object.h"
+#include "game/support/object_pooling.h"
 #include "game/support/pool_manager.h"
 #include "game/support/pool_setup.h"
 
@@ -138,4 +139,47 @@ TEST(NetworkedPool, ASpawnedCopyIsNotFreeUntilItIsUnspawned) {
   EXPECT_EQ(game::PoolManager::GetObject("Bullet", {}, 0), a) << "free once unspawned";
   game::PoolManager::Clear();
   net.Shutdown();
+}
+
+// The free list against the look at every copy, through a long run of hand-outs, returns
+// (whole runs and single copies, in any order) and destroyed copies.
+TEST_F(Pools, TheFreeListHandsOutTheCopyALookAtEveryCopyFinds) {
+  game::ObjectPooling pool;
+  pool.Initialize(scene, 6, *bullet, nullptr);
+  scene.Frame(0.02f, false);
+  std::uint32_t seed = 99;
+  auto next = [&](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int step = 0; step < 600; ++step) {
+    switch (next(6)) {
+      case 0:
+      case 1:
+      case 2: {
+        game::PoolObject* literal = pool.GetObjectLiteral();
+        game::PoolObject* listed = pool.GetObject();
+        ASSERT_EQ(listed, literal) << "step " << step;
+        if (listed) listed->Object().SetActive(true);
+        break;
+      }
+      case 3:
+      case 4: {
+        const auto& all = pool.objects();
+        if (game::PoolObject* p = all[next(static_cast<std::uint32_t>(all.size()))].Get())
+          p->ReturnToPool();
+        break;
+      }
+      default:
+        if (step % 50 == 0) {
+          const auto& all = pool.objects();
+          if (game::PoolObject* p = all[next(static_cast<std::uint32_t>(all.size()))].Get())
+            scene.DestroyNow(p->Object());
+        } else if (step % 7 == 0) {
+          pool.ReturnAllToPool();
+        }
+    }
+    if (step % 10 == 0) scene.Frame(0.02f, false);
+  }
+  EXPECT_GT(pool.objects().size(), 6u);
 }

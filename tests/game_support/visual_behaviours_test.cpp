@@ -153,19 +153,47 @@ TEST_F(Visuals, AParticleBurstGoesBackWhenItsLastSystemDies) {
   }
 }
 
+// The camera sees 5 units each way from the origin.
+TEST_F(Visuals, SoundsAreLouderNearTheViewAndPannedToTheirSide) {
+  struct Case {
+    eng::Vec3 at;
+    float minVolume, maxVolume, minPan, maxPan;
+  } cases[] = {
+      {{0, 0, 0}, 1, 1, 0, 0},                  // the centre: full, in the middle
+      {{-4, 0, 0}, 0.85f, 0.9f, -0.6f, -0.5f},  // on screen to the left
+      {{0, 4.9f, 0}, 0.99f, 1, 0, 0},           // above: no pan
+      {{10, 0, 0}, 0.1f, 0.2f, 0.7f, 0.7f},     // off screen to the right: quieter, fully right
+      {{60, 60, 0}, 0, 0.001f, 0.7f, 0.7f},     // far away: all but silent
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+    const auto p = SoundController::PlaceSound(*scene, c.at);
+    EXPECT_GE(p.volume, c.minVolume - 1e-4f);
+    EXPECT_LE(p.volume, c.maxVolume + 1e-4f);
+    EXPECT_GE(p.pan, c.minPan - 1e-4f);
+    EXPECT_LE(p.pan, c.maxPan + 1e-4f);
+  }
+  eng::Services none;
+  eng::Scene bare("Bare", time, none);
+  EXPECT_FLOAT_EQ(SoundController::PlaceSound(bare, {40, 0, 0}).volume, 1);  // no camera
+  // A silent service plays no named sound (and takes no pooled copy for it).
+  EXPECT_EQ(SoundController::PlayNamed(*scene, "shot", {}), nullptr);
+}
+
 TEST_F(Visuals, AOneShotSoundGoesBackWhenItHasPlayedAndAnUnstartedOneAtOnce) {
   Pools({{"Sound", [](eng::SceneObject& o) {
             o.Add<PoolObject>();
             o.Add<eng::SoundSource>();
             o.Add<SoundController>();
           }}});
-  GameData::volume = 0.25f;
   const auto* clip = audio.Clip("shot");
   ASSERT_NE(clip, nullptr);
   const auto& sound = *scene->Templates().Find("Sound");
   SoundController* s = SoundController::PlayOneShot(&sound, clip, {1, 2, 0});
   ASSERT_NE(s, nullptr);
-  EXPECT_FLOAT_EQ(s->audioSource->volume, 0.25f);
+  // Placed by the camera (the effects volume of the settings applies to the whole bus).
+  EXPECT_NEAR(s->audioSource->volume, 0.97f, 1e-3f);
+  EXPECT_NEAR(s->audioSource->pan, 0.14f, 1e-3f);
   Frames(2);
   EXPECT_TRUE(s->Object().ActiveSelf());
   Frames(static_cast<int>(clip->Length() * 60) + 3);

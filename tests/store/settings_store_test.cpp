@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -259,6 +262,76 @@ TEST_F(SettingsStoreTest, InvalidUtf8IsWrittenNotLost) {
   SettingsStore s(dir_.string());
   EXPECT_EQ(s.GetInt("CoinCount"), 3);
   EXPECT_TRUE(s.HasKey("Nickname"));
+}
+
+// A file that exists but cannot be read holds what the player earned: it is never replaced by
+// the defaults the game runs with meanwhile, and the store says so once.
+TEST_F(SettingsStoreTest, AnUnreadableFileIsNeverSavedOver) {
+  SaveSample();
+  const std::string before = ReadFile(File());
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::function<void()> undo;
+  };
+  const fs::path moved = dir_ / "kept.json";
+  std::vector<Case> cases{
+      {"a folder in its place",
+       [&] {
+         fs::rename(File(), moved);
+         fs::create_directories(File());
+       },
+       [&] {
+         fs::remove(File());
+         fs::rename(moved, File());
+       }},
+  };
+  // Permissions stop only a user that is not root.
+  if (::geteuid() != 0)
+    cases.push_back(
+        {"no read permission", [&] { fs::permissions(File(), fs::perms::none); },
+         [&] { fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write); }});
+  for (const Case& c : cases) {
+    c.make();
+    LogCapture capture;
+    SettingsStore s(dir_.string());
+    EXPECT_TRUE(s.IsLocked()) << c.name;
+    EXPECT_EQ(s.GetInt("CoinCount", 20), 20) << c.name << ": the defaults";
+    s.SetInt("CoinCount", 20);
+    EXPECT_FALSE(s.Save()) << c.name;
+    s.SetInt("CoinCount", 21);
+    EXPECT_FALSE(s.Save()) << c.name;
+    EXPECT_EQ(capture.ErrorCount(), 1) << c.name << ": said once";
+    EXPECT_TRUE(capture.Contains("does not save over the file")) << c.name;
+    c.undo();
+    EXPECT_EQ(ReadFile(File()), before) << c.name;
+    EXPECT_EQ(SettingsStore(dir_.string()).GetInt("CoinCount"), 1250) << c.name;
+  }
+}
+
+TEST_F(SettingsStoreTest, AnOversizedFileIsRefusedAtOnceAndKept) {
+  WriteFile(File(), "[");
+  // Sparse: a hundred megabytes without writing them.
+  fs::resize_file(File(), 100u << 20);
+  LogCapture capture;
+  SettingsStore s(dir_.string());
+  EXPECT_TRUE(s.IsLocked());
+  EXPECT_TRUE(capture.Contains("more than the 16 MB"));
+  s.SetInt("CoinCount", 5);
+  EXPECT_FALSE(s.Save());
+  EXPECT_EQ(fs::file_size(File()), 100u << 20);
+  EXPECT_FALSE(fs::exists(File(".damaged")));
+}
+
+TEST_F(SettingsStoreTest, DeepNestingIsSetAsideWithoutParsingIt) {
+  WriteFile(File(), std::string(1 << 20, '[') + "\"[{\"" + std::string(1 << 20, '{'));
+  LogCapture capture;
+  SettingsStore s(dir_.string());
+  EXPECT_FALSE(s.IsLocked());
+  EXPECT_TRUE(capture.Contains("nested deeper"));
+  EXPECT_TRUE(fs::exists(File(".damaged")));
+  s.SetInt("CoinCount", 5);
+  EXPECT_TRUE(s.Save());
 }
 
 }  // namespace
