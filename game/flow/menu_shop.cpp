@@ -60,7 +60,11 @@ void MainMenu::UpdateSkins() {
   std::string shown = s.name;
   if (shown.size() > 4 && shown.compare(shown.size() - 4, 4, "Skin") == 0)
     shown.resize(shown.size() - 4);
-  SetLabel(skinNameLabel, shown);
+  // Its title in the player's language ("skin_desert"), else the asset's name.
+  std::string titleKey = "skin_" + shown;
+  for (char& c : titleKey) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  const std::string title = Localization::GetText(titleKey);
+  SetLabel(skinNameLabel, title != Localization::kUndefined ? title : shown);
   bool iconShown = true, enabled = true;
   std::string price = std::to_string(s.cost);
   const char* key = "buyskin";

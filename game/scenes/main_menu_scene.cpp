@@ -99,8 +99,8 @@ void StartPage(Element& root, MainMenu& menu) {
                       RectTransform::At({0.5f, 1}, {1400, 180}, {0, -140}));
   title.color = {0.95f, 0.96f, 1, 1};
   title.shadow = true;
-  Label(page, "Subtitle", "Ricochet · Keys · Bosses", 40,
-        RectTransform::At({0.5f, 1}, {1400, 60}, {0, -290}), HAlign::Center, kCaption);
+  Label(page, "Subtitle", "#subtitle", 40, RectTransform::At({0.5f, 1}, {1400, 60}, {0, -290}),
+        HAlign::Center, kCaption);
   struct Entry {
     const char* name;
     const char* text;

@@ -30,6 +30,25 @@ TEST_F(MenuScene, StartShowsTheStartPanelTranslatedAndListensOnLoopback) {
   EXPECT_EQ(menu->CoinCountLabel->GetText(), "0");
 }
 
+// What the drop-downs show follows the language; what the game sends keeps its own names.
+TEST_F(MenuScene, ModeAndMapNamesAreShownInThePlayersLanguage) {
+  Open();
+  EXPECT_EQ(menu->GameModeMenu->Options(), (std::vector<std::string>{"Deathmatch", "Co-op"}));
+  menu->OnLanguageChange();  // English -> Russian
+  ASSERT_EQ(Localization::LanguageOverride(), SystemLanguage::Russian);
+  EXPECT_EQ(menu->GameModeMenu->Options(),
+            (std::vector<std::string>{"Бой насмерть", "Кооператив"}));
+  EXPECT_EQ(MainMenu::MapTitle("arena"), "Арена");
+  EXPECT_EQ(MainMenu::MapTitle("maze"), "Maze") << "a map without a title: its name";
+  EXPECT_EQ(Widget<eng::ui::Text>("Subtitle").GetText(), "Рикошет · Ключи · Боссы");
+  menu->OnLobbyMenuClick();
+  menu->MapListMenu->SetValue(1);
+  menu->GameModeMenu->SetValue(0);
+  menu->OnStartLobbyClick();
+  EXPECT_EQ(GameData::mp_currentLevel, "Maze") << "the map's name, not its title";
+  Localization::SetLanguageOverride(SystemLanguage::English);
+}
+
 TEST_F(MenuScene, EveryPageOpensByItsButtonAndBackReturnsAndSaves) {
   Open();
   struct PageCase {
