@@ -8,31 +8,20 @@
 #include "app/headless_loop.h"
 #include "app/options.h"
 #include "app/scaled_clock.h"
-#if TANKS_HAS_GAME
 #include "app/soak_report.h"
-#endif
+#include "app/window_loop.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_runner.h"
 #include "engine/core/services.h"
-#if TANKS_HAS_RESOURCES
-#include "engine/resources/resources.h"
-#endif
-#if TANKS_HAS_STORE
-#include "engine/store/settings_store.h"
-#endif
-#if TANKS_HAS_AUDIO
-#include "engine/audio/audio.h"
-#endif
-#if TANKS_HAS_INPUT
 #include "engine/input/input.h"
-#endif
-#if TANKS_HAS_PLATFORM
 #include "engine/platform/platform.h"
-#endif
-#if TANKS_HAS_WINDOW_LOOP
-#include "app/window_loop.h"
-#endif
+#include "engine/resources/resources.h"
+#include "engine/store/settings_store.h"
+#include "game/base/application.h"
+#include "game/support/game_art.h"
+#include "game/support/sound_recipes.h"
 
 int main(int argc, char** argv) {
   AppOptions options;
@@ -53,50 +42,38 @@ int main(int argc, char** argv) {
     pace.emplace(HeadlessSpeed(options));
     options.launch.netClock = [clock = &*pace] { return clock->Now(); };
   }
-#if TANKS_HAS_GAME
   // Made first so that it counts every error line of the run.
   std::optional<SoakReport> report;
   if (!options.report.empty()) report.emplace();
-#endif
 
+  // The game's pictures and sounds, before the window and the audio service are made.
+  game::RegisterGameArt();
+  game::RegisterGameSounds();
   eng::Services services;
   eng::Random random(options.seedGiven ? options.seed : std::random_device{}());
   services.Set(&random);
-#if TANKS_HAS_RESOURCES
   eng::Resources resources(eng::Resources::FindAssetsFolder(options.assets, argv[0]));
   services.Set(&resources);
-#endif
-#if TANKS_HAS_STORE
-  eng::SettingsStore store(options.dataDir);
+  eng::SettingsStore store(options.dataDir, game::kApplicationFolder);
   services.Set(&store);
-#endif
-#if TANKS_HAS_INPUT
   eng::Input input;
   input.SetMobile(options.launch.mobile);
   services.Set(&input);
-#endif
-#if TANKS_HAS_AUDIO
   eng::Audio audio(/*enabled=*/!options.headless);
   services.Set(&audio);
-#endif
 
   eng::SceneRunner runner(services);
-#if TANKS_HAS_PLATFORM
   eng::Platform platform(services.Get<eng::Input>());
   platform.UseCurrentSceneCanvas(runner);
   if (!options.headless) eng::Platform::KeepScreenOn(true);
   services.Set(&platform);
-#endif
   std::string first = "Empty";
   runner.RegisterScene("Empty", [](eng::Scene&) {});
-#if TANKS_HAS_GAME
   game::RegisterScenes(runner, options.launch);
   first = game::FirstScene(options.launch);
-#endif
   if (!runner.LoadScene(first)) return 1;
 
   int status = 0;
-#if TANKS_HAS_WINDOW_LOOP
   if (!options.headless) {
     WindowOptions w;
     w.screenshot = options.screenshot;
@@ -105,20 +82,15 @@ int main(int argc, char** argv) {
     w.frames = options.frames;
     w.seconds = options.seconds;
     status = RunWindowed(runner, services, w);
-  } else
-#endif
-  {
+  } else {
     if (!options.headless) eng::log::Info("no window support built in; running headless");
     HeadlessOptions h;
     h.frames = options.frames;
     h.seconds = options.seconds;
     if (pace) h.pace = &*pace;
-#if TANKS_HAS_GAME
     if (report) h.afterFrame = [&report](eng::SceneRunner& r) { report->AfterFrame(r); };
     h.done = [&options] { return game::ScriptedRunOver(options.launch); };
-#endif
     RunHeadless(runner, h);
-#if TANKS_HAS_GAME
     // Scripts that play levels one after another read how long each took from this line.
     if (game::ScriptedRunOver(options.launch)) {
       char line[96];
@@ -126,16 +98,11 @@ int main(int argc, char** argv) {
                     game::ExitStatus() == 10 ? "won" : "lost", runner.GetTime().time);
       eng::log::Info(line);
     }
-#endif
   }
   runner.OnQuit.Raise();
-#if TANKS_HAS_STORE
   store.Save();
-#endif
-#if TANKS_HAS_GAME
   if (status == 0) status = game::ExitStatus();
   // A report asked for and not written is a failed run, whatever the game's outcome.
   if (report && !report->Write(options.report, runner)) status = 1;
-#endif
   return status;
 }

@@ -69,8 +69,7 @@ const char* UsageText() {
          "  --speed N            headless: game time runs N times wall time, 1-50\n"
          "                       (default: as fast as possible; 1 for --host and --join)\n"
          "  --report FILE        headless: write object, pool, memory and error samples\n"
-         "                       of every game minute to FILE as JSON at exit\n"
-         "  --demo               the engine demo scene\n";
+         "                       of every game minute to FILE as JSON at exit\n";
 }
 
 bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -104,8 +103,6 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.softwareRenderer = true;
     } else if (a == "--host") {
       o.launch.host = true;
-    } else if (a == "--demo") {
-      o.launch.demo = true;
     } else if (a == "--language") {
       if (!value(v) || (std::string_view(v) != "en" && std::string_view(v) != "ru"))
         return error = "bad --language (en or ru)", false;

@@ -1,6 +1,4 @@
 # tanks-tool: the content tool (level conversion and pictures). Included by app/CMakeLists.txt.
-if(TARGET tanks_game AND TARGET eng_render)
-  add_executable(tanks-tool ${CMAKE_CURRENT_SOURCE_DIR}/tool_main.cpp)
-  target_link_libraries(tanks-tool PRIVATE tanks_game eng_render tanks_sdl_image)
-  tanks_warnings(tanks-tool)
-endif()
+add_executable(tanks-tool ${CMAKE_CURRENT_SOURCE_DIR}/tool_main.cpp)
+target_link_libraries(tanks-tool PRIVATE tanks_game tanks_sdl_image)
+tanks_warnings(tanks-tool)

@@ -7,11 +7,9 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
-#if TANKS_HAS_INPUT
-#include "engine/input/input.h"
-#endif
 
 namespace {
 
@@ -27,18 +25,14 @@ void AddRenderer(eng::Scene& scene, eng::Window& window, bool early = false) {
 int RunWindowed(eng::SceneRunner& runner, eng::Services& services, const WindowOptions& o) {
   // Kept until the process ends: scenes built here hold it until the runner goes.
   static eng::Window window;
-#if TANKS_HAS_INPUT
   eng::Input::ConfigureSdlHints();
-#endif
   if (!window.Open(o.title, o.width, o.height, o.software)) return 1;
   services.Set<eng::Window>(&window);
-#if TANKS_HAS_INPUT
   eng::Input* input = services.Get<eng::Input>();
   if (input) {
     input->AttachWindow(window.Sdl());
     window.OnSdlEvent.Subscribe([input](const SDL_Event& e) { input->HandleEvent(e); });
   }
-#endif
   runner.AddSceneSetup([](eng::Scene& scene) { AddRenderer(scene, window); });
   // A scene loaded before the window existed gets its world renderer now; it draws early so that
   // it stays under the systems the scene already has (the interface canvas).
@@ -60,9 +54,7 @@ int RunWindowed(eng::SceneRunner& runner, eng::Services& services, const WindowO
       break;
     }
     if (runner.QuitRequested()) break;
-#if TANKS_HAS_INPUT
     if (input) input->BeginFrame();
-#endif
     double t = now();
     double dt = frames == 0 ? 1.0 / cap : std::min(t - last, kLongestFrame);
     // A frame that took about one refresh counts as exactly one, so the jitter of the clock

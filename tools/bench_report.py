@@ -128,7 +128,7 @@ def main(folder):
     if sync:
         b = sync.get("bytes_per_client_per_s", 0)
         goal_b = sync.get("goal_bytes_per_s", 8000)
-        print(f"{'sync traffic per client, four players, 30 Hz':<52} {b:10.0f} B/s"
+        print(f"{'deathmatch traffic per client, 4 players, bullets':<52} {b:10.0f} B/s"
               f"{'':>16} <= {goal_b:g} B/s {'met' if b <= goal_b else 'MISSED'}")
     return 0
 

@@ -1,8 +1,9 @@
 // Level loading and stamping, each beside what it is measured against, in one run:
-//  - loading a 100x100 level with 200 entities from text and from bytes, against a bare JSON
-//    parse of the same text timed beside each load (counter "ratio": load time / parse time;
-//    the goal is <= 1.5),
-//    with the scene's own templates and with plain ones (the level code alone);
+//  - loading a 100x100 level with 200 entities from text and from bytes, reloaded into the same
+//    scene as Next level and Retry do, with the first frame after it, against a bare JSON parse
+//    of the same text timed beside each load (counter "ratio"; goal: at most 2x), with the
+//    game's templates; and with plain ones (the level code alone, no goal);
+//  - reloading a 400x400 level with its first frame (goal: at most 16 ms);
 //  - stamping a 64x64 block with PutFromString, the literal rebuild after every tile against
 //    the batched rebuild (counter "literal_x": literal time / batched time).
 // The stamping benchmark's ratio is literal / batched; the report shows ours / reference.
@@ -77,16 +78,17 @@ std::string Entity(const char* tag, float x, float y, const std::string& data) {
          (data.empty() ? "" : ",\"data\":" + Quote(data)) + "}";
 }
 
-// A 100x100 story-like level: a walled border, wall runs inside, a few props, 200 entities.
-const std::string& BigLevelText() {
-  static const std::string text = [] {
+// A story-like level `side` tiles square: a walled border, wall runs inside, a few props in
+// every hundred tiles, 200 entities.
+std::string LevelText(int side) {
+  {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> d(0, 99);
     std::string tiles;
-    for (int y = 0; y < 100; ++y) {
+    for (int y = 0; y < side; ++y) {
       std::string row;
-      for (int x = 0; x < 100; ++x) {
-        const bool border = x == 0 || y == 0 || x == 99 || y == 99;
+      for (int x = 0; x < side; ++x) {
+        const bool border = x == 0 || y == 0 || x == side - 1 || y == side - 1;
         const int r = d(random);
         char c = 'E';
         if (border || (y % 10 == 0 && r < 70) || (x % 12 == 0 && r < 50))
@@ -114,41 +116,31 @@ const std::string& BigLevelText() {
                   ",";
     }
     entities += Entity("Player", 2.5f, 2.5f, "False,False,False,False,");
-    return "{\"size\":{\"x\":100,\"y\":100},\"offset\":{\"x\":0,\"y\":0,\"z\":0},\"tiles\":[" +
-           tiles + "],\"entities\":[" + entities + "]}";
-  }();
+    const std::string n = std::to_string(side);
+    return "{\"size\":{\"x\":" + n + ",\"y\":" + n +
+           "},\"offset\":{\"x\":0,\"y\":0,\"z\":0},\"tiles\":[" + tiles + "],\"entities\":[" +
+           entities + "]}";
+  }
+}
+
+const std::string& BigLevelText() {
+  static const std::string text = LevelText(100);
+  return text;
+}
+
+const std::string& HugeLevelText() {
+  static const std::string text = LevelText(400);
   return text;
 }
 
 double batchedStampSeconds = 0;
 
-void BM_BareJsonParse(benchmark::State& state) {
-  const std::string& text = BigLevelText();
-  for (auto _ : state) benchmark::DoNotOptimize(eng::json::Parse(text));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-// In play a level is followed by frames (a physics step among them) before the next load; one
-// untimed frame keeps the loads from piling work up for each other. Its time is reported apart
-// (counter "frame_after_us"): work a load leaves to the first step shows there.
-double PlayAFrame(benchmark::State& state, LevelScene& s) {
-  state.PauseTiming();
-  const auto start = Clock::now();
-  s.scene->Frame(1 / 60.f, false);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  state.ResumeTiming();
-  return seconds;
-}
-
-void ReportFrameAfter(benchmark::State& state, double frameSeconds) {
-  const auto n = std::max<benchmark::IterationCount>(state.iterations(), 1);
-  state.counters["frame_after_us"] = 1e6 * frameSeconds / static_cast<double>(n);
-}
-
-// Each iteration times a bare parse of the same text and then the load, side by side, so that
-// their ratio does not swing with whatever else the machine does between two benchmarks. The
-// benchmark's own time is the load alone.
-void BM_Load(benchmark::State& state, bool plain, bool fromBytes) {
+// What a player waits for: the load and the first frame after it (a physics step among them,
+// with whatever work the load left to it). Each iteration times a bare parse of the same text
+// and then the load with its frame, side by side, so that their ratio does not swing with
+// whatever else the machine does between two benchmarks. The benchmark's own time is the load
+// with its frame.
+void BM_Load(benchmark::State& state, bool plain, bool fromBytes, double goalRatio) {
   LevelScene s(plain);
   const std::string& text = BigLevelText();
   std::vector<std::uint8_t> bytes;
@@ -163,18 +155,45 @@ void BM_Load(benchmark::State& state, bool plain, bool fromBytes) {
     const auto t1 = Clock::now();
     const bool ok = fromBytes ? s.level->Load(bytes) : s.level->LoadFromString(text);
     const auto t2 = Clock::now();
+    s.scene->Frame(1 / 60.f, false);
+    const auto t3 = Clock::now();
     if (!ok) state.SkipWithError("the level did not load");
     parses += std::chrono::duration<double>(t1 - t0).count();
-    const double load = std::chrono::duration<double>(t2 - t1).count();
-    loads += load;
-    state.SetIterationTime(load);
-    frames += PlayAFrame(state, s);
+    loads += std::chrono::duration<double>(t2 - t1).count();
+    frames += std::chrono::duration<double>(t3 - t2).count();
+    state.SetIterationTime(std::chrono::duration<double>(t3 - t1).count());
   }
-  ReportFrameAfter(state, frames);
-  if (parses > 0) state.counters["ratio"] = loads / parses;
-  state.counters["goal_ratio"] = 1.5;
+  const auto n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["load_us"] = 1e6 * loads / n;
+  state.counters["frame_after_us"] = 1e6 * frames / n;
+  state.counters["reference_ms"] = 1e3 * parses / n;
+  if (parses > 0) state.counters["ratio"] = (loads + frames) / parses;
+  if (goalRatio > 0) state.counters["goal_ratio_max"] = goalRatio;
   state.counters["entities"] = static_cast<double>(s.level->FindEntities().size());
   if (fromBytes) state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+// A 400x400 level reloaded into the same scene, with its first frame.
+void BM_Reload400(benchmark::State& state) {
+  LevelScene s;
+  const std::string& text = HugeLevelText();
+  if (!s.level->LoadFromString(text)) state.SkipWithError("the level did not load");
+  s.scene->Frame(1 / 60.f, false);
+  double frames = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const bool ok = s.level->LoadFromString(text);
+    const auto t1 = Clock::now();
+    s.scene->Frame(1 / 60.f, false);
+    const auto t2 = Clock::now();
+    if (!ok) state.SkipWithError("the level did not load");
+    frames += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+  }
+  const auto n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["frame_after_us"] = 1e6 * frames / n;
+  state.counters["goal_ms"] = 16;
+  state.counters["entities"] = static_cast<double>(s.level->FindEntities().size());
 }
 
 // A 64x64 block: walls in runs, open floor, a prop now and then.
@@ -236,20 +255,29 @@ void BM_Stamp64Literal(benchmark::State& state) {
 int main(int argc, char** argv) {
   using benchmark::RegisterBenchmark;
   const auto us = benchmark::kMicrosecond;
-  for (const char* measure :
-       {"level_load_text_100x100", "level_load_bytes_100x100",
-        "level_load_text_100x100_plain_templates", "level_load_bytes_100x100_plain_templates"}) {
-    const std::string m = measure;
-    const bool plain = m.find("plain") != std::string::npos;
-    const bool bytes = m.find("bytes") != std::string::npos;
-    RegisterBenchmark((m + "/reference").c_str(), BM_BareJsonParse)->Unit(us);
-    // Repeated, and the report takes the medians.
-    RegisterBenchmark((m + "/ours").c_str(), BM_Load, plain, bytes)
+  // The game's loads: at most twice a bare parse of the same text, the first frame included.
+  for (const bool bytes : {false, true})
+    RegisterBenchmark(bytes ? "level_load_bytes_100x100_with_first_frame"
+                            : "level_load_text_100x100_with_first_frame",
+                      BM_Load, false, bytes, 2.0)
         ->Unit(us)
         ->UseManualTime()
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
-  }
+  // The level code alone, for comparison (no goal of its own).
+  for (const bool bytes : {false, true})
+    RegisterBenchmark(bytes ? "level_load_bytes_100x100_plain_templates_with_first_frame"
+                            : "level_load_text_100x100_plain_templates_with_first_frame",
+                      BM_Load, true, bytes, 0.0)
+        ->Unit(us)
+        ->UseManualTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  RegisterBenchmark("level_reload_400x400_with_first_frame", BM_Reload400)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
   RegisterBenchmark("stamp_64x64_block/ours", BM_Stamp64Batched)->Unit(benchmark::kMillisecond);
   // One literal stamp takes seconds: the first timing run already passes any minimum time.
   RegisterBenchmark("stamp_64x64_block/reference", BM_Stamp64Literal)

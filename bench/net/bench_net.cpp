@@ -1,12 +1,16 @@
 // Networking benchmarks on loopback (127.0.0.1 only):
 // - a host call with a result, client to host and back, against a bare ENet reliable echo of a
 //   packet of the same size (goal: at most 2x);
-// - position sync traffic per client in a four-player match (host and three clients, each
-//   owning one synced object, plus ten host-owned synced objects, all moving) at 30 Hz, run in
-//   real time so that ENet's own pings and acknowledgements count (goal: under 8 KB/s).
+// - position sync traffic per client in a four-player deathmatch (host and three clients, each
+//   owning one synced tank, all moving, and the bullets they fire in flight: each player fires
+//   as often as a tank can (once a second), the host spawns each bullet and unspawns it after
+//   two seconds of flight) at 30 Hz,
+//   run in real time so that ENet's own pings and acknowledgements count, with the UDP and IP
+//   headers of every datagram (goal: at most 8 KB/s).
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -40,7 +44,7 @@ struct Peer {
       o.Add<PositionSync>();
     };
     scene->Templates().Register("Player", build);
-    scene->Templates().Register("Crate", build);
+    scene->Templates().Register("Bullet", build);
   }
   Time time;
   Services services;
@@ -160,6 +164,7 @@ void BM_SyncBandwidth(benchmark::State& state) {
   log::SetQuiet(true);
   constexpr double kSeconds = 3.0;
   double perClient = 0, perClientWithUdp = 0;
+  std::size_t bulletsInFlight = 0;
   for (auto _ : state) {
     Peer host, c1, c2, c3;
     std::vector<Peer*> clients = {&c1, &c2, &c3};
@@ -167,12 +172,14 @@ void BM_SyncBandwidth(benchmark::State& state) {
       state.SkipWithError("no loopback connection");
       return;
     }
-    std::vector<SceneObject*> crates;
-    for (int i = 0; i < 10; ++i) {
-      SceneObject* o = host.scene->Instantiate("Crate");
-      o->Get<NetworkedObject>()->Spawn();
-      crates.push_back(o);
-    }
+    struct Shot {
+      SceneObject* object;
+      Vec2 from, velocity;
+      double fired;
+    };
+    std::vector<Shot> shots;
+    double nextShot = 0;
+    int shooter = 0;
     std::vector<std::uint64_t> bytes0, grams0;
     for (Peer* c : clients) {
       bytes0.push_back(c->net->BytesSent() + c->net->BytesReceived());
@@ -187,7 +194,27 @@ void BM_SyncBandwidth(benchmark::State& state) {
       Move(host.net->PlayerObject(0)->Object(), 0, t);
       for (std::size_t i = 0; i < clients.size(); ++i)
         Move(clients[i]->net->PlayerObject(i + 1)->Object(), static_cast<int>(i + 1), t);
-      for (std::size_t i = 0; i < crates.size(); ++i) Move(*crates[i], static_cast<int>(i + 4), t);
+      // A shot a second from each player in turn, flying 12 units a second.
+      for (; nextShot <= t; nextShot += 1.0 / 4, shooter = (shooter + 1) % 4) {
+        SceneObject* o = host.scene->Instantiate("Bullet");
+        const double a = nextShot * 2.3 + shooter;
+        const Vec2 from{static_cast<float>(shooter * 3), 0};
+        const Vec2 v{static_cast<float>(12 * std::cos(a)), static_cast<float>(12 * std::sin(a))};
+        o->SetPosition(from);
+        o->Get<NetworkedObject>()->Spawn();  // the host owns every bullet
+        shots.push_back({o, from, v, nextShot});
+      }
+      for (std::size_t i = 0; i < shots.size();) {
+        const double age = t - shots[i].fired;
+        if (age > 2) {
+          host.scene->Destroy(*shots[i].object);  // unspawns it
+          shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(i));
+          continue;
+        }
+        shots[i].object->SetPosition(shots[i].from + shots[i].velocity * static_cast<float>(age));
+        ++i;
+      }
+      bulletsInFlight = std::max(bulletsInFlight, shots.size());
       host.scene->Frame(1 / 60.f, false);
       for (Peer* c : clients) c->scene->Frame(1 / 60.f, false);
       next += std::chrono::microseconds(16667);
@@ -203,11 +230,10 @@ void BM_SyncBandwidth(benchmark::State& state) {
     perClient = bytes / clients.size() / kSeconds;
     perClientWithUdp = (bytes + grams * 28) / clients.size() / kSeconds;
   }
-  state.counters["bytes_per_client_per_s"] = perClient;
-  state.counters["with_udp_ip_headers"] = perClientWithUdp;
+  state.counters["payload_bytes_per_client_per_s"] = perClient;
+  state.counters["bytes_per_client_per_s"] = perClientWithUdp;  // with UDP and IP headers
   state.counters["goal_bytes_per_s"] = 8000;
-  state.counters["ratio"] = perClient / 8000;
-  state.counters["goal_ratio"] = 1.0;
+  state.counters["bullets_in_flight"] = static_cast<double>(bulletsInFlight);
 }
 BENCHMARK(BM_SyncBandwidth)
     ->Name("SyncBytesPerClient30Hz")

@@ -100,11 +100,16 @@ void Audio::Feed(void* self, std::uint8_t* stream, int bytes) {
 const AudioClip* Audio::Clip(std::string_view name) const {
   for (auto& c : clips_)
     if (c->Name() == name) return c.get();
-  return nullptr;
+  // An effect registered after this service was made: its clip is made on first use. The
+  // service itself is never const; only this lookup is, for its many readers.
+  std::vector<std::int16_t> samples = synth::Synthesize(name);
+  if (samples.empty()) return nullptr;
+  return const_cast<Audio*>(this)->AddClip(std::string(name), std::move(samples),
+                                           synth::kSampleRate);
 }
 
 AudioClip* Audio::AddClip(std::string name, std::vector<std::int16_t> samples, int sampleRate,
-                                int channels) {
+                          int channels) {
   auto made =
       std::make_unique<AudioClip>(std::move(name), std::move(samples), sampleRate, channels);
   for (auto& c : clips_)

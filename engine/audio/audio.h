@@ -50,12 +50,11 @@ class Audio {
 
   bool IsSilent() const { return !open_; }
 
-  // The synthesized effects: "shot", "hit", "ricochet", "explosion", "death", "pickup", "click",
-  // and those added. Null for an unknown name.
+  // A clip added here or a synthesized effect (see synth.h); null for an unknown name.
   const AudioClip* Clip(std::string_view name) const;
   // Adds a clip of one's own (replacing one of the same name); the service owns it.
   AudioClip* AddClip(std::string name, std::vector<std::int16_t> samples, int sampleRate,
-                           int channels = 1);
+                     int channels = 1);
 
   float MasterVolume() const { return master_; }
   void SetMasterVolume(float volume);

@@ -1,6 +1,6 @@
 #pragma once
 // Object templates: named recipes that build a scene object. A copy runs the recipe on a fresh
-// object and carries the template's name (pools and ricochet walls recognise copies by it).
+// object and carries the template's name (pools, for one, recognise copies by it).
 #include <deque>
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// Reflection of a velocity off a surface, as a bullet ricochets.
+// Reflection of a velocity off a surface, as a ball bounces off a wall.
 #include "engine/math/vec.h"
 
 namespace eng {

@@ -2,13 +2,13 @@
 // Host calls and all-peers calls, declared as members of a NetworkedPart:
 //
 //   eng::HostCall<void()> RespawnOnServer{*this, "RespawnOnServer", [this] { ... }};
-//   eng::HostCall<std::uint64_t(eng::Vec3, std::uint64_t)> SpawnBulletForServer{
-//       *this, "SpawnBulletForServer", [this](eng::Vec3 d, std::uint64_t c) { ... },
+//   eng::HostCall<std::uint64_t(eng::Vec3, std::uint64_t)> SpawnForServer{
+//       *this, "SpawnForServer", [this](eng::Vec3 d, std::uint64_t c) { ... },
 //       {.clientIdArg = 1}};
 //   eng::PeersCall<void(bool)> KillOnClient{*this, "KillOnClient", [this](bool h) { ... }};
 //
 //   RespawnOnServer();                          // host call
-//   auto r = SpawnBulletForServer(dir, myId);   // CallResult: Done(), Success(), Value()
+//   auto r = SpawnForServer(dir, myId);   // CallResult: Done(), Success(), Value()
 //   KillOnClient(true);                         // all-peers call (host only)
 //
 // Contract: outside a network game every call runs at once, here. A host call made on the host

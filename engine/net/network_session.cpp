@@ -65,6 +65,7 @@ bool NetworkSession::StartHost() {
 
 bool NetworkSession::StartClient() {
   Stop();
+  endReason_ = wire::kReasonNone;
   if (!transport_.Connect(config_.connectAddress, config_.connectPort, wire::kProtocolVersion,
                           config_.timeouts))
     return false;
@@ -128,14 +129,14 @@ bool NetworkSession::IsClientConnected(std::uint64_t id) const {
   return std::find(clients_.begin(), clients_.end(), id) != clients_.end();
 }
 
-bool NetworkSession::DisconnectClient(std::uint64_t id) {
+bool NetworkSession::DisconnectClient(std::uint64_t id, std::uint32_t reason) {
   if (!IsHost()) {
     log::Error("Network: only the host disconnects clients");
     return false;
   }
   Remote* r = FindRemote(id);
   if (!r) return false;
-  transport_.Disconnect(r->peer, wire::kReasonKicked);
+  transport_.Disconnect(r->peer, reason);
   return true;
 }
 
@@ -255,6 +256,12 @@ void NetworkSession::HostAccept(PeerRef peer, std::uint32_t version) {
     transport_.Disconnect(peer, wire::kReasonVersion);
     return;
   }
+  // Slots beyond the players serve handshakes in progress, not players.
+  if (remotes_.size() >= static_cast<std::size_t>(std::max(0, config_.maxRemoteClients)) + 1) {
+    log::Info("Network: refused a connection, every place is taken");
+    transport_.Disconnect(peer, wire::kReasonFull);
+    return;
+  }
   const std::uint64_t id = nextClientId_++;
   remotes_.push_back({id, peer});
   clients_.push_back(id);
@@ -289,12 +296,17 @@ void NetworkSession::ClientLost(std::uint32_t reason) {
     log::Error("Network: the host refused this game's protocol version");
   else if (reason == wire::kReasonKicked)
     log::Info("Network: the host closed this client's connection");
+  else if (reason == wire::kReasonFull)
+    log::Info("Network: the host is full");
+  else if (reason == wire::kReasonPlaying)
+    log::Info("Network: the host is playing a game; join at its next lobby");
   else if (!joined_)
     log::Error("Network: could not connect to " + config_.connectAddress + ":" +
                std::to_string(config_.connectPort));
   else
     log::Info("Network: connection to the host ended");
   server_ = nullptr;  // the peer is gone; Stop must not disconnect it again
+  endReason_ = reason;
   Stop();
 }
 

@@ -99,8 +99,12 @@ class NetworkSession {
   Event<std::uint64_t> OnClientConnected;
   // Host: when a remote client has gone. Client: for its own id when its connection ends.
   Event<std::uint64_t> OnClientDisconnected;
-  // Host only: asks a remote client to leave; it stays listed until its disconnection is seen.
-  bool DisconnectClient(std::uint64_t id);
+  // Host only: asks a remote client to leave (`reason` travels with it, one of wire's
+  // kReason values); it stays listed until its disconnection is seen.
+  bool DisconnectClient(std::uint64_t id, std::uint32_t reason = wire::kReasonKicked);
+  // Client: why the host ended the last connection (wire's kReason values; kReasonNone when
+  // it was lost or is still up).
+  std::uint32_t EndReason() const { return endReason_; }
   // The host's clock in seconds (estimated on clients); local time when not connected.
   double NetworkTime() const;
 
@@ -271,6 +275,7 @@ class NetworkSession {
   double lastSync_ = -1e9;
   bool inCallbacks_ = false;
   PeerLog peerLog_{[this] { return Now(); }};
+  std::uint32_t endReason_ = 0;
 };
 
 }  // namespace eng

@@ -2,6 +2,9 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <chrono>
+#include <map>
 #include <mutex>
 
 #include "engine/core/log.h"
@@ -30,6 +33,23 @@ bool ResolveAddress(const std::string& text, ENetAddress& address) {
   return enet_address_set_host(&address, text.c_str()) == 0;
 }
 
+double TransportClock() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool Handshaking(const ENetPeer& p) {
+  switch (p.state) {
+    case ENET_PEER_STATE_CONNECTING:
+    case ENET_PEER_STATE_ACKNOWLEDGING_CONNECT:
+    case ENET_PEER_STATE_CONNECTION_PENDING:
+    case ENET_PEER_STATE_CONNECTION_SUCCEEDED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void SetLimits(ENetHost* host) {
   host->maximumPacketSize = wire::kMaxPacketSize;
   host->maximumWaitingData = wire::kMaxWaitingData;
@@ -53,12 +73,16 @@ bool Transport::Listen(const std::string& address, std::uint16_t port, std::size
     return false;
   }
   addr.port = port;
-  host_ = enet_host_create(&addr, peerSlots, wire::kChannelCount, 0, 0);
+  host_ = enet_host_create(&addr, peerSlots + kPendingSlots, wire::kChannelCount, 0, 0);
   if (!host_) {
     log::Error("Network: cannot listen on port " + std::to_string(port));
     return false;
   }
   SetLimits(host_);
+  listening_ = true;
+  pendingSince_.assign(host_->peerCount, 0);
+  pendingDropped_ = 0;
+  pendingReported_ = TransportClock();
   timeouts_ = timeouts;
   sent_ = received_ = datagramsSent_ = datagramsReceived_ = 0;
   return true;
@@ -80,6 +104,7 @@ bool Transport::Connect(const std::string& address, std::uint16_t port, std::uin
     return false;
   }
   SetLimits(host_);
+  listening_ = false;
   timeouts_ = timeouts;
   sent_ = received_ = datagramsSent_ = datagramsReceived_ = 0;
   ENetPeer* peer = enet_host_connect(host_, &addr, wire::kChannelCount, connectData);
@@ -102,6 +127,52 @@ void Transport::Close(std::uint32_t reason) {
   Collect();
   enet_host_destroy(host_);
   host_ = nullptr;
+  listening_ = false;
+  pendingSince_.clear();
+}
+
+void Transport::SweepPending() {
+  if (!host_ || !listening_) return;
+  const double now = TransportClock();
+  // Per address, the handshakes in progress, oldest first once sorted.
+  std::map<std::uint32_t, std::vector<std::pair<double, ENetPeer*>>> perAddress;
+  for (std::size_t i = 0; i < host_->peerCount && i < pendingSince_.size(); ++i) {
+    ENetPeer* p = &host_->peers[i];
+    if (!Handshaking(*p)) {
+      pendingSince_[i] = 0;
+      continue;
+    }
+    if (pendingSince_[i] == 0) {
+      pendingSince_[i] = now;
+      ApplyTimeouts(p);  // ENet's own are tens of seconds
+    }
+    if (now - pendingSince_[i] > kPendingSeconds) {
+      enet_peer_reset(p);
+      pendingSince_[i] = 0;
+      ++pendingDropped_;
+      continue;
+    }
+    perAddress[p->address.host].push_back({pendingSince_[i], p});
+  }
+  // A crowded address loses its oldest handshakes: a flood's, while the newest (an honest
+  // joiner's, which completes within a round trip) stays.
+  for (auto& [address, peers] : perAddress) {
+    if (peers.size() <= static_cast<std::size_t>(kPendingPerAddress)) continue;
+    std::sort(peers.begin(), peers.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t k = 0; k + kPendingPerAddress < peers.size(); ++k) {
+      ENetPeer* p = peers[k].second;
+      pendingSince_[static_cast<std::size_t>(p - host_->peers)] = 0;
+      enet_peer_reset(p);
+      ++pendingDropped_;
+    }
+  }
+  if (pendingDropped_ > 0 && now - pendingReported_ >= kPendingReportSeconds) {
+    log::Info("Network: dropped " + std::to_string(pendingDropped_) +
+              " connections that did not complete in time");
+    pendingDropped_ = 0;
+    pendingReported_ = now;
+  }
 }
 
 std::uint16_t Transport::BoundPort() const {
@@ -110,6 +181,7 @@ std::uint16_t Transport::BoundPort() const {
 
 void Transport::Service(const std::function<void(const TransportEvent&)>& onEvent) {
   if (!host_) return;
+  SweepPending();
   ENetEvent ev;
   for (;;) {
     // A handler may close the transport (a stop from a callback); check before every call.

@@ -42,8 +42,17 @@ class Transport {
   Transport& operator=(const Transport&) = delete;
   ~Transport();
 
+  // Connections that have not completed their handshake: they get slots of their own beyond
+  // the `peerSlots` of Listen, are dropped after kPendingSeconds, and one address holds at most
+  // kPendingPerAddress of them, so that connect datagrams that never complete cannot keep
+  // honest players out. Drops are summed up in one line every kPendingReportSeconds.
+  static constexpr std::size_t kPendingSlots = 32;
+  static constexpr double kPendingSeconds = 2.0;
+  static constexpr int kPendingPerAddress = 8;
+  static constexpr double kPendingReportSeconds = 10.0;
+
   // Binds `address` ("" = every interface) and `port` (0 = any free port) with `peerSlots`
-  // slots. False, with an error line, when the socket cannot be made.
+  // slots (and the pending ones). False, with an error line, when the socket cannot be made.
   bool Listen(const std::string& address, std::uint16_t port, std::size_t peerSlots,
               const TransportTimeouts& timeouts);
   // Starts connecting to one server; the Connect event follows when it answers.
@@ -80,7 +89,13 @@ class Transport {
 
  private:
   void Collect() const;
+  // Listening: drops handshakes that take too long or crowd one address.
+  void SweepPending();
   _ENetHost* host_ = nullptr;
+  bool listening_ = false;
+  std::vector<double> pendingSince_;  // per peer slot; 0 while it is not pending
+  std::uint64_t pendingDropped_ = 0;  // since the last report
+  double pendingReported_ = 0;
   TransportTimeouts timeouts_;
   mutable std::uint64_t sent_ = 0;
   mutable std::uint64_t received_ = 0;

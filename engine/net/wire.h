@@ -38,6 +38,8 @@ inline constexpr std::uint32_t kReasonNone = 0;
 inline constexpr std::uint32_t kReasonVersion = 1;
 inline constexpr std::uint32_t kReasonKicked = 2;
 inline constexpr std::uint32_t kReasonStopped = 3;
+inline constexpr std::uint32_t kReasonFull = 4;     // every player's place is taken
+inline constexpr std::uint32_t kReasonPlaying = 5;  // a game is running; join at the next lobby
 
 enum class Kind : std::uint8_t {
   Welcome = 1,  // host → new client: its client id

@@ -49,7 +49,7 @@ b2Body* Body::EnsureCreated() {
   def.linearDamping = linearDamping_;
   def.angularDamping = angularDamping_;
   def.fixedRotation = fixedRotation_;
-  def.bullet = bullet_;
+  def.bullet = continuous_;  // the physics library's name for it
   def.allowSleep = sleepingAllowed_;
   def.enabled = false;  // OnEnable turns it on
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
@@ -206,9 +206,9 @@ void Body::SetFixedRotation(bool fixed) {
   if (body_) body_->SetFixedRotation(fixed);
 }
 
-void Body::SetBullet(bool bullet) {
-  bullet_ = bullet;
-  if (body_) body_->SetBullet(bullet);
+void Body::SetContinuous(bool continuous) {
+  continuous_ = continuous;
+  if (body_) body_->SetBullet(continuous);
 }
 
 void Body::SetSleepingAllowed(bool allowed) {

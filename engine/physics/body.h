@@ -55,9 +55,9 @@ class Body : public Behaviour {
   // Contacts never turn the body; setting the angular velocity still does.
   bool FixedRotation() const { return fixedRotation_; }
   void SetFixedRotation(bool fixed);
-  // Continuous collision against other moving bodies too: for fast, small bodies (bullets).
-  bool IsBullet() const { return bullet_; }
-  void SetBullet(bool bullet);
+  // Continuous collision against other moving bodies too: for fast, small bodies.
+  bool IsContinuous() const { return continuous_; }
+  void SetContinuous(bool continuous);
   bool SleepingAllowed() const { return sleepingAllowed_; }
   void SetSleepingAllowed(bool allowed);
   // Mass from the colliders' densities, unless set here (a value <= 0 goes back to densities).
@@ -100,7 +100,7 @@ class Body : public Behaviour {
   float angularDamping_ = 0;
   float mass_ = 0;
   bool fixedRotation_ = false;
-  bool bullet_ = false;
+  bool continuous_ = false;
   bool sleepingAllowed_ = true;
   bool dying_ = false;
   bool awakeLast_ = true;  // awake at the last write-back

@@ -122,8 +122,10 @@ void Collider::PlaceOwnBody() {
 
 void Collider::DestroyFixtures() {
   b2Body* target = body_ ? body_->body_ : ownBody_;
+  // Newest first: Box2D keeps a body's fixtures newest first and walks that list to unlink
+  // each, so this order finds every one at the head (a wall body holds thousands).
   if (target)
-    for (b2Fixture* f : fixtures_) target->DestroyFixture(f);
+    for (auto it = fixtures_.rbegin(); it != fixtures_.rend(); ++it) target->DestroyFixture(*it);
   fixtures_.clear();
 }
 

@@ -44,11 +44,13 @@ PhysicsWorld* PhysicsWorld::Of(const Scene& scene) {
 void PhysicsWorld::FixedStep(float dt) {
   if (!(dt > 0) || closing_) return;
   inStep_ = true;  // ends caused from here on wait for this step's delivery
+  // Walls first: a level's new props then go into a tree that already holds its walls.
+  DestroyRetiredBodies();
+  OnSync.Raise();
   BuildPendingBodies();
   SyncColliders();
   SyncBodies(dt);
   scene_.ClearMoved();  // all seen
-  OnSync.Raise();
   world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
   ++steps_;
   // The poses written back are no moves to sync.
@@ -62,9 +64,16 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::Sync() {
   if (closing_) return;
   Batch batch(this);
-  BuildPendingBodies();
-  SyncMoved();
+  DestroyRetiredBodies();
   OnSync.Raise();
+  BuildPendingBodies();
+  if (syncEverything) {
+    SyncColliders();
+    SyncBodies(0);
+    scene_.ClearMoved();
+  } else {
+    SyncMoved();
+  }
 }
 
 void PhysicsWorld::SyncMoved() {

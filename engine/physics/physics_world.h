@@ -5,10 +5,11 @@
 // through their scene, so it must be added before they are created.
 //
 // Each FixedStep(dt):
-//  1. sync: static bodies of colliders attached since the last sync are built, in the order of
-//     attachment, where their objects stand; objects moved by game code since the last step are
-//     teleported, colliders follow
-//     layer and scale changes, tile maps rebuild their walls (OnSync), turn targets are set;
+//  1. sync: tile maps rebuild their walls (OnSync); static bodies of colliders attached since
+//     the last sync are built, in the order of attachment, where their objects stand; objects
+//     moved by game code since the last step are teleported, colliders follow layer and scale
+//     changes, turn targets are set. A query's sync does the same for the objects the scene
+//     lists as moved since the last sync, which are all that can differ;
 //  2. b2World::Step(dt) with the configured iterations. Box2D only queues contacts here;
 //  3. body poses are written back into their objects (not counted as teleports);
 //  4. contact calls, in this order: solid contact begins (both sides), trigger begins, trigger
@@ -105,6 +106,9 @@ class PhysicsWorld : public SceneSystem {
   void Sync();
   // Raised by Sync: tile maps rebuild their wall shapes here when they changed.
   Event<> OnSync;
+  // A query's sync walks every body and collider instead of the moved objects alone (tests
+  // compare the two).
+  bool syncEverything = false;
 
   std::uint64_t StepCount() const { return steps_; }
   b2World& Native() {

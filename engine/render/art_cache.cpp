@@ -92,7 +92,7 @@ SDL_Texture* ArtCache::Image(const std::string& path) {
 }
 
 void ArtCache::Preload() {
-  for (int s = 0; s < static_cast<int>(SpriteShape::Count); ++s) Get(static_cast<SpriteShape>(s));
+  for (int s = 0; s < ArtShapeCount(); ++s) Get(static_cast<SpriteShape>(s));
 }
 
 }  // namespace eng

@@ -2,7 +2,7 @@
 // An orthographic camera looking down on the xy plane from its scene object's position.
 // `orthographicSize` is half the visible height in world units; the visible width follows the
 // screen's proportions. The camera never turns (its object's rotation is ignored), which is how
-// the player's camera rig rides along with a tank.
+// a camera rig rides along with a turning object.
 //
 // Screen points are pixels of the window's drawable area with the origin at the bottom left and
 // y up, as the interface and input have them. The screen size comes from the scene's render system

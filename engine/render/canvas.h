@@ -1,7 +1,8 @@
 #pragma once
-// Private to the renderer: a float canvas painted with signed distance functions, and the
-// distance functions the art is made of. Shape space: v runs from -1 (bottom) to 1 (top), u from
-// -aspect to aspect; one unit is half the picture's height.
+// The painting kit of the procedural art (the engine's shapes and a game's pictures): a float
+// canvas painted with signed distance functions, and the distance functions the art is made of.
+// Shape space: v runs from -1 (bottom) to 1 (top), u from -aspect to aspect; one unit is half the
+// picture's height.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -146,5 +147,25 @@ class Canvas {
   int w_, h_;
   std::vector<float> px_;  // premultiplied
 };
+
+// --- the house style -----------------------------------------------------------------------------
+
+inline constexpr float kPi = 3.14159265f;
+inline constexpr Rgba kOutline = Grey(0.05f, 0.55f);
+inline constexpr Rgba kHighlight = Grey(1.0f, 0.28f);
+
+// Light from the top left: 1 at the top-left corner of shape space, 0 at the bottom right.
+inline float Light(Vec2 p) {
+  return Clamp01(0.5f + (p.y - p.x) * 0.25f);
+}
+
+// Icons: a white base tinted by the sprite's colour, a dark outline and a highlight.
+template <class Sdf>
+void Icon(Canvas& b, Canvas& d, Sdf sdf) {
+  d.Fill([&](Vec2 p) { return sdf(p) - 0.07f; }, Grey(0.05f, 0.6f));
+  b.Fill(sdf, [](Vec2 p) { return Grey(0.78f + 0.22f * Light(p)); });
+  d.Fill([&](Vec2 p) { return Intersect(Ring(sdf(p) + 0.12f, 0.035f), p.x - p.y - 0.1f); },
+         Grey(1.0f, 0.5f));
+}
 
 }  // namespace eng::art

@@ -59,7 +59,7 @@ void DrawContext::DrawTexture(SDL_Texture* texture, Vec2 c, Vec2 size, float rot
   SDL_FPoint p = ToPixel(c);
   float w = std::fabs(size.x) * ppu, h = std::fabs(size.y) * ppu;
   SDL_FRect dst{p.x - w * 0.5f, p.y - h * 0.5f, w, h};
-  // Unturned pictures sit on whole pixels, so that cells laid side by side (lava, steel blocks)
+  // Unturned pictures sit on whole pixels, so that cells laid side by side (floor and wall cells)
   // meet without a hairline.
   float turn = std::fmod(std::fabs(rotation), 360.0f);
   if (turn < 0.01f || turn > 359.99f) {

@@ -1,5 +1,5 @@
 #pragma once
-// A floor of square cells under everything: the Floor picture (or another shape) repeated over
+// A floor of square cells under everything: a picture (the game gives its floor cell) repeated over
 // the view, or over [min, max] when `bounded`. Alternate cells differ slightly in tone so that
 // the grid reads at a glance without drawing lines.
 //
@@ -27,10 +27,10 @@ class Tilemap;
 
 class FloorRenderer : public Renderable {
  public:
-  FloorRenderer() { sortingOrder = sorting::kFloor; }
+  FloorRenderer() { sortingOrder = -100; }  // under everything else by default
   ~FloorRenderer() override;
 
-  SpriteShape shape = SpriteShape::Floor;
+  SpriteShape shape = SpriteShape::Rect;
   Color color{0.42f, 0.45f, 0.42f, 1};
   float cellSize = 1;
   Vec2 origin{0, 0};      // a cell corner

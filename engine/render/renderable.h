@@ -26,15 +26,4 @@ class Renderable : public Behaviour {
   Vec2 PointOnObject(Vec2 offset) const;
 };
 
-// Sorting orders the game's pieces use, lowest drawn first.
-namespace sorting {
-inline constexpr int kFloor = -100;
-inline constexpr int kGroundDecals = -50;  // lava, track marks, checkpoints
-inline constexpr int kWalls = 0;           // the tile map
-inline constexpr int kProps = 10;          // barrels, gates, spikes, pickups
-inline constexpr int kActors = 20;         // tanks
-inline constexpr int kProjectiles = 30;    // bullets and their trails
-inline constexpr int kEffects = 40;        // explosions, hit sparks, smoke
-}  // namespace sorting
-
 }  // namespace eng

@@ -29,7 +29,7 @@ class SpriteRenderer : public Renderable {
   bool followRotation = true;
   // Extra turn of the picture relative to the object, degrees counter-clockwise.
   float rotationOffset = 0;
-  // Animated shapes (lava) play at their own speed times this; 0 holds the first frame.
+  // Animated shapes play at their own speed times this; 0 holds the first frame.
   float animationSpeed = 1;
   // A PNG file to draw instead of the shape (read once, through SDL_RWops).
   std::string image;

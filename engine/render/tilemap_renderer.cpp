@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
+#include "engine/render/art.h"
 #include "engine/render/art_cache.h"
 #include "engine/render/draw_context.h"
 #include "engine/tilemap/tilemap.h"
@@ -92,13 +93,13 @@ void TilemapRenderer::Draw(DrawContext& ctx) {
   batch.Flush(r, nullptr);
   for (const Visible& v : cells) {
     int id = v.info->spriteId;
-    if (id < 0 || id >= static_cast<int>(SpriteShape::Count)) continue;
+    if (id < 0 || id >= ArtShapeCount()) continue;
     Vec2 c = map->CellCenter(v.cell);
     ctx.DrawShape(static_cast<SpriteShape>(id), c, {cs, cs}, 0, v.info->color);
   }
 
   // 3. Wall faces, textured.
-  const ArtCache::Entry& face = ctx.art->Get(SpriteShape::WallBlock);
+  const ArtCache::Entry& face = ctx.art->Get(wallFace);
   if (SDL_Texture* tex = face.frames.empty() ? nullptr : face.frames[0]) {
     for (const Visible& v : cells) {
       if (!v.info->solid || v.info->spriteId >= 0) continue;

@@ -1,13 +1,13 @@
 #pragma once
 // A trail: a ribbon through the places its object has been during the last `time` seconds
 // (scaled time), `startWidth` wide at the object narrowing to `endWidth` at the oldest point,
-// coloured by `colorGradient` from 0 at the object to 1 at the end. Used for track marks and the
-// tails of bullets.
+// coloured by `colorGradient` from 0 at the object to 1 at the end: track marks, the tails of
+// fast things.
 //
 // Lifecycle: the point buffer (`capacity`) is made once, at the first step (creation stays cheap
 // for the many trails a level makes at once); when it is full the oldest point goes. Points are
 // recorded after every frame (headless too) whenever the object has moved `minVertexDistance` from
-// the newest one. Enabling and disabling clear the trail (a pooled bullet starts without a tail).
+// the newest one. Enabling and disabling clear the trail (a pooled object starts without a tail).
 // Clear() drops every point, so a jump leaves no streak.
 #include <vector>
 

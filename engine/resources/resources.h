@@ -1,5 +1,5 @@
 #pragma once
-// Packaged resources under the assets folder. "Levels/level_1" names assets/Levels/level_1.json
+// Packaged resources under the assets folder. "Maps/first" names assets/Maps/first.json
 // (or .txt, .bytes, .bson, or the bare name: the first that exists). Read through SDL_RWops so
 // that packed assets (Android) work the same.
 //

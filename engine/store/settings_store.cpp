@@ -129,8 +129,8 @@ void SyncFolder([[maybe_unused]] const std::string& folder) {
 }
 }  // namespace
 
-std::string SettingsStore::DefaultFolder() {
-  char* pref = SDL_GetPrefPath("tanks", "tanks");
+std::string SettingsStore::DefaultFolder(const std::string& application) {
+  char* pref = SDL_GetPrefPath(application.c_str(), application.c_str());
   if (!pref) {
     log::Error(std::string("No user data folder (") + SDL_GetError() +
                "); settings are kept in the current folder");
@@ -142,8 +142,9 @@ std::string SettingsStore::DefaultFolder() {
   return folder;
 }
 
-SettingsStore::SettingsStore(std::string folder) : folder_(std::move(folder)) {
-  if (folder_.empty()) folder_ = DefaultFolder();
+SettingsStore::SettingsStore(std::string folder, const std::string& application)
+    : folder_(std::move(folder)) {
+  if (folder_.empty()) folder_ = DefaultFolder(application);
   std::error_code ec;
   fs::create_directories(folder_, ec);
   if (ec) log::Error("Could not create the settings folder " + folder_ + ": " + ec.message());

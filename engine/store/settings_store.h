@@ -21,9 +21,10 @@ namespace eng {
 
 class SettingsStore {
  public:
-  // `folder` holds the file; empty means the platform's data folder (SDL_GetPrefPath).
-  explicit SettingsStore(std::string folder = "");
-  static std::string DefaultFolder();
+  // `folder` holds the file; empty means the platform's data folder of `application`.
+  explicit SettingsStore(std::string folder = "", const std::string& application = "game");
+  // The platform's data folder of an application (SDL_GetPrefPath), "." when there is none.
+  static std::string DefaultFolder(const std::string& application);
 
   bool HasKey(const std::string& key) const;
   // Each getter returns `fallback` when the key is missing or holds another type.

@@ -15,6 +15,7 @@
 #include "game/actors/explode.h"
 #include "game/actors/explode_barrel.h"
 #include "game/actors/gate.h"
+#include "game/actors/power_up.h"
 #include "game/actors/tank_controller.h"
 #include "game/actors/tank_registry.h"
 #include "game/base/game_data.h"
@@ -42,8 +43,10 @@ constexpr float kBulletRadius = 0.14f;  // the bullet's 0.12 and a little
 // A barrel blown up this far from the tank's centre leaves it whole (blast 1.3, hull 0.45).
 constexpr float kBlastSafe = 2.3f;
 constexpr float kBarrelWidth = 0.85f;
+constexpr float kSlideRoom = 0.02f;  // room past the hull a simulated dodge keeps from walls
 // A bullet passing the tank's centre this far off misses it (hull 0.45, bullet 0.12, a margin).
 constexpr float kSafeMiss = 0.75f;
+constexpr float kBombMargin = 0.6f;    // more room kept from an explosive bullet
 constexpr float kBulletsMeet = 0.2f;   // two bullets' centres this close touch (0.12 each)
 constexpr float kStillThreat = 1.75f;  // times dodgeMiss that a dodged bullet must pass off
 constexpr float kDodgeKeep = 0.1f;     // world units a new dodge must gain over the one under way
@@ -55,6 +58,47 @@ constexpr float kDegPerRad = 57.29578f;
 // leaves that enemy alone.
 constexpr float kMostAimTime = 2.5f;
 constexpr float kIgnoreTime = 3.0f;
+// An enemy whose gun points within this many degrees of us is about to shoot: it is fought first,
+// the more so the closer it is (seconds of cost taken off per world unit of nearness).
+constexpr float kThreatCone = 30;
+constexpr float kThreatFirst = 1.5f;
+constexpr float kThreatWeight = 4;
+// Seconds of cost the enemy aimed at already is spared, so that the tank does not swing between
+// two of them.
+constexpr float kKeepTarget = 0.3f;
+// An enemy closer than this fires before a turn to it ends: the tank backs away while turning,
+// unless it is aimed within kAimedEnough degrees already.
+constexpr float kCloseRange = 3.5f;
+constexpr float kAimedEnough = 20;
+constexpr float kRetreatLook = 0.8f;  // world units of floor wanted behind or ahead to retreat
+// An enemy within this range that comes towards us (at this speed or more) is waited for with
+// the gun turned to it, for at most kMostLurkTime seconds.
+constexpr float kAlertRange = 7;
+constexpr float kComingSpeed = 1;
+constexpr float kMostLurkTime = 3;
+// The boss is fought from this far (world units), and while its armour holds from behind it:
+// within this cosine of straight behind.
+constexpr float kEnemyNear = 3.5f;  // cells this close to an enemy cost kEnemyNearCost more
+constexpr float kEnemyFar = 5.5f;   // and this close kEnemyFarCost more
+constexpr int kEnemyNearCost = 10;
+constexpr int kEnemyFarCost = 3;
+// A cell beside lava, spikes or a barrel costs this many plain cells: the hull is wider than the
+// path's centre line, and no enemy is worth the risk of grazing one.
+constexpr int kHazardCost = 25;
+constexpr float kBossNear = 3.5f;
+// Its shells burst at once this close in front of it: within kBossCone world units and
+// kBossConeAngle degrees of its gun, or beside its hull (kBossHull) whatever it faces. Escapes
+// from there are tried this many seconds ahead.
+constexpr float kBossCone = 4.5f;
+constexpr float kBossConeAngle = 45;
+constexpr float kBossHull = 2.0f;
+constexpr float kEvadeHorizon = 0.6f;
+constexpr float kRoundBonus = 0.5f;  // per degree off its gun at the end of an escape
+constexpr float kBossBlock = 1.8f;   // cells this close to the boss's centre are in its way
+constexpr int kBossCellCost = 40;    // and cost this many plain cells to cross
+constexpr float kBossReplan = 0.4f;  // seconds between plans while the boss is awake
+constexpr float kBossFar = 7;
+constexpr float kBehindCos = 0.6f;
 
 // Every layer but the bullets'.
 std::uint32_t NoBullets(const eng::PhysicsWorld& world) {
@@ -70,7 +114,7 @@ bool Autopilot::Walkable(int x, int y) const {
   if (t == TileType::EMPTY) return true;
   const bool gate = t == TileType::REDWALL || t == TileType::GREENWALL || t == TileType::BLUEWALL ||
                     t == TileType::YELLOWWALL;
-  return gate && !blockedGates_[static_cast<std::size_t>(y * level_->size.x + x)];
+  return gate && blockedGates_[static_cast<std::size_t>(y * level_->size.x + x)] != 1;
 }
 
 void Autopilot::Plan() {
@@ -89,6 +133,31 @@ void Autopilot::Plan() {
     if (t.x >= 0 && t.y >= 0 && t.x < w && t.y < h)
       blockedGates_[static_cast<std::size_t>(t.y * w + t.x)] = 1;
   }
+  // Cells near a living enemy cost more: the way to a key goes round an enemy rather than past
+  // its gun, where a tank turning slower than a bullet flies loses the duel.
+  nearEnemy_.assign(cells, 0);
+  for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
+    if (t == tank_ || !t->isAlive || !t->Object().CompareTag("Enemy")) continue;
+    const eng::Vec2 at = t->Object().Position().xy();
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const eng::Vec3 c = level_->GetPositionByTile({x, y, 0});
+        const float d = eng::Distance({c.x + 0.5f, c.y + 0.5f}, at);
+        const int extra = d < kEnemyNear ? kEnemyNearCost : d < kEnemyFar ? kEnemyFarCost : 0;
+        auto& cell = nearEnemy_[static_cast<std::size_t>(y * w + x)];
+        cell = static_cast<char>(std::max<int>(cell, extra));
+      }
+  }
+  // The boss's wide hull blocks the cells around it: the way goes round it, not into it.
+  if (const BossController* boss = LivingBoss()) {
+    const eng::Vec2 at = boss->Object().Position().xy();
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const eng::Vec3 c = level_->GetPositionByTile({x, y, 0});
+        if (eng::Distance({c.x + 0.5f, c.y + 0.5f}, at) < kBossBlock)
+          blockedGates_[static_cast<std::size_t>(y * w + x)] = 2;
+      }
+  }
 
   // Goals: keys still lying in the level first, else the checkpoint.
   std::vector<char> goal(cells, 0);
@@ -106,38 +175,44 @@ void Autopilot::Plan() {
     }
     return any;
   };
-  if (!mark("Key") && !mark("Checkpoint") && Deathmatch()) {
-    // No keys and no way out: go and find the other players.
+  // Goals in turn, each tried until one can be reached: keys, the checkpoint, what the boss
+  // fight needs, and in a deathmatch the other players.
+  auto players = [&] {
+    bool any = false;
+    if (!Deathmatch()) return any;
     for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
       if (t == tank_ || !t->isAlive || !t->Object().CompareTag("Player")) continue;
       const Vector3Int c = level_->GetTileByPosition(t->Object().Position());
       if (c.x >= 0 && c.y >= 0 && c.x < w && c.y < h)
         goal[static_cast<std::size_t>(c.y * w + c.x)] = 1;
+      any = true;
     }
-  }
-
+    return any;
+  };
+  auto boss = [&] { return MarkBossGoals(goal); };
   const Vector3Int start = level_->GetTileByPosition(tank_->Object().Position());
   if (start.x < 0 || start.y < 0 || start.x >= w || start.y >= h) return;
-  // Cheapest way by cells, where a cell beside a hazard (lava, spikes, a barrel) costs more:
-  // the tank is wider than the path's centre line.
-  auto hazard = [&](int x, int y) {
-    if (x < 0 || y < 0 || x >= w || y >= h) return false;
-    const TileType t = level_->GetTile(x, y);
-    return t == TileType::LAVA || t == TileType::SPIKE || t == TileType::BARREL;
-  };
-  auto cost = [&](int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (hazard(x + dx, y + dy)) return 6;
-    return 1;
-  };
-  std::vector<int> from;
-  std::vector<int> dist;
-  using Entry = std::pair<int, int>;  // distance, cell
   const int s = start.y * w + start.x;
+  std::vector<int> from(cells, -1);
   auto search = [&] {
-    from.assign(cells, -1);
-    dist.assign(cells, std::numeric_limits<int>::max());
+    // Cheapest way by cells, where a cell beside a hazard (lava, spikes, a barrel) costs more:
+    // the tank is wider than the path's centre line.
+    auto hazard = [&](int x, int y) {
+      if (x < 0 || y < 0 || x >= w || y >= h) return false;
+      const TileType t = level_->GetTile(x, y);
+      return t == TileType::LAVA || t == TileType::SPIKE || t == TileType::BARREL;
+    };
+    auto cost = [&](int x, int y) {
+      if (blockedGates_[static_cast<std::size_t>(y * w + x)] == 2) return kBossCellCost;
+      const int enemy = nearEnemy_[static_cast<std::size_t>(y * w + x)];
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (hazard(x + dx, y + dy)) return kHazardCost + enemy;
+      return 1 + enemy;
+    };
+    std::fill(from.begin(), from.end(), -1);
+    std::vector<int> dist(cells, std::numeric_limits<int>::max());
+    using Entry = std::pair<int, int>;  // distance, cell
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
     from[static_cast<std::size_t>(s)] = s;
     dist[static_cast<std::size_t>(s)] = 0;
@@ -168,17 +243,11 @@ void Autopilot::Plan() {
     }
     return found;
   };
-  int found = search();
-  if (found < 0) {
-    // Nothing to reach: the way out is behind a gate whose key the boss holds. Go and meet it.
-    const BossController* boss = GetScene().Find<BossController>();
-    const Vector3Int b = boss && boss->health > 0
-                             ? level_->GetTileByPosition(boss->Object().Position())
-                             : Vector3Int{-1, -1, 0};
-    if (b.x < 0 || b.y < 0 || b.x >= w || b.y >= h) return;
+  int found = -1;
+  for (const auto& stage : std::initializer_list<std::function<bool()>>{
+           [&] { return mark("Key"); }, [&] { return mark("Checkpoint"); }, boss, players}) {
     std::fill(goal.begin(), goal.end(), 0);
-    goal[static_cast<std::size_t>(b.y * w + b.x)] = 1;
-    found = search();
+    if (stage() && (found = search()) >= 0) break;
   }
   if (found < 0) return;
   hasGoal_ = true;
@@ -192,6 +261,102 @@ void Autopilot::Plan() {
   std::reverse(path_.begin(), path_.end());
 }
 
+BossController* Autopilot::LivingBoss() const {
+  for (BossController* b : GetScene().FindAll<BossController>())
+    if (b->health > 0 && b->Object().ActiveInHierarchy()) return b;
+  return nullptr;
+}
+
+bool Autopilot::MarkBossGoals(std::vector<char>& goal) const {
+  BossController* boss = LivingBoss();
+  if (!boss) return false;
+  const int w = level_->size.x, h = level_->size.y;
+  auto mark = [&](eng::Vec2 p) {
+    const Vector3Int t = level_->GetTileByPosition(eng::Vec3(p, 0));
+    if (t.x < 0 || t.y < 0 || t.x >= w || t.y >= h || !Walkable(t.x, t.y)) return false;
+    goal[static_cast<std::size_t>(t.y * w + t.x)] = 1;
+    return true;
+  };
+  // Bullets only scratch the armour; explosions always count. Bombs first, while any lie about.
+  bool any = false;
+  if (boss->IsArmored() && tank_->bombsLeft <= 0)
+    for (PowerUp* p : GetScene().FindAll<PowerUp>())
+      if (p->powerUp == TankController::PowerUp::BOMBS && p->Object().ActiveInHierarchy())
+        any = mark(p->Object().Position().xy()) || any;
+  if (any) return true;
+  // Else a place behind the boss, from where a shot meets the weak spot at its back (or, with
+  // bombs or the armour gone, anywhere) at a distance where its blast and bullets leave room.
+  const eng::Vec2 at = boss->Object().Position().xy();
+  const eng::Vec2 back = -eng::HeadingDirection(boss->Object().Rotation());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const eng::Vec3 c = level_->GetPositionByTile({x, y, 0});
+      const eng::Vec2 p{c.x + 0.5f, c.y + 0.5f};
+      const float distance = eng::Distance(p, at);
+      if (distance < kBossNear || distance > kBossFar) continue;
+      if (boss->IsArmored() && tank_->bombsLeft <= 0 &&
+          eng::Dot(p - at, back) < kBehindCos * distance)
+        continue;
+      any = mark(p) || any;
+    }
+  return any || mark(at);
+}
+
+bool Autopilot::WorthShooting(const BossController& boss) const {
+  if (boss.health <= 0) return false;
+  const eng::Vec2 me = tank_->Object().Position().xy();
+  // Asleep, it is woken from close by, out in the open, not from afar where it would come at
+  // the tank in a narrow place.
+  if (!boss.rememberPlayerFlag && eng::Distance(me, boss.Object().Position().xy()) > kBossFar)
+    return false;
+  // The armour takes bombs; bullets only at the weak spot, along a clear line to it.
+  if (!boss.IsArmored() || tank_->bombsLeft > 0) return true;
+  if (!boss.hitBox) return false;
+  const eng::Vec2 spot = boss.hitBox->Position().xy();
+  return ClearLine(me, spot - me, eng::Distance(me, spot), boss.hitBox);
+}
+
+bool Autopilot::EvadeBoss(DriveCommand& command) const {
+  const BossController* boss = LivingBoss();
+  if (!boss || !boss->rememberPlayerFlag) return false;
+  const eng::Vec2 me = tank_->Object().Position().xy();
+  const eng::Vec2 at = boss->Object().Position().xy();
+  auto exposure = [&](eng::Vec2 p) {
+    // How far inside the boss's cone the place lies, in degrees (0 outside it), or beside the
+    // hull, where the shell bursts whatever the boss faces.
+    const float distance = eng::Distance(p, at);
+    if (distance > kBossCone) return 0.0f;
+    const float off = eng::AngleBetween(boss->Object().Up(), p - at);
+    return std::max(0.0f, kBossConeAngle - off) + (distance < kBossHull ? kBossConeAngle : 0.0f);
+  };
+  if (exposure(me) <= 0) return false;
+  // Every drive and turn input for a short while, the hull stopped by anything but floor: the
+  // one that leaves the cone soonest wins.
+  float best = std::numeric_limits<float>::max();
+  for (const float vertical : {1.0f, -1.0f})
+    for (const float horizontal : {0.0f, 1.0f, -1.0f}) {
+      eng::Vec2 p = me;
+      float heading = tank_->Object().Rotation();
+      float total = 0;
+      for (float t = kDodgeStep; t <= kEvadeHorizon; t += kDodgeStep) {
+        heading -= horizontal * tank_->rotateSpeed * kDodgeStep;
+        const eng::Vec2 next =
+            p + eng::HeadingDirection(heading) * (tank_->moveSpeed * vertical * kDodgeStep);
+        if (Floor(next, kSlideRoom)) p = next;
+        total += exposure(p);
+      }
+      // Round its flank towards its back rather than away down a corridor it follows along.
+      total -= kRoundBonus * eng::AngleBetween(boss->Object().Up(), p - at);
+      if (total < best) {
+        best = total;
+        command = {};
+        command.vertical = vertical;
+        command.horizontal = horizontal;
+      }
+    }
+  return true;
+}
+
 eng::SceneObject* Autopilot::VisibleEnemy() const {
   auto* world = eng::PhysicsWorld::Of(GetScene());
   if (!world) return nullptr;
@@ -199,29 +364,52 @@ eng::SceneObject* Autopilot::VisibleEnemy() const {
   // Nearest first, so that one ray usually settles it.
   std::vector<std::pair<float, TankController*>> near;
   for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
-    if (t == tank_ || !t->isAlive || ignored_ == &t->Object()) continue;
+    if (t == tank_ || !t->isAlive) continue;
     if (!t->Object().CompareTag("Enemy") && !t->Object().CompareTag("Boss") &&
         !(Deathmatch() && t->Object().CompareTag("Player")))
       continue;
     const float distance = (t->Object().Position().xy() - me).Length();
+    // One left alone is still fought when it comes close.
+    if (ignored_ == &t->Object() && distance > kCloseRange) continue;
     if (distance < fireRange && distance > 1e-3f) near.emplace_back(distance, t);
   }
   std::sort(near.begin(), near.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Of the enemies in sight, the one to fight first is the one that costs least to hit (the
+  // turn to it and the bullet's flight), while one that faces us, close, comes before all.
+  eng::SceneObject* best = nullptr;
+  float bestCost = std::numeric_limits<float>::max();
   for (const auto& [distance, t] : near) {
+    const eng::Vec2 at = t->Object().Position().xy();
     // Starting inside our own collider: a ray started past it could begin inside a wall beside
     // the tank and see through it.
-    if (ClearLine(me, t->Object().Position().xy() - me, distance, &t->Object()))
-      return &t->Object();
+    // Far off, a line a bullet's width; close by, one ray, as the enemies' own sight.
+    if (!ClearLine(me, at - me, distance, &t->Object(), distance > kCloseRange)) continue;
+    if (const auto* boss = t->Object().Get<BossController>(); boss && !WorthShooting(*boss))
+      continue;
+    const float turn =
+        std::fabs(eng::AngleDelta(tank_->Object().Rotation(), eng::HeadingOf(at - me)));
+    float cost = turn / std::max(tank_->rotateSpeed, 1.0f) + distance / 8;
+    const float facing =
+        std::fabs(eng::AngleDelta(t->Object().Rotation(), eng::HeadingOf(me - at)));
+    if (facing < kThreatCone) cost -= kThreatFirst + kThreatWeight / std::max(distance, 1.0f);
+    // A shield takes a shot of its own.
+    if (t->HavePowerUp(TankController::PowerUp::HEALTH)) cost += tank_->shootDelay;
+    // Keep to the one aimed at, unless another is clearly more urgent: switching costs turns.
+    if (aimed_ == &t->Object()) cost -= kKeepTarget;
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = &t->Object();
+    }
   }
-  return nullptr;
+  return best;
 }
 
-bool Autopilot::Floor(eng::Vec2 p) const {
+bool Autopilot::Floor(eng::Vec2 p, float room) const {
   const LevelManager* level = level_ ? level_ : GetScene().Find<LevelManager>();
   if (!level) return true;
   // The hull's edge, not only its centre, must stay on floor.
-  constexpr float r = kHullRadius + 0.1f;  // and a little room, as the hull turns and slides
+  const float r = kHullRadius + room;
   for (const eng::Vec2 edge :
        {eng::Vec2{r, 0}, eng::Vec2{-r, 0}, eng::Vec2{0, r}, eng::Vec2{0, -r}}) {
     const Vector3Int t = level->GetTileByPosition(eng::Vec3(p + edge, 0));
@@ -260,7 +448,9 @@ bool Autopilot::Dodge(DriveCommand& command) {
     if (t <= 0 || t >= soonest) continue;
     // The bullet dodged last frame stays a threat until well clear, or the way back onto the
     // path leads into it again.
-    const float miss = b == lastThreat_ ? dodgeMiss * kStillThreat : dodgeMiss;
+    float miss = b == lastThreat_ ? dodgeMiss * kStillThreat : dodgeMiss;
+    // A bomb's blast reaches past its body.
+    if (b->isExplode.Value()) miss += kBombMargin;
     if ((me - (from + v * t)).Length() >= miss) continue;
     if (intercepted(b, t)) continue;
     threat = b;
@@ -293,7 +483,8 @@ bool Autopilot::Dodge(DriveCommand& command) {
   auto open = [&](eng::Vec2 p) {
     for (const eng::Vec2 b : blasts)
       if (eng::Distance(p, b) < kBlastSafe) return false;
-    return Floor(p);
+    // The bare hull: a tank pressed into a corner may still drive out of it.
+    return Floor(p, kSlideRoom);
   };
   auto closest = [&](float vertical, float horizontal) {
     eng::Vec2 p = me;
@@ -333,7 +524,7 @@ bool Autopilot::Dodge(DriveCommand& command) {
     }
   lastDodge_ = found ? choice : DriveCommand{};
   // A dodge that clears the hull wins; one that only lessens the graze is the last resort.
-  if (found && best >= kSafeMiss) {
+  if (found && best >= kSafeMiss + (threat->isExplode.Value() ? kBombMargin : 0)) {
     command = choice;
     return true;
   }
@@ -341,9 +532,19 @@ bool Autopilot::Dodge(DriveCommand& command) {
   // Driving does not help (the hull lies along its line): a bullet coming at the barrel can be
   // shot down, bullets stop each other.
   const float delta = eng::AngleDelta(tank_->Object().Rotation(), eng::HeadingOf(from - me));
-  if (std::fabs(delta) < kShootDownCone && tank_->shootTimer <= 0 &&
+  // Where a shot fired now passes the bullet: close enough and the two stop each other.
+  const eng::Vec2 r = me + tank_->Facing() * TankController::kBulletSpawnDistance - from;
+  const eng::Vec2 w = tank_->Facing() * (8 * tank_->bulletSpeedFactor) - v;
+  const float meet = std::max(0.0f, -eng::Dot(r, w) / std::max(w.SqrLength(), 1e-6f));
+  const bool meets = (r + w * meet).Length() < kBulletsMeet;
+  if ((meets || std::fabs(delta) < kShootDownCone) && tank_->shootTimer <= 0 &&
       ClearShot(eng::Distance(me, from), nullptr)) {
-    command.fire = true;
+    if (meets) {
+      command.fire = true;
+      return true;
+    }
+    // Nearly in line: the last of the turn that makes the shots meet.
+    command.horizontal = std::clamp(-delta / 5.0f, -1.0f, 1.0f);
     return true;
   }
   if (!found) return false;
@@ -354,13 +555,18 @@ bool Autopilot::Dodge(DriveCommand& command) {
 bool Autopilot::Engage(const eng::SceneObject& enemy, DriveCommand& c) const {
   const eng::Vec2 me = tank_->Object().Position().xy();
   const eng::Vec2 muzzle = me + tank_->Facing() * TankController::kBulletSpawnDistance;
-  eng::Vec2 aim = enemy.Position().xy();
+  // The armoured boss is hurt only at its weak spot, unless a bomb goes off.
+  const eng::SceneObject* target = &enemy;
+  if (const auto* boss = enemy.Get<BossController>();
+      boss && boss->IsArmored() && tank_->bombsLeft <= 0 && boss->hitBox)
+    target = boss->hitBox;
+  eng::Vec2 aim = target->Position().xy();
   // Lead a moving enemy: where it will be when a bullet from the muzzle gets there.
   if (const auto* body = enemy.Get<eng::Body>()) {
     const float bulletSpeed = 8 * tank_->bulletSpeedFactor;
     for (int i = 0; i < 2; ++i) {
       const float t = eng::Distance(muzzle, aim) / bulletSpeed;
-      aim = enemy.Position().xy() + body->Velocity() * t;
+      aim = target->Position().xy() + body->Velocity() * t;
     }
   }
   c = Steer(aim, false);
@@ -371,8 +577,16 @@ bool Autopilot::Engage(const eng::SceneObject& enemy, DriveCommand& c) const {
       std::min(aimTolerance, std::atan2(kAimMiss, std::max(distance, 0.1f)) * kDegPerRad);
   // Nothing but the enemy on the way: a wall there would stop the bullet or send it back.
   // Checked along the line to the enemy while turning, along the barrel once aimed.
-  if (std::fabs(delta) >= tolerance) return ClearLine(me, aim - me, distance, &enemy);
-  c.fire = ClearShot(distance, &enemy);
+  if (std::fabs(delta) >= tolerance) return ClearLine(me, aim - me, distance, target);
+  c.fire = ClearShot(distance, target);
+  // A bomb's blast reaches back to a tank standing close.
+  if (c.fire && tank_->bombsLeft > 0 && distance < kBlastSafe) c.fire = false;
+  // Aimed at a close enemy past a corner that stops our bullet but maybe not its own: back
+  // off out of its line rather than wait there.
+  if (!c.fire && distance < kCloseRange) {
+    if (Floor(me - tank_->Facing() * kRetreatLook)) c.vertical = -1;
+    return true;
+  }
   return c.fire;
 }
 
@@ -381,7 +595,7 @@ bool Autopilot::ClearShot(float length, const eng::SceneObject* target) const {
 }
 
 bool Autopilot::ClearLine(eng::Vec2 from, eng::Vec2 direction, float length,
-                          const eng::SceneObject* target) const {
+                          const eng::SceneObject* target, bool fat) const {
   auto* world = eng::PhysicsWorld::Of(GetScene());
   if (!world || direction.SqrLength() < 1e-12f) return true;
   const eng::Vec2 d = direction.Normalized();
@@ -390,11 +604,15 @@ bool Autopilot::ClearLine(eng::Vec2 from, eng::Vec2 direction, float length,
   const eng::Vec2 side{-d.y * kBulletRadius, d.x * kBulletRadius};
   const std::uint32_t mask = NoBullets(*world);
   for (const eng::Vec2 offset : {eng::Vec2{}, side, -side}) {
+    if (!fat && offset.SqrLength() > 0) break;
     eng::Vec2 start = from + d * 0.2f + offset;
     float left = length;
     for (int passes = 0;; ++passes) {
       const auto hit = world->Raycast(start, d, left, mask);
-      if (!hit || hit->object == target) break;
+      // The target's parts (the boss's weak spot) count as the target.
+      if (!hit || hit->object == target ||
+          (target && hit->object && hit->object->Parent() == target))
+        break;
       // A barrel far enough away is no cover: a shot blows it up, and the way behind it opens.
       // Not while a bullet is coming, though: the barrel may stop that one.
       const bool barrel = !underFire_ && hit->object && hit->object->Get<ExplodeBarrel>() &&
@@ -407,6 +625,35 @@ bool Autopilot::ClearLine(eng::Vec2 from, eng::Vec2 direction, float length,
     }
   }
   return true;
+}
+
+void Autopilot::Retreat(eng::Vec2 enemy, DriveCommand& c) const {
+  const eng::Vec2 me = tank_->Object().Position().xy();
+  if (eng::Distance(me, enemy) > kCloseRange) return;
+  // Away from it, backwards when facing it and forwards when facing away, while the turn goes on.
+  const float delta = eng::AngleDelta(tank_->Object().Rotation(), eng::HeadingOf(enemy - me));
+  if (std::fabs(delta) < kAimedEnough) return;
+  const float vertical = std::fabs(delta) < 90 ? -1.0f : 1.0f;
+  if (Floor(me + tank_->Facing() * (vertical * kRetreatLook))) c.vertical = vertical;
+}
+
+eng::SceneObject* Autopilot::Lurking() const {
+  // What a player sees on the screen: an enemy coming our way behind a corner is met gun first.
+  const eng::Vec2 me = tank_->Object().Position().xy();
+  eng::SceneObject* nearest = nullptr;
+  float best = kAlertRange;
+  for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
+    if (t == tank_ || !t->isAlive || ignored_ == &t->Object()) continue;
+    if (!t->Object().CompareTag("Enemy")) continue;
+    const eng::Vec2 at = t->Object().Position().xy();
+    const float distance = eng::Distance(me, at);
+    const auto* body = t->Object().Get<eng::Body>();
+    if (distance >= best || !body) continue;
+    if (eng::Dot(body->Velocity(), (me - at) / std::max(distance, 1e-3f)) < kComingSpeed) continue;
+    nearest = &t->Object();
+    best = distance;
+  }
+  return nearest;
 }
 
 DriveCommand Autopilot::Steer(eng::Vec2 towards, bool drive) const {
@@ -449,17 +696,32 @@ DriveCommand Autopilot::Decide(float dt) {
       engaged = false;
     }
   }
+  // Out of the boss's gun cone when close: its shells burst at the muzzle.
+  DriveCommand evade;
+  if (!dodging && !aim.fire && EvadeBoss(evade)) return evade;
   if (dodging) {
     dodge.fire = dodge.fire || aim.fire;
     return dodge;
   }
   if (engaged) return aim;
   const bool fireOnTheWay = aim.fire;
+  if (!aimed_.Get() || !fireOnTheWay) {
+    eng::SceneObject* coming = aimTimer_ > 0 ? nullptr : Lurking();
+    if (coming && !(lurked_ == coming)) lurkTimer_ = 0;
+    lurked_ = coming ? coming->GetRef() : eng::Ref<eng::SceneObject>();
+    if (coming && (lurkTimer_ += dt) < kMostLurkTime) {
+      DriveCommand c = Steer(coming->Position().xy(), false);
+      Retreat(coming->Position().xy(), c);
+      return c;
+    }
+  }
 
   replanTimer_ -= dt;
   if (replanTimer_ <= 0 || path_.empty()) {
     Plan();
-    replanTimer_ = replanInterval;
+    // The boss moves the goals with it.
+    const BossController* boss = LivingBoss();
+    replanTimer_ = boss && boss->rememberPlayerFlag ? kBossReplan : replanInterval;
   }
   while (!path_.empty() && eng::Distance(path_.front(), me) < kReachDistance)
     path_.erase(path_.begin());

@@ -5,17 +5,25 @@
 //
 // It plans a path over the level's tile grid (cheapest first, four neighbours, only through cells
 // a tank can cross: empty floor and opened gates; cells beside lava, spikes and barrels cost
-// more) to the nearest key still lying in the level,
-// then to the checkpoint, and follows it by turning towards the next cell and driving when
-// roughly facing it. A bullet about to hit the tank comes first: of every drive and turn input,
-// it takes the one that keeps the hull clearest of the bullet (walls, hazards and barrels
-// allowed for), or shoots the bullet down when it comes straight at the barrel; one that a shot
-// of ours will meet is left to it. Then a living enemy in sight within `fireRange`: the tank
-// turns to where the enemy will be when a bullet gets there and fires when a bullet along its
-// barrel would meet nothing else on the way (a far barrel may be blown out of the way), aiming
-// closer for far enemies. An enemy that gives no clear shot for a while is left alone for a
-// while, and the tank aims on the move rather than stand beside lava or spikes. When it makes no
-// headway it backs off and plans again.
+// much more, and so do cells near an enemy, so that the way goes round enemies rather than past
+// their guns) to the nearest key still lying in the level, then to the checkpoint, and follows
+// it by turning towards the next cell and driving when roughly facing it. A bullet about to hit
+// the tank comes first: of every drive and turn input, it takes the one that keeps the hull
+// clearest of the bullet (walls, hazards and barrels allowed for), or shoots the bullet down
+// when a shot fired now would meet it; one that a shot of ours will meet is left to it. Then
+// the enemy in sight within `fireRange` that is cheapest to hit (one facing us, close, first):
+// the tank turns to where the enemy will be when a bullet gets there and fires when a bullet
+// along its barrel would meet nothing else on the way (a far barrel may be blown out of the
+// way), aiming closer for far enemies. An enemy out of sight that comes our way is waited for
+// with the gun turned to it. An enemy that gives no clear shot for a while is left alone for a
+// while (unless it comes close), and the tank aims on the move rather than stand beside lava or
+// spikes. When it makes no headway it backs off and plans again.
+//
+// The boss: while its armour holds, the tank fetches bombs (their blasts always count) and
+// fires them from a distance, or shoots at the weak spot on the boss's back along a clear line
+// to it, heading for places behind the boss; once the armour is gone, any hit counts. Close in
+// front of the awake boss, where its shells burst at the muzzle, it drives out of the gun's
+// cone, round the boss's flank rather than away from it.
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -24,6 +32,7 @@
 
 namespace game {
 
+class BossController;
 class Bullet;
 class LevelManager;
 class TankController;
@@ -54,9 +63,18 @@ class Autopilot : public eng::Behaviour {
  private:
   void Plan();
   bool Walkable(int x, int y) const;
+  BossController* LivingBoss() const;
+  // Marks where the boss fight wants the tank: a bomb pickup while the armour holds and the tank
+  // has no bombs, else cells behind the boss. False when there is no boss or nowhere to go.
+  bool MarkBossGoals(std::vector<char>& goal) const;
+  // The drive out of the awake boss's gun cone when the tank is close in front of it.
+  bool EvadeBoss(DriveCommand& command) const;
+  // Whether a shot at the boss now could hurt it.
+  bool WorthShooting(const BossController& boss) const;
   eng::SceneObject* VisibleEnemy() const;
   // Whether the hull centred at `p` stands on floor only (no wall, gate, hazard or edge).
-  bool Floor(eng::Vec2 p) const;
+  // `room` is kept past the hull's edge (a little, as the hull turns and slides).
+  bool Floor(eng::Vec2 p, float room = 0.1f) const;
   // The drive out of the line of the most urgent bullet, if one is coming and driving helps.
   bool Dodge(DriveCommand& command);
   // Turns to (and fires at) a visible enemy; false when the way to it is not clear for a
@@ -64,14 +82,20 @@ class Autopilot : public eng::Behaviour {
   bool Engage(const eng::SceneObject& enemy, DriveCommand& command) const;
   // Whether a bullet fired now flies `length` along the barrel touching nothing but `target`.
   bool ClearShot(float length, const eng::SceneObject* target) const;
-  bool ClearLine(eng::Vec2 from, eng::Vec2 direction, float length,
-                 const eng::SceneObject* target) const;
+  // `fat`: a bullet's width to either side must be clear too; else one ray, as sight is.
+  bool ClearLine(eng::Vec2 from, eng::Vec2 direction, float length, const eng::SceneObject* target,
+                 bool fat = true) const;
   DriveCommand Steer(eng::Vec2 towards, bool drive) const;
+  // Adds a drive away from an enemy too close to finish the turn to it first.
+  void Retreat(eng::Vec2 enemy, DriveCommand& command) const;
+  // The nearest enemy out of sight that comes our way, near enough to meet gun first.
+  eng::SceneObject* Lurking() const;
 
   TankController* tank_ = nullptr;
   LevelManager* level_ = nullptr;
   std::vector<eng::Vec2> path_;
-  std::vector<char> blockedGates_;                   // per tile index, rebuilt at each plan
+  std::vector<char> blockedGates_;  // per tile: 1 a closed gate, 2 beside the boss; at each plan
+  std::vector<char> nearEnemy_;     // per tile: the extra cost of a cell near an enemy
   std::vector<eng::Ref<eng::SceneObject>> visited_;  // keys driven over that stayed
   bool hasGoal_ = false;
   float replanTimer_ = 0;
@@ -84,6 +108,8 @@ class Autopilot : public eng::Behaviour {
   eng::Ref<eng::SceneObject> aimed_;    // the enemy aimed at lately
   eng::Ref<eng::SceneObject> ignored_;  // an enemy left alone for now (no clear shot at it)
   float ignoreTimer_ = 0;
+  eng::Ref<eng::SceneObject> lurked_;  // the enemy out of sight waited for
+  float lurkTimer_ = 0;
   eng::Vec2 lastPosition_;
 };
 

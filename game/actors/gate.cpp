@@ -6,14 +6,13 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/actors/pickup_contact.h"
 #include "game/base/hud.h"
 #include "game/base/localization.h"
 #include "game/support/event_sounds.h"
+#include "game/support/game_art.h"
 #include "game/support/sound_controller.h"
-#if TANKS_HAS_TILEMAP_RENDERER
-#include "engine/render/sprite_renderer.h"
-#endif
 
 namespace game {
 
@@ -44,30 +43,22 @@ void Gate::Recolor() {
 }
 
 void Gate::ApplyColor() {
-#if TANKS_HAS_TILEMAP_RENDERER
   if (auto* sprite = Object().Get<eng::SpriteRenderer>()) sprite->SetColor(color);
   UpdateMark(Object(), wallType);
-#endif
 }
 
 void Gate::UpdateMark(eng::SceneObject& object, KeyType type) {
-#if TANKS_HAS_TILEMAP_RENDERER
   // A squeezed gate keeps its symbol square: as wide as its narrow side allows.
   const eng::Vec3 scale = object.LossyScale();
   const bool squeezed = scale.x > 0 && scale.y > 0 && std::fabs(scale.x - scale.y) > 1e-4f;
   for (eng::SpriteRenderer* sprite : object.GetAll<eng::SpriteRenderer>()) {
-    if (sprite->shape < eng::SpriteShape::MarkCircle || sprite->shape >= eng::SpriteShape::Count)
-      continue;
+    if (!Picture::IsMark(sprite->shape)) continue;
     sprite->shape = KeyMark(type);
     if (squeezed) {
       const float side = 0.9f * std::min(scale.x, scale.y);
       sprite->size = {side / scale.x, side / scale.y};
     }
   }
-#else
-  (void)object;
-  (void)type;
-#endif
 }
 
 void Gate::Open(KeyType type) {

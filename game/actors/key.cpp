@@ -3,14 +3,12 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/actors/pickup_contact.h"
 #include "game/actors/tank_controller.h"
 #include "game/base/hud.h"
 #include "game/support/event_sounds.h"
 #include "game/support/sound_controller.h"
-#if TANKS_HAS_TILEMAP_RENDERER
-#include "engine/render/sprite_renderer.h"
-#endif
 
 namespace game {
 
@@ -42,11 +40,9 @@ bool Key::FromData(std::string_view data, std::string* /*error*/) {
 }
 
 void Key::UpdateColor() {
-#if TANKS_HAS_TILEMAP_RENDERER
   if (auto* sprite = Object().Get<eng::SpriteRenderer>())
     sprite->SetColor(Gate::GetColorByType(keyType));
   Gate::UpdateMark(Object(), keyType);
-#endif
 }
 
 void Key::SyncOnClientsRun(eng::Vec3 position, int type) {

@@ -186,11 +186,7 @@ eng::Task TankController::SpawnBullet(eng::Vec3 direction) {
     bulletSpawned_ = nullptr;
     SpawnBulletForServerRun(direction, 0);
     SpawnBulletForClientRun();
-    // The bullet the pool handed out last is this one: nothing ran in between.
-    if (bulletTemplate)
-      if (eng::SceneObject* o = PoolManager::GetLastObject(bulletTemplate->name))
-        bullet = o->Get<Bullet>();
-    if (bullet != bulletSpawned_) bullet = nullptr;
+    bullet = bulletSpawned_;  // the one the spawn took from the pool, if it took one
   } else {
     auto result = SpawnBulletForServer(direction, networkManager->LocalClientId());
     if (!result.Done()) {
@@ -212,7 +208,8 @@ eng::Task TankController::SpawnBullet(eng::Vec3 direction) {
 void TankController::LaunchBullet(Bullet& bullet, eng::Vec3 direction) {
   eng::SceneObject& o = bullet.Object();
   o.SetPosition(Object().Position() + direction * kBulletSpawnDistance);
-  bullet.creator = Object().GetRef();
+  // A local spawn has set it already; a client's copy of a host's bullet learns it here.
+  if (bullet.creator.Get() != &Object()) bullet.creator = Object().GetRef();
   bullet.SetColor(skin.baseColor);
   // In a network game the host decided it when it spawned the bullet.
   if (!Networked()) bullet.isExplode = bombsLeft > 0;

@@ -206,7 +206,8 @@ void GameManager::OnClientConnected(std::uint64_t id) {
   if (mp_isGameStarted_ || count > static_cast<std::size_t>(maxPlayers)) {
     eng::log::Info("GameManager: refused client " + std::to_string(id) +
                    (mp_isGameStarted_ ? " (a game is running)" : " (the match is full)"));
-    net_->DisconnectClient(id);
+    net_->DisconnectClient(id,
+                           mp_isGameStarted_ ? eng::wire::kReasonPlaying : eng::wire::kReasonFull);
   }
 }
 
@@ -497,7 +498,11 @@ void GameManager::MP_Frame() {
   if (!net_) return;
   // The connection was lost, the host stopped, or the start failed.
   if (!net_->IsActive()) {
-    MP_LeaveToMenu("the match connection ended", false);
+    const std::uint32_t reason = net_->EndReason();
+    MP_LeaveToMenu(reason == eng::wire::kReasonFull      ? "the host is full"
+                   : reason == eng::wire::kReasonPlaying ? "the host is playing a game"
+                                                         : "the match connection ended",
+                   false);
     return;
   }
   if (Deathmatch() && mp_isGameStarted_) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -402,6 +403,11 @@ bool LevelManager::PutFromString(Vector2Int cell, std::string_view text) {
     eng::log::Error("Can't place level block: not JSON (" + error + ")");
     return false;
   }
+  return PutFromJson(cell, *json);
+}
+
+bool LevelManager::PutFromJson(Vector2Int cell, const eng::Json& document) {
+  const eng::Json* json = &document;
   try {
     if (!json->is_object()) Fail("the document is not a JSON object");
     const eng::Json& rows = Rows(*json, "the block");
@@ -450,9 +456,22 @@ bool LevelManager::PutFromString(Vector2Int cell, std::string_view text) {
 bool LevelManager::PutFromAssets(Vector2Int cell, const std::string& path) {
   const auto* resources = GetScene().Service<eng::Resources>();
   if (!resources) return false;
-  auto text = resources->LoadText("Levels/" + path);
-  if (!text) return false;
-  return PutFromString(cell, *text);
+  // Shipped pieces do not change while the game runs: kept by assets folder and path.
+  static std::unordered_map<std::string, eng::Json> pieces;
+  const std::string file = resources->Root() + "\n" + path;
+  auto kept = pieces.find(file);
+  if (kept == pieces.end()) {
+    auto text = resources->LoadText("Levels/" + path);
+    if (!text) return false;
+    std::string error;
+    auto json = eng::json::Parse(*text, &error);
+    if (!json) {
+      eng::log::Error("Can't place level block: not JSON (" + error + ")");
+      return false;
+    }
+    kept = pieces.emplace(file, std::move(*json)).first;
+  }
+  return PutFromJson(cell, kept->second);
 }
 
 void LevelManager::ClearLevel() {

@@ -157,7 +157,11 @@ class LevelManager : public eng::Behaviour {
   // its entities moved by the cell. False (logged) when the text is not a usable document.
   bool PutFromString(Vector2Int cell, std::string_view text);
   // PutFromString with the resource "Levels/" + path; nothing when there is no such resource.
+  // Each piece file is read and parsed once in the process and kept: a plan stamps the same
+  // few pieces hundreds of times, and every generated level uses them again.
   bool PutFromAssets(Vector2Int cell, const std::string& path);
+  // The same from a parsed document.
+  bool PutFromJson(Vector2Int cell, const eng::Json& document);
   // Returns pooled objects, removes props and entities, clears the tile map, empties the grid.
   void ClearLevel();
   // Reads "size", "offset" and "tiles" of a document, then rebuilds. False (logged) on a fault.

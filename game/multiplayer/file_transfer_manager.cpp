@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/peer_log.h"
 #include "engine/net/network_session.h"
 
 namespace game {
@@ -154,8 +155,10 @@ bool FileTransferManager::SendFile(std::uint64_t clientId, const std::string& fi
 bool FileTransferManager::AcceptFrom(std::uint64_t sender, const char* what) {
   // Files only go from the host to its clients; a client is never a source.
   if (session_.IsHost()) {
-    Drop(DropKind::Sender, std::string(what) + " from client " + std::to_string(sender) +
-                               " dropped: the host takes no files");
+    // Counted against the sender too: a client flooding the host with files is disconnected.
+    session_.RefusePeer(sender, "file transfer",
+                        "File transfer: " + std::string(what) + " from client " +
+                            std::to_string(sender) + " dropped: the host takes no files");
     return false;
   }
   if (sender != session_.ServerClientId()) {
@@ -197,7 +200,7 @@ void FileTransferManager::ReceiveHeader(std::uint64_t sender, eng::ByteReader& p
   std::string name(text);
   if (count > MaxChunkCount) {
     Drop(DropKind::ChunkCount,
-         "file header for " + name.substr(0, 64) + " dropped: " + std::to_string(count) +
+         "file header for " + eng::CleanText(name) + " dropped: " + std::to_string(count) +
              " chunks announced, at most " + std::to_string(MaxChunkCount) + " taken");
     return;
   }
@@ -206,7 +209,7 @@ void FileTransferManager::ReceiveHeader(std::uint64_t sender, eng::ByteReader& p
   if (it != files_.end()) {
     Forget(it->second);
   } else if (files_.size() >= MaxFiles) {
-    Drop(DropKind::FileCount, "file header for " + name.substr(0, 64) +
+    Drop(DropKind::FileCount, "file header for " + eng::CleanText(name) +
                                   " dropped: " + std::to_string(MaxFiles) + " files kept already");
     return;
   }
@@ -247,7 +250,7 @@ void FileTransferManager::ReceiveChunk(std::uint64_t sender, eng::ByteReader& pa
   File& file = it->second;
   if (index >= file.chunkCount) {
     drop(DropKind::Index,
-         file.name.substr(0, 64) + " has " + std::to_string(file.chunkCount) + " chunks");
+         eng::CleanText(file.name) + " has " + std::to_string(file.chunkCount) + " chunks");
     return;
   }
 
@@ -276,7 +279,7 @@ void FileTransferManager::ReceiveChunk(std::uint64_t sender, eng::ByteReader& pa
   if (index + 1 != file.chunkCount) return;
   const auto missing = std::find(file.received.begin(), file.received.end(), false);
   if (missing != file.received.end()) {
-    Drop(DropKind::Missing, "file " + file.name.substr(0, 64) + " not delivered: chunk " +
+    Drop(DropKind::Missing, "file " + eng::CleanText(file.name) + " not delivered: chunk " +
                                 std::to_string(missing - file.received.begin()) + " never arrived");
     return;
   }

@@ -1,11 +1,13 @@
 #include "game/multiplayer/lobby_manager.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <random>
 #include <set>
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/peer_log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/net/udp_socket.h"
@@ -201,14 +203,17 @@ void LobbyManager::ReceiveLobbyData(const std::uint8_t* bytes, std::size_t size,
   const auto heard =
       ParseLobbyDatagram(std::string_view(reinterpret_cast<const char*>(bytes), size));
   if (!heard) return;  // malformed: ignored without a line, so junk cannot flood the log
-  eng::log::Info("Receive lobby data: ");
-  eng::log::Info("Unique id: " + std::to_string(heard->id));
-  eng::log::Info("Name: " + heard->name);
-  eng::log::Info("Data: " + heard->data);
-  eng::log::Info("Ip: " + from);
-  eng::log::Info("Port: " + std::to_string(heard->port));
   std::lock_guard lock(mutex_);
+  // One line when a lobby first appears, not one per datagram: announcements repeat every
+  // second and anyone on the network can send them.
+  const bool known = std::any_of(lobbyList_.begin(), lobbyList_.end(),
+                                 [&](const auto& l) { return l.id == heard->id; });
   if (MergeLobby(lobbyList_, *heard, from)) hasUpdates_ = true;
+  if (!known && heardLines_ < kHeardLines) {
+    ++heardLines_;
+    eng::log::Info("Lobby: heard \"" + eng::CleanText(heard->name) + "\" at " +
+                   eng::CleanText(from) + ":" + std::to_string(heard->port));
+  }
 }
 
 }  // namespace game

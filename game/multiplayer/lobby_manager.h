@@ -83,6 +83,9 @@ class LobbyManager : public eng::Behaviour {
   mutable std::mutex mutex_;  // guards lobbyList_ and hasUpdates_
   std::vector<Lobby> lobbyList_;
   bool hasUpdates_ = false;
+  // Lines about newly heard lobbies: a flood of made-up ids gets only the first few.
+  static constexpr int kHeardLines = 16;
+  int heardLines_ = 0;
   std::unique_ptr<eng::UdpSocket> client_;
   std::vector<HostSocket> server_;
   std::int32_t lobbyId_ = 0;

@@ -87,10 +87,31 @@ void GridPathSearch::Find(const TileGrid& tiles, Vector2Int size, Vector2Int a, 
     }
   }
   if (!found) return;
-  WalkBack(
-      a, b,
-      [&](std::int32_t x, std::int32_t y) { return Inside(size, x, y) ? work_[index(x, y)] : 0; },
-      path);
+  // WalkBack's rule on the padded grid: a neighbour's number is one step of the index away, and
+  // the blocked border stands for everything outside.
+  path.reserve(static_cast<std::size_t>(work_[end]));
+  std::size_t c = end;
+  Vector2Int at = b;
+  for (std::int32_t k = work_[end] - 1; !(at == a); --k) {
+    path.push_back(at);
+    const std::int32_t* w = work_.data();
+    if (a.x < at.x && w[c - 1] == k) {
+      c -= 1, at.y -= 1;
+    } else if (w[c + 1] == k) {
+      c += 1, at.y += 1;
+    } else if (a.y < at.y && w[c - column] == k) {
+      c -= column, at.x -= 1;
+    } else if (w[c + column] == k) {
+      c += column, at.x += 1;
+    } else if (w[c - 1] == k) {
+      c -= 1, at.y -= 1;
+    } else if (w[c - column] == k) {
+      c -= column, at.x -= 1;
+    } else {  // cannot happen with breadth-first numbers; never loop on a broken grid
+      path.clear();
+      return;
+    }
+  }
 }
 
 void FindGridPathLiteral(const TileGrid& tiles, Vector2Int size, Vector2Int a, Vector2Int b,

@@ -27,7 +27,9 @@
 #include "game/scenes/level_scene.h"
 #include "game/scenes/pickup_templates.h"
 #include "game/scenes/template_kit.h"
+#include "game/support/draw_order.h"
 #include "game/support/fade_text.h"
+#include "game/support/game_art.h"
 #include "game/support/particle_controller.h"
 #include "game/support/pool_object.h"
 #include "game/support/sound_controller.h"
@@ -36,7 +38,6 @@ namespace game {
 
 namespace {
 
-namespace order = eng::sorting;
 using eng::Color;
 using eng::SpriteShape;
 using eng::Vec2;
@@ -47,7 +48,7 @@ using namespace recipes;
 void BulletTemplate(eng::SceneObject& o, const Kit& kit) {
   o.SetLayer(layers::kBullet);
   auto& body = o.Add<eng::Body>(eng::Body::Type::Dynamic);
-  body.SetBullet(true);
+  body.SetContinuous(true);
   body.SetFixedRotation(true);
   auto& collider = o.Add<eng::CircleCollider>(0.12f);
   collider.SetDensity(0.25f);
@@ -65,7 +66,7 @@ void BulletTemplate(eng::SceneObject& o, const Kit& kit) {
 
   // The picture and the streak sit on the bullet itself: hundreds fly at once, and every
   // child object is one more for each frame's passes.
-  Sprite(o, SpriteShape::Bullet, {0.5f, 0.5f}, Color::White(), order::kProjectiles);
+  Sprite(o, Picture::Bullet, {0.5f, 0.5f}, Color::White(), order::kProjectiles);
   auto& trail = o.Add<eng::TrailRenderer>();
   trail.time = 0.12f;
   trail.startWidth = 0.16f;
@@ -256,7 +257,7 @@ void FloatingTextTemplate(eng::SceneObject& o) {
 void BarrelTemplate(eng::SceneObject& o) {
   o.SetTag("Prop");
   o.Add<eng::CircleCollider>(0.4f);
-  Sprite(o, SpriteShape::Barrel, {0.86f, 0.86f}, {0.85f, 0.2f, 0.15f, 1}, order::kProps);
+  Sprite(o, Picture::Barrel, {0.86f, 0.86f}, {0.85f, 0.2f, 0.15f, 1}, order::kProps);
   Shadow(o, 1.0f, order::kProps - 1);
   o.Add<ExplodeBarrel>();
 }
@@ -264,7 +265,7 @@ void BarrelTemplate(eng::SceneObject& o) {
 void SpikeTemplate(eng::SceneObject& o) {
   o.SetTag("Prop");
   o.Add<eng::BoxCollider>(Vec2{0.8f, 0.8f});
-  Sprite(o, SpriteShape::Spikes, {1, 1}, Color::White(), order::kProps);
+  Sprite(o, Picture::Spikes, {1, 1}, Color::White(), order::kProps);
   o.Add<Spikes>();
 }
 
@@ -272,7 +273,7 @@ void SpikeWallTemplate(eng::SceneObject& o) {
   o.SetTag("Prop");
   // A strip half a cell deep, its base against the wall behind it.
   o.Add<eng::BoxCollider>(Vec2{0.96f, 0.44f});
-  Sprite(o, SpriteShape::SpikeWall, {1, 0.5f}, Color::White(), order::kProps);
+  Sprite(o, Picture::SpikeWall, {1, 0.5f}, Color::White(), order::kProps);
   o.Add<Spikes>();
 }
 
@@ -281,7 +282,7 @@ void LavaTemplate(eng::SceneObject& o) {
   // The trigger is a little smaller than the cell: a tank must really drive in.
   auto& area = o.Add<eng::BoxCollider>(Vec2{0.8f, 0.8f});
   area.SetTrigger(true);
-  auto& sr = Sprite(o, SpriteShape::Lava, {1.02f, 1.02f}, Color::White(), order::kGroundDecals);
+  auto& sr = Sprite(o, Picture::Lava, {1.02f, 1.02f}, Color::White(), order::kGroundDecals);
   sr.followRotation = false;
   // A warm glow over the pool, from the pool's own object (a level may hold many pools).
   auto& g = o.Add<eng::ParticleSystem>();
@@ -302,7 +303,7 @@ void RicochetWallTemplate(eng::SceneObject& o) {
   o.SetTag("Prop");
   auto& box = o.Add<eng::BoxCollider>(Vec2{1, 1});
   box.SetFriction(0);
-  Sprite(o, SpriteShape::RicochetWall, {1, 1}, Color::White(), order::kWalls + 1);
+  Sprite(o, Picture::RicochetWall, {1, 1}, Color::White(), order::kWalls + 1);
 }
 
 }  // namespace

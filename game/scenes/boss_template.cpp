@@ -7,12 +7,13 @@
 #include "game/navigation/nav_agent_2d.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/template_kit.h"
+#include "game/support/draw_order.h"
+#include "game/support/game_art.h"
 
 namespace game::recipes {
 
 namespace {
 
-namespace order = eng::sorting;
 using eng::Color;
 using eng::SpriteShape;
 using eng::Vec2;
@@ -89,14 +90,14 @@ void BossTank(eng::SceneObject& o, const Kit& kit) {
   boss.bodySprite = tank.sprite;
   const float size = 1.05f * kBossScale;
   eng::SceneObject& armor = Child(o, "Armor");
-  Sprite(armor, SpriteShape::TankHull, {size * 1.06f, size * 1.06f}, BossController::kArmorColor,
+  Sprite(armor, Picture::TankHull, {size * 1.06f, size * 1.06f}, BossController::kArmorColor,
          order::kActors);
   eng::SceneObject& plates = Child(armor, "Plates", {0, -0.05f * size, 0});
   Sprite(plates, SpriteShape::RoundedRect, {0.52f * size, 0.62f * size}, {0.8f, 0.62f, 0, 1},
          order::kActors + 1);
   boss.armorSprite = &armor;
   eng::SceneObject& turret = Child(o, "ArmorTurret");
-  Sprite(turret, SpriteShape::TankTurret, {size * 1.06f, size * 1.06f}, {0.32f, 0.3f, 0.28f, 1},
+  Sprite(turret, Picture::TankTurret, {size * 1.06f, size * 1.06f}, {0.32f, 0.3f, 0.28f, 1},
          order::kActors + 2);
   boss.muzzleSprite = &turret;
 

@@ -15,7 +15,6 @@
 #include "game/base/localization.h"
 #include "game/base/nickname.h"
 #include "game/multiplayer/match_messages.h"
-#include "game/scenes/demo_scene.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/main_menu_scene.h"
 #include "game/scenes/sound_director.h"
@@ -157,7 +156,6 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
     music::Register(*audio);
   }
   runner.AddSceneSetup([](eng::Scene& scene) { AddSoundDirector(scene); });
-  runner.RegisterScene("Demo", [](eng::Scene& scene) { BuildDemoScene(scene); });
   runner.RegisterScene("MainMenu", [](eng::Scene& scene) { BuildMainMenuScene(scene); });
   runner.RegisterScene("LevelLoader", [sceneOptions](eng::Scene& scene) {
     LevelSceneOptions o = sceneOptions;
@@ -167,7 +165,6 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
 }
 
 std::string FirstScene(const LaunchOptions& options) {
-  if (options.demo) return "Demo";
   if (options.host || !options.join.empty()) return startMultiplayer ? "LevelLoader" : "MainMenu";
   if (options.level > 0 || !options.levelFile.empty()) return "LevelLoader";
   return "MainMenu";
@@ -185,8 +182,8 @@ int ExitStatus() {
 }
 
 bool ScriptedRunOver(const LaunchOptions& options) {
-  const bool story = (options.level > 0 || !options.levelFile.empty()) && !options.host &&
-                     options.join.empty() && !options.demo;
+  const bool story =
+      (options.level > 0 || !options.levelFile.empty()) && !options.host && options.join.empty();
   return story && GameOutcome::Get() != GameOutcome::None;
 }
 

@@ -17,7 +17,6 @@ struct LaunchOptions {
   std::string nickname;    // --nickname
   std::string mode;        // --mode deathmatch|cooperative
   std::string map;         // --map NAME
-  bool demo = false;       // --demo: the engine's demo scene
   std::string language;    // --language en|ru: the texts of this run ("": the player's choice)
   // Scripted matches (tests, soak runs):
   int hostPort = 0;          // --port N: the host's match port (0: drawn from 20000-39999)

@@ -16,6 +16,7 @@
 #include "game/controls/touch_controls.h"
 #include "game/flow/ui_controller.h"
 #include "game/scenes/loading_progress.h"
+#include "game/support/game_art.h"
 #include "game/support/progress_bar.h"
 
 namespace game {
@@ -176,14 +177,13 @@ void BuildHud(eng::Scene& scene, Element& root, UIController& ui) {
       &AddHudText(hud, "BulletsText", 36, RectTransform::At(kTopLeft, {560, 48}, {100, -104}));
   ui.bombsText =
       &AddHudText(hud, "BombsText", 36, RectTransform::At(kTopLeft, {560, 48}, {100, -152}));
-  AddIcon(ui, *ui.bulletsText, "BulletsIcon", eng::SpriteShape::TripleShot, kTitle,
+  AddIcon(ui, *ui.bulletsText, "BulletsIcon", Picture::TripleShot, kTitle,
           RectTransform::At({0, 0.5f}, {44, 44}, {-50, 0}));
-  AddIcon(ui, *ui.bombsText, "BombsIcon", eng::SpriteShape::Bomb, {1, 0.6f, 0.35f, 1},
+  AddIcon(ui, *ui.bombsText, "BombsIcon", Picture::Bomb, {1, 0.6f, 0.35f, 1},
           RectTransform::At({0, 0.5f}, {44, 44}, {-50, 0}));
   // The extra life the health power-up gives, shown while the player has it.
-  ui.extraLifeIcon =
-      &AddIcon(ui, hud, "ExtraLifeIcon", eng::SpriteShape::Heart, {0.95f, 0.3f, 0.35f, 1},
-               RectTransform::At(kTopLeft, {52, 52}, {48 + 26 + 560, -34 - 32}));
+  ui.extraLifeIcon = &AddIcon(ui, hud, "ExtraLifeIcon", Picture::Heart, {0.95f, 0.3f, 0.35f, 1},
+                              RectTransform::At(kTopLeft, {52, 52}, {48 + 26 + 560, -34 - 32}));
   ui.extraLifeIcon->SetActive(false);
   // The story level being played, at the top in the middle (deathmatch has its clock there).
   ui.levelText = &AddHudText(hud, "LevelText", 44,
@@ -224,7 +224,7 @@ void BuildHud(eng::Scene& scene, Element& root, UIController& ui) {
   for (int i = 0; i < 4; ++i) {
     const auto type = static_cast<Gate::KeyType>(i);
     const float x = -(40 + 96 + 28) - static_cast<float>(3 - i) * (76 + 10);
-    auto& key = AddIcon(ui, hud, names[i], eng::SpriteShape::Key, Gate::GetColorByType(type),
+    auto& key = AddIcon(ui, hud, names[i], Picture::Key, Gate::GetColorByType(type),
                         RectTransform::At(kTopRight, {76, 76}, {x, -42}));
     auto& mark = AddIcon(ui, key, "Mark", KeyMark(type), kKeyMark,
                          RectTransform::At({0.26f, 0.5f}, {34, 34}));

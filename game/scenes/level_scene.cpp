@@ -3,7 +3,11 @@
 #include "engine/core/scene.h"
 #include "engine/net/network_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/floor_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/sprite_shape.h"
+#include "engine/render/tilemap_renderer.h"
 #include "engine/tilemap/tilemap.h"
 #include "game/actors/boss_controller.h"
 #include "game/actors/checkpoint.h"
@@ -24,14 +28,10 @@
 #include "game/scenes/actor_templates.h"
 #include "game/scenes/level_interface.h"
 #include "game/scenes/overview_camera.h"
+#include "game/support/game_art.h"
 #include "game/support/pool_object.h"
 #include "game/support/pool_setup.h"
-#if TANKS_HAS_TILEMAP_RENDERER
-#include "engine/render/camera.h"
-#include "engine/render/floor_renderer.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/tilemap_renderer.h"
-#endif
+#include "game/support/sound_recipes.h"
 
 namespace game {
 
@@ -55,18 +55,17 @@ void RegisterEntityTemplates(eng::TemplateSet& t, LevelManager& level) {
   level.records.Add<NavMesh>({"NavMesh"});
 }
 
-void AddViewing([[maybe_unused]] eng::Scene& scene, [[maybe_unused]] eng::SceneObject& grid,
-                [[maybe_unused]] GameManager* manager) {
-#if TANKS_HAS_TILEMAP_RENDERER
-  grid.Add<eng::TilemapRenderer>();
-  scene.CreateObject("Floor").Add<eng::FloorRenderer>().coveredBy = grid.GetRef();
+void AddViewing(eng::Scene& scene, eng::SceneObject& grid, GameManager* manager) {
+  grid.Add<eng::TilemapRenderer>().wallFace = Picture::WallBlock;
+  auto& floor = scene.CreateObject("Floor").Add<eng::FloorRenderer>();
+  floor.shape = Picture::Floor;
+  floor.coveredBy = grid.GetRef();
   eng::SceneObject& camera = scene.CreateObject("LoadingCamera");
   camera.SetPosition(eng::Vec3{0, 0, -10});
   auto& cam = camera.Add<eng::Camera>();
   cam.depth = -10;  // a player's camera takes over
   camera.Add<OverviewCamera>();
   if (manager) manager->loadingCamera = camera.GetRef();
-#endif
 }
 
 // The match's session and lobby announcer. With a lobby address both stay on that address.
@@ -95,6 +94,8 @@ void AddNetwork(eng::Scene& scene, const LevelSceneOptions& options, GameManager
 }  // namespace
 
 void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
+  RegisterGameArt();
+  RegisterGameSounds();
   // Walls collide: the scene needs its physics world before the tile map is made. The app's
   // scene set-up usually brings one; a scene made by hand gets it here.
   if (!eng::PhysicsWorld::Of(scene)) scene.AddSystem<eng::PhysicsWorld>(scene);

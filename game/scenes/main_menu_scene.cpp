@@ -19,6 +19,9 @@
 #include "game/base/nickname.h"
 #include "game/flow/menu_main.h"
 #include "game/multiplayer/lobby_manager.h"
+#include "game/support/draw_order.h"
+#include "game/support/game_art.h"
+#include "game/support/sound_recipes.h"
 
 namespace game {
 
@@ -358,7 +361,7 @@ TankController& PreviewTank(eng::Scene& scene) {
     trail.endWidth = 0.12f;
     trail.minVertexDistance = 0.12f;
     trail.capacity = 48;
-    trail.sortingOrder = eng::sorting::kGroundDecals + 1;
+    trail.sortingOrder = order::kGroundDecals + 1;
     return &trail;
   };
   tank.tail1 = tail("Tail1", -0.3f);
@@ -376,11 +379,11 @@ TankController& PreviewTank(eng::Scene& scene) {
   dust.shapeDirection = 180;
   dust.drag = 1.5f;
   dust.shape = eng::SpriteShape::Smoke;
-  dust.sortingOrder = eng::sorting::kGroundDecals + 2;
+  dust.sortingOrder = order::kGroundDecals + 2;
   tank.particles = &dust;
   eng::SceneObject& sprite = Child(o, "Sprite");
-  sprite.Add<eng::SpriteRenderer>(eng::SpriteShape::Tank, Vec2{1.05f, 1.05f}, Color::White(),
-                                  eng::sorting::kActors);
+  sprite.Add<eng::SpriteRenderer>(Picture::Tank, Vec2{1.05f, 1.05f}, Color::White(),
+                                  order::kActors);
   tank.sprite = &sprite;
   return tank;
 }
@@ -388,13 +391,15 @@ TankController& PreviewTank(eng::Scene& scene) {
 }  // namespace
 
 void BuildMainMenuScene(eng::Scene& scene, const MainMenuSceneOptions& options) {
+  RegisterGameArt();
+  RegisterGameSounds();
   scene.BeginBuild();
   eng::SceneObject& cameraObject = scene.CreateObject("MainCamera");
   cameraObject.SetPosition(eng::Vec3{0, 0, -10});
   auto& camera = cameraObject.Add<eng::Camera>();
   camera.orthographicSize = 2.6f;
   camera.background = {0.16f, 0.18f, 0.17f, 1};
-  scene.CreateObject("Floor").Add<eng::FloorRenderer>();
+  scene.CreateObject("Floor").Add<eng::FloorRenderer>().shape = Picture::Floor;
 
   auto& lobby = scene.CreateObject("LobbyManager").Add<LobbyManager>();
   // Hosts announce once a second, and at the frames' granularity a little later than that: a

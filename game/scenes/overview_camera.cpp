@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
-#if TANKS_HAS_TILEMAP_RENDERER
 #include "engine/render/camera.h"
-#endif
 #include "game/level/level_manager.h"
 
 namespace game {
@@ -22,7 +20,6 @@ void OverviewCamera::OnDestroy() {
 }
 
 void OverviewCamera::Frame(const LevelManager& level) {
-#if TANKS_HAS_TILEMAP_RENDERER
   auto* camera = Object().Get<eng::Camera>();
   if (!camera || level.size.x <= 0 || level.size.y <= 0) return;
   const eng::Vec3 low = level.GetPositionByTile({0, 0, 0});
@@ -34,9 +31,6 @@ void OverviewCamera::Frame(const LevelManager& level) {
   const float halfWidth = (high.x - low.x) / 2 + margin;
   camera->orthographicSize = std::max(halfHeight, halfWidth / aspect);
   Object().SetPosition(eng::Vec3(center, -10));
-#else
-  (void)level;
-#endif
 }
 
 }  // namespace game

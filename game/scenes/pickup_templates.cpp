@@ -13,12 +13,13 @@
 #include "game/actors/spawn_point.h"
 #include "game/level/level_manager.h"
 #include "game/scenes/level_scene.h"
+#include "game/support/draw_order.h"
+#include "game/support/game_art.h"
 
 namespace game {
 
 namespace {
 
-namespace order = eng::sorting;
 using eng::Color;
 using eng::SpriteShape;
 using eng::Vec2;
@@ -80,10 +81,10 @@ void PowerUpTemplate(eng::SceneObject& o, const PickupTemplateParts& parts) {
     c.SetActive(false);
     return &c;
   };
-  p.healthSprite = icon("HealthSprite", SpriteShape::Heart, {1, 0.3f, 0.35f, 1});
-  p.speedSprite = icon("SpeedSprite", SpriteShape::Lightning, {1, 0.92f, 0.3f, 1});
-  p.bulletSprite = icon("BulletSprite", SpriteShape::TripleShot, {1, 1, 1, 1});
-  p.bombsSprite = icon("BombsSprite", SpriteShape::Bomb, {1, 0.6f, 0.35f, 1});
+  p.healthSprite = icon("HealthSprite", Picture::Heart, {1, 0.3f, 0.35f, 1});
+  p.speedSprite = icon("SpeedSprite", Picture::Lightning, {1, 0.92f, 0.3f, 1});
+  p.bulletSprite = icon("BulletSprite", Picture::TripleShot, {1, 1, 1, 1});
+  p.bombsSprite = icon("BombsSprite", Picture::Bomb, {1, 0.6f, 0.35f, 1});
   Sparkles(o, {1, 0.9f, 0.5f, 1}, 0.3f, 3, order::kProps + 3);
 }
 
@@ -98,10 +99,10 @@ void KeyTemplate(eng::SceneObject& o, const PickupTemplateParts& parts) {
   key.soundTemplate = parts.sound;
   key.powerUpSound = parts.pickupClip;
   // The key's own sprite takes its colour (Key::UpdateColor).
-  Sprite(o, SpriteShape::Key, {1.0f, 1.0f}, Color::White(), order::kProps);
+  Sprite(o, Picture::Key, {1.0f, 1.0f}, Color::White(), order::kProps);
   // The colour's symbol on the key's bow (Key::UpdateColor picks it).
-  Sprite(o, SpriteShape::MarkCircle, {0.36f, 0.36f}, kMarkColor, order::kProps + 2).offset = {
-      -0.24f, 0};
+  Sprite(o, Picture::MarkCircle, {0.36f, 0.36f}, kMarkColor, order::kProps + 2).offset = {-0.24f,
+                                                                                          0};
   Glow(o, 1.2f, {1, 1, 0.85f, 0.4f}, order::kProps - 1);
   Sparkles(o, {1, 1, 0.8f, 1}, 0.3f, 4, order::kProps + 1);
 }
@@ -113,10 +114,9 @@ void GateTemplate(eng::SceneObject& o) {
   // tank stopped against them is inside it.
   o.Add<eng::BoxCollider>(Vec2{1.4f, 1.4f}).SetTrigger(true);
   // The sprite of the gate object itself takes its colour (Gate::Recolor).
-  o.Add<eng::SpriteRenderer>(SpriteShape::Gate, Vec2{1, 1}, Color::White(), order::kProps);
+  o.Add<eng::SpriteRenderer>(Picture::Gate, Vec2{1, 1}, Color::White(), order::kProps);
   // The colour's symbol in the middle of the bars (Gate::Recolor picks it).
-  o.Add<eng::SpriteRenderer>(SpriteShape::MarkCircle, Vec2{0.5f, 0.5f}, kMarkColor,
-                             order::kProps + 1);
+  o.Add<eng::SpriteRenderer>(Picture::MarkCircle, Vec2{0.5f, 0.5f}, kMarkColor, order::kProps + 1);
   o.Add<Gate>();
 }
 
@@ -126,7 +126,7 @@ void CheckpointTemplate(eng::SceneObject& o, const PickupTemplateParts& parts) {
   o.Add<eng::CircleCollider>(0.5f).SetTrigger(true);
   Networked(o, parts.networked);
   o.Add<Checkpoint>();
-  Sprite(o, SpriteShape::Checkpoint, {1.6f, 1.6f}, {0.37f, 0.88f, 0.48f, 1}, order::kGroundDecals);
+  Sprite(o, Picture::Checkpoint, {1.6f, 1.6f}, {0.37f, 0.88f, 0.48f, 1}, order::kGroundDecals);
   Sprite(o, SpriteShape::Ring, {1.9f, 1.9f}, {0.55f, 1, 0.6f, 0.9f}, order::kGroundDecals + 1);
   Glow(o, 2.6f, {0.4f, 1, 0.55f, 0.35f}, order::kGroundDecals - 1);
   Sparkles(o, {0.6f, 1, 0.65f, 1}, 0.7f, 8, order::kEffects - 1);

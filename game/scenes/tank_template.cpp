@@ -8,10 +8,11 @@
 #include "engine/render/trail_renderer.h"
 #include "game/actors/tank_controller.h"
 #include "game/scenes/template_kit.h"
+#include "game/support/draw_order.h"
+#include "game/support/game_art.h"
 
 namespace game::recipes {
 
-namespace order = eng::sorting;
 using eng::SpriteShape;
 using eng::Vec2;
 
@@ -95,7 +96,7 @@ TankController& TankBody(eng::SceneObject& o, const Kit& kit, const TankSkin& sk
   tank.muzzle = &fire;
 
   eng::SceneObject& sprite = Child(o, "Sprite");
-  Sprite(sprite, SpriteShape::Tank, {1.05f * scale, 1.05f * scale}, skin.baseColor, order::kActors);
+  Sprite(sprite, Picture::Tank, {1.05f * scale, 1.05f * scale}, skin.baseColor, order::kActors);
   tank.sprite = &sprite;
 
   // The held power-ups, as small badges on the hull's corners.
@@ -106,10 +107,10 @@ TankController& TankBody(eng::SceneObject& o, const Kit& kit, const TankSkin& sk
     b.SetActive(false);
     return &b;
   };
-  tank.healthPowerUp = badge("HealthPowerUp", SpriteShape::Heart, {-0.4f, 0.4f});
-  tank.speedPowerUp = badge("SpeedPowerUp", SpriteShape::Lightning, {0.4f, 0.4f});
-  tank.bulletPowerUp = badge("BulletPowerUp", SpriteShape::TripleShot, {-0.4f, -0.4f});
-  tank.bombsPowerUp = badge("BombsPowerUp", SpriteShape::Bomb, {0.4f, -0.4f});
+  tank.healthPowerUp = badge("HealthPowerUp", Picture::Heart, {-0.4f, 0.4f});
+  tank.speedPowerUp = badge("SpeedPowerUp", Picture::Lightning, {0.4f, 0.4f});
+  tank.bulletPowerUp = badge("BulletPowerUp", Picture::TripleShot, {-0.4f, -0.4f});
+  tank.bombsPowerUp = badge("BombsPowerUp", Picture::Bomb, {0.4f, -0.4f});
   return tank;
 }
 

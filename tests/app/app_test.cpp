@@ -91,7 +91,7 @@ TEST(App, AScriptedLevelRunEndsWithTheLevel) {
   fs::remove_all(data);
 }
 
-TEST(App, DemoScreenshotUnderAVirtualDisplayIsNotBlank) {
+TEST(App, LevelScreenshotUnderAVirtualDisplayIsNotBlank) {
   if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run is not installed";
   const std::string data = Scratch("shot");
@@ -101,7 +101,7 @@ TEST(App, DemoScreenshotUnderAVirtualDisplayIsNotBlank) {
   const std::string command =
       "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
       "\"-screen 0 1280x720x24\" " +
-      Tanks("--demo --software --screenshot " + shot + " --after 1", data);
+      Tanks("--level 1 --software --screenshot " + shot + " --after 1", data);
   ASSERT_EQ(Shell(command), 0);
   ASSERT_TRUE(fs::exists(shot));
   SDL_Surface* loaded = IMG_Load(shot.c_str());

@@ -407,5 +407,30 @@ TEST(PutFromAssets, NamesAResourceUnderLevelsAndSkipsMissingOnes) {
   EXPECT_EQ(s.level->GetTile(10, 10), TileType::SOLID);
 }
 
+// The kept pieces against the files read afresh: every stamp of a piece, the first and the
+// ones after it, leaves what stamping the file's text leaves.
+TEST(PutFromAssets, KeptPiecesStampWhatTheirFilesSay) {
+  LevelScene kept, read;
+  const char* pieces[] = {"Sections/hall_5", "Sections/hall_15", "Sections/Enemies/one_look_down",
+                          "Sections/hall_5"};
+  int x = 0;
+  for (const char* piece : pieces) {
+    const auto text = kept.resources.LoadText(std::string("Levels/") + piece);
+    ASSERT_TRUE(text) << piece;
+    ASSERT_TRUE(kept.level->PutFromAssets({x, 3}, piece));
+    ASSERT_TRUE(read.level->PutFromString({x, 3}, *text));
+    x += 8;
+  }
+  EXPECT_EQ(kept.level->size, read.level->size);
+  EXPECT_EQ(kept.level->offset, read.level->offset);
+  EXPECT_EQ(kept.level->tiles, read.level->tiles);
+  const auto a = kept.level->FindEntities(), b = read.level->FindEntities();
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i]->Tag(), b[i]->Tag());
+    EXPECT_EQ(a[i]->Position(), b[i]->Position());
+  }
+}
+
 }  // namespace
 }  // namespace game

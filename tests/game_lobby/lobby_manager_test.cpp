@@ -89,12 +89,29 @@ TEST_F(LobbyScene, AHostIsHeardByAListenerWithItsFieldsOnTheMainThread) {
   EXPECT_EQ(updateThreads[0], std::this_thread::get_id());
   EXPECT_EQ(Ids(listener.lobbyList()), Ids(updates[0]));
 
-  const std::string id = std::to_string(host.lobbyId());
-  for (const char* line :
-       {"Receive lobby data: ", "Name: Host", "Data: Arena;1/4", "Ip: 127.0.0.2", "Port: 25000"})
-    EXPECT_TRUE(log.Contains(line)) << line;
-  EXPECT_TRUE(log.Contains("Unique id: " + id));
+  EXPECT_TRUE(log.Contains("Lobby: heard \"Host\" at 127.0.0.2:25000"));
   EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+// Anyone on the network can send announcements: a lobby is logged once when first heard, in
+// one line whatever its name holds, and a flood of made-up lobbies gets only a few lines.
+TEST_F(LobbyScene, HeardLobbiesAreLoggedOnceInOneCleanLine) {
+  LobbyManager& listener = Listener();
+  ASSERT_TRUE(listener.StartClient());
+  eng::LogCapture log;
+  Sender sender;
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(sender.Send("7;20001;Evil\nerror: forged;a", port));
+  for (int i = 0; i < 200; ++i)
+    ASSERT_TRUE(sender.Send(std::to_string(100 + i) + ";20002;B;b", port));
+  ASSERT_TRUE(FramesUntil([&] { return listener.lobbyList().size() >= 60; }));
+  Frame(0.1f);
+  std::size_t evil = 0;
+  for (const eng::LogLine& l : log.Lines()) {
+    EXPECT_EQ(l.text.find('\n'), std::string::npos) << l.text;
+    if (l.text.find("Evil") != std::string::npos) ++evil;
+  }
+  EXPECT_EQ(evil, 1u);
+  EXPECT_LE(log.Lines().size(), 20u);
 }
 
 TEST_F(LobbyScene, ASilentLobbyIsDroppedOnTheFirstFramePastTheDurationAndReturnsLast) {
@@ -159,7 +176,7 @@ TEST_F(LobbyScene, MalformedDatagramsChangeNothingAndLogNothing) {
   const auto list = listener.lobbyList();
   ASSERT_EQ(Ids(list), (std::vector<std::int32_t>{1, 2}));
   EXPECT_EQ(list[0].data, "a");
-  EXPECT_EQ(log.Lines().size(), linesBefore + 6);  // the marker's six lines only
+  EXPECT_EQ(log.Lines().size(), linesBefore + 1);  // the marker's one line only
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/actors/key.h"
+#include "game/support/game_art.h"
 #include "pickups_fixture.h"
 
 namespace game::pickups_test {
@@ -135,7 +136,7 @@ TEST_F(KeysAndGates, EachColourCarriesItsOwnSymbolOnKeysAndGates) {
   s.Frame(2);
   const auto markOf = [](const eng::SceneObject& o) {
     for (auto* sprite : o.GetAll<eng::SpriteRenderer>())
-      if (sprite->shape >= eng::SpriteShape::MarkCircle) return sprite;
+      if (Picture::IsMark(sprite->shape)) return sprite;
     return static_cast<eng::SpriteRenderer*>(nullptr);
   };
   std::set<eng::SpriteShape> gateMarks, keyMarks;

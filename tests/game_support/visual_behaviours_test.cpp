@@ -19,6 +19,7 @@
 #include "game/support/pool_object.h"
 #include "game/support/progress_bar.h"
 #include "game/support/sound_controller.h"
+#include "game/support/sound_recipes.h"
 
 namespace game {
 namespace visual_behaviours_test {
@@ -27,6 +28,7 @@ class Visuals : public ::testing::Test {
  protected:
   void SetUp() override {
     GameData::Reset();
+    RegisterGameSounds();  // the sound controllers play the game's effects
     services.Set(&audio);
     scene = std::make_unique<eng::Scene>("Visuals", time, services);
     auto& camera = scene->CreateObject("Camera").Add<eng::Camera>();

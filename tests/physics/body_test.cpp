@@ -35,7 +35,7 @@ TEST(Body, SettingsBeforeTheBodyExistsAreKept) {
   o.Add<CircleCollider>(0.25f);
   body.SetVelocity({0, 3});
   body.SetAngularVelocity(-45);
-  body.SetBullet(true);
+  body.SetContinuous(true);
   body.SetFixedRotation(true);
   body.SetLinearDamping(0.5f);
   EXPECT_EQ(body.Native(), nullptr);

@@ -16,7 +16,7 @@ struct Shot {
 
 Shot Fire(PhysicsFixture& f, float speed, bool bulletFlag, int frames = 120) {
   SceneObject& bullet = f.Ball("bullet", {-5, 0.3f}, 0.1f, {speed, 0});
-  bullet.Get<Body>()->SetBullet(bulletFlag);
+  bullet.Get<Body>()->SetContinuous(bulletFlag);
   auto& log = bullet.Add<ContactLog>();
   Shot shot;
   for (int i = 0; i < frames; ++i) {

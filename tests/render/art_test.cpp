@@ -17,28 +17,6 @@ int OpaquePixels(const Pixmap& p) {
   return n;
 }
 
-// Mean colour step across the seam between the last and first columns (and rows), against the
-// mean step between neighbouring columns (and rows) inside the picture.
-struct Steps {
-  double seam = 0, inside = 0;
-};
-Steps ColumnSteps(const Pixmap& p, bool rows) {
-  auto px = [&](int a, int b, int c) {
-    int x = rows ? b : a, y = rows ? a : b;
-    return static_cast<int>(p.rgba[(y * p.width + x) * 4 + c]);
-  };
-  const int n = rows ? p.height : p.width, len = rows ? p.width : p.height;
-  Steps s;
-  for (int i = 0; i < len; ++i)
-    for (int c = 0; c < 3; ++c) {
-      s.seam += std::abs(px(n - 1, i, c) - px(0, i, c));
-      for (int k = 0; k + 1 < n; ++k) s.inside += std::abs(px(k + 1, i, c) - px(k, i, c));
-    }
-  s.seam /= len * 3.0;
-  s.inside /= len * 3.0 * (n - 1);
-  return s;
-}
-
 TEST(Art, EveryShapeDrawsAVisiblePictureOfTheAskedSize) {
   for (int s = 0; s < static_cast<int>(SpriteShape::Count); ++s) {
     auto shape = static_cast<SpriteShape>(s);
@@ -51,33 +29,11 @@ TEST(Art, EveryShapeDrawsAVisiblePictureOfTheAskedSize) {
     int visible = OpaquePixels(base) + (img.detail.Empty() ? 0 : OpaquePixels(img.detail));
     // Glows and shadows are soft all over; everything else has a solid body.
     bool soft = shape == SpriteShape::SoftCircle || shape == SpriteShape::Shadow ||
-                shape == SpriteShape::Smoke || shape == SpriteShape::Gate;
+                shape == SpriteShape::Smoke;
     if (!soft) {
       EXPECT_GT(visible, 48 * 48 / 20);
     }
   }
-}
-
-TEST(Art, CellsTileSeamlessly) {
-  // (The floor has faint seams on purpose; its noise underneath tiles too.)
-  for (SpriteShape shape : {SpriteShape::Lava, SpriteShape::WallBlock}) {
-    SCOPED_TRACE(eng::SpriteShapeName(shape));
-    ArtImage img = eng::DrawArt(shape, 64);
-    for (const Pixmap& f : img.frames) {
-      EXPECT_EQ(OpaquePixels(f), 64 * 64);  // no see-through holes in a floor
-      for (bool rows : {false, true}) {
-        Steps s = ColumnSteps(f, rows);
-        EXPECT_LT(s.seam, 2 * s.inside + 2) << (rows ? "rows" : "columns");
-      }
-    }
-  }
-}
-
-TEST(Art, LavaIsAnimated) {
-  ArtImage img = eng::DrawArt(SpriteShape::Lava, 32);
-  ASSERT_GT(img.frames.size(), 1u);
-  EXPECT_GT(img.framesPerSecond, 0);
-  EXPECT_NE(img.frames[0].rgba, img.frames[1].rgba);
 }
 
 TEST(Art, RoundedBoxesTakeTheSpritesProportions) {
@@ -89,9 +45,22 @@ TEST(Art, RoundedBoxesTakeTheSpritesProportions) {
   EXPECT_EQ(img.frames[0].AlphaAt(50, 20), 255);
 }
 
-TEST(Art, SameShapeSamePixels) {
-  EXPECT_EQ(eng::DrawArt(SpriteShape::Tank, 64).detail.rgba,
-            eng::DrawArt(SpriteShape::Tank, 64).detail.rgba);
+TEST(Art, AnUnregisteredIdDrawsAPlainBoxAndARegisteredOneItsPainter) {
+  const SpriteShape mine = eng::RegisteredShape(40);
+  EXPECT_EQ(eng::DrawArt(mine, 8).frames[0].rgba,
+            eng::DrawArt(SpriteShape::Rect, 8).frames[0].rgba);
+  eng::RegisterArt(mine, "Mine", 16, [](int h) {
+    eng::ArtImage img;
+    img.frames.push_back({h, h, std::vector<std::uint8_t>(static_cast<std::size_t>(h * h * 4), 7)});
+    return img;
+  });
+  EXPECT_EQ(eng::DefaultArtSize(mine), 16);
+  EXPECT_STREQ(eng::SpriteShapeName(mine), "Mine");
+  EXPECT_GE(eng::ArtShapeCount(), 41);
+  EXPECT_EQ(eng::DrawArt(mine, 8).frames[0].rgba[0], 7);
+  // The plain shapes are the engine's own.
+  eng::RegisterArt(SpriteShape::Circle, "NotACircle", 16, nullptr);
+  EXPECT_STREQ(eng::SpriteShapeName(SpriteShape::Circle), "Circle");
 }
 
 }  // namespace

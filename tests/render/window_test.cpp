@@ -6,15 +6,13 @@
 
 #include <string>
 
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "tests/render/render_fixture.h"
-#if TANKS_HAS_TILEMAP_RENDERER
-#include "engine/physics/physics_world.h"
 #include "engine/render/tilemap_renderer.h"
 #include "engine/tilemap/tilemap.h"
-#endif
+#include "tests/render/render_fixture.h"
 
 namespace {
 
@@ -93,14 +91,12 @@ TEST_F(WindowTest, DrawsTheSceneThroughTheCameraAndWritesAPng) {
   Sprite({0, 0}, {2, 2}, {1, 0, 0, 1}, 0);
   // Above and to the right: yellow on top of red where they overlap.
   Sprite({1, 1}, {2, 2}, {1, 1, 0, 1}, 5);
-#if TANKS_HAS_TILEMAP_RENDERER
   scene.AddSystem<eng::PhysicsWorld>(scene);
   eng::SceneObject& walls = scene.CreateObject("Walls");
   auto& map = walls.Add<eng::Tilemap>();
   map.DefineTile(1, {true, {0, 1, 0, 1}, -1});
   map.SetTile({-4, -3}, 1);  // world (-4..-3, -3..-2): pixels 64..88 across, 168..192 down
   walls.Add<eng::TilemapRenderer>().drawShadow = false;
-#endif
 
   Screenshot shot(Shoot("render_window_test.png"));
   ASSERT_TRUE(shot.Ok());
@@ -119,10 +115,8 @@ TEST_F(WindowTest, DrawsTheSceneThroughTheCameraAndWritesAPng) {
   // The yellow square covers world (0..2, 0..2): it is on top in the overlap.
   expect(
       165, 110, [](Rgb p) { return p.r > 200 && p.g > 200 && p.b < 50; }, "yellow on top");
-#if TANKS_HAS_TILEMAP_RENDERER
   expect(
       76, 180, [](Rgb p) { return p.g > 120 && p.r < 90 && p.b < 90; }, "wall face");
-#endif
 }
 
 TEST(WindowLate, RendererAddedAfterTheOverlayStillDrawsUnderIt) {

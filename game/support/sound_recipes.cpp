@@ -1,89 +1,25 @@
-#include "engine/audio/synth.h"
+// The game's sound effects: short waveforms shaped by envelopes, with filtered noise for the
+// percussive parts, made with the engine's synth kit.
+#include "game/support/sound_recipes.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 
-namespace eng::synth {
+#include "engine/audio/synth.h"
+
+namespace game {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
-
-// Deterministic white noise in [-1, 1].
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : s_(seed ? seed : 1) {}
-  float Next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return static_cast<float>(s_ & 0xffff) / 32767.5f - 1.0f;
-  }
-
- private:
-  std::uint32_t s_;
-};
-
-// A one-pole low-pass filter whose cutoff may change every sample.
-class LowPass {
- public:
-  float Step(float x, float cutoff, float rate) {
-    float a = 1.0f - std::exp(-kTwoPi * cutoff / rate);
-    y_ += a * (x - y_);
-    return y_;
-  }
-
- private:
-  float y_ = 0;
-};
-
-// A sine oscillator whose frequency may change every sample.
-class Osc {
- public:
-  float Step(float freq, float rate) {
-    phase_ += kTwoPi * freq / rate;
-    if (phase_ > kTwoPi) phase_ -= kTwoPi;
-    return std::sin(phase_);
-  }
-  float Phase() const { return phase_; }
-
- private:
-  float phase_ = 0;
-};
-
-float Attack(float t, float seconds) {
-  return std::min(1.0f, t / seconds);
-}
-float Decay(float t, float tau) {
-  return std::exp(-t / tau);
-}
-
-using Voice = std::function<float(float t)>;
-
-std::vector<float> Render(float seconds, int rate, const Voice& voice) {
-  std::vector<float> out(static_cast<std::size_t>(seconds * static_cast<float>(rate)));
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = voice(static_cast<float>(i) / static_cast<float>(rate));
-  return out;
-}
-
-// Fades the ends against clicks, scales to `peak` and converts to 16 bits.
-std::vector<std::int16_t> Finish(std::vector<float> s, int rate, float peak) {
-  const std::size_t in = static_cast<std::size_t>(rate / 1000);
-  const std::size_t out = static_cast<std::size_t>(rate / 200);
-  for (std::size_t i = 0; i < std::min(in, s.size()); ++i)
-    s[i] *= static_cast<float>(i) / static_cast<float>(in);
-  for (std::size_t i = 0; i < std::min(out, s.size()); ++i)
-    s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
-  float max = 1e-6f;
-  for (float v : s) max = std::max(max, std::fabs(v));
-  std::vector<std::int16_t> pcm(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i)
-    pcm[i] = static_cast<std::int16_t>(std::lround(s[i] / max * peak * 32767.0f));
-  return pcm;
-}
+using eng::synth::Attack;
+using eng::synth::Decay;
+using eng::synth::Finish;
+using eng::synth::kTwoPi;
+using eng::synth::LowPass;
+using eng::synth::Noise;
+using eng::synth::Osc;
+using eng::synth::Render;
 
 std::vector<std::int16_t> Shot(int rate) {
   const float r = static_cast<float>(rate);
@@ -197,22 +133,17 @@ std::vector<std::int16_t> Click(int rate) {
 
 }  // namespace
 
-const std::vector<std::string_view>& EffectNames() {
-  static const std::vector<std::string_view> names{"shot",  "hit",    "ricochet", "explosion",
-                                                   "death", "pickup", "click"};
-  return names;
+void RegisterGameSounds() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  eng::synth::RegisterEffect("shot", Shot);
+  eng::synth::RegisterEffect("hit", Hit);
+  eng::synth::RegisterEffect("ricochet", Ricochet);
+  eng::synth::RegisterEffect("explosion", Explosion);
+  eng::synth::RegisterEffect("death", Death);
+  eng::synth::RegisterEffect("pickup", Pickup);
+  eng::synth::RegisterEffect("click", Click);
 }
 
-std::vector<std::int16_t> Synthesize(std::string_view name, int sampleRate) {
-  if (sampleRate < 8000 || sampleRate > 192000) return {};
-  if (name == "shot") return Shot(sampleRate);
-  if (name == "hit") return Hit(sampleRate);
-  if (name == "ricochet") return Ricochet(sampleRate);
-  if (name == "explosion") return Explosion(sampleRate);
-  if (name == "death") return Death(sampleRate);
-  if (name == "pickup") return Pickup(sampleRate);
-  if (name == "click") return Click(sampleRate);
-  return {};
-}
-
-}  // namespace eng::synth
+}  // namespace game

@@ -1,33 +1,35 @@
-// The pictures of the game, painted layer by layer with distance functions (see canvas.h).
+// The game's pictures, painted layer by layer with distance functions (the engine's art kit).
 // Base layers are mostly white and grey so that a sprite's colour tints them; the detail layers
 // carry what must keep its own colour (tracks, outlines, highlights).
-#include "engine/render/art.h"
+#include "game/support/game_art.h"
 
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "engine/render/art.h"
 #include "engine/render/canvas.h"
 
-namespace eng {
+namespace game {
 
-using art::Box;
-using art::Canvas;
-using art::Circle;
-using art::Grey;
-using art::Hex;
-using art::Rgba;
-using art::Segment;
+using eng::ArtImage;
+using eng::Vec2;
+using eng::art::Box;
+using eng::art::Canvas;
+using eng::art::Circle;
+using eng::art::Grey;
+using eng::art::Hex;
+using eng::art::Icon;
+using eng::art::kHighlight;
+using eng::art::kOutline;
+using eng::art::kPi;
+using eng::art::Light;
+using eng::art::Rgba;
+using eng::art::Segment;
+namespace art = eng::art;
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
-const Rgba kOutline = Grey(0.05f, 0.55f);
-const Rgba kHighlight = Grey(1.0f, 0.28f);
-
-// Light from the top left: 1 at the top-left corner of shape space, 0 at the bottom right.
-float Light(Vec2 p) {
-  return art::Clamp01(0.5f + (p.y - p.x) * 0.25f);
-}
 
 // --- tanks -------------------------------------------------------------------------------------
 
@@ -323,39 +325,6 @@ void Checkpoint(Canvas& b, Canvas& d) {
   d.Fill([](Vec2 p) { return art::Ring(Circle(p, {0, 0}, 0.92f), 0.02f); }, Grey(0.05f, 0.4f));
 }
 
-// Icons: a white base tinted by the power-up colour, a dark outline and a highlight.
-template <class Sdf>
-void Icon(Canvas& b, Canvas& d, Sdf sdf) {
-  d.Fill([&](Vec2 p) { return sdf(p) - 0.07f; }, Grey(0.05f, 0.6f));
-  b.Fill(sdf, [](Vec2 p) { return Grey(0.78f + 0.22f * Light(p)); });
-  d.Fill(
-      [&](Vec2 p) { return art::Intersect(art::Ring(sdf(p) + 0.12f, 0.035f), p.x - p.y - 0.1f); },
-      Grey(1.0f, 0.5f));
-}
-
-float MarkSdf(SpriteShape shape, Vec2 p) {
-  switch (shape) {
-    case SpriteShape::MarkCircle:
-      return Circle(p, {0, 0}, 0.62f);
-    case SpriteShape::MarkTriangle: {
-      static const std::vector<Vec2> tri{{0, 0.72f}, {-0.7f, -0.52f}, {0.7f, -0.52f}};
-      return art::Polygon(p, tri) - 0.04f;
-    }
-    case SpriteShape::MarkSquare:
-      return Box(p, {0, 0}, {0.52f, 0.52f}, 0.06f);
-    default: {
-      static const std::vector<Vec2> diamond{{0, 0.74f}, {-0.6f, 0}, {0, -0.74f}, {0.6f, 0}};
-      return art::Polygon(p, diamond) - 0.03f;
-    }
-  }
-}
-
-// A mark: the rim in the detail layer (never tinted), the symbol in the base layer.
-void Mark(Canvas& b, Canvas& d, SpriteShape shape) {
-  d.Fill([&](Vec2 p) { return art::Ring(MarkSdf(shape, p) - 0.1f, 0.1f); }, Grey(1.0f, 0.95f));
-  b.Fill([&](Vec2 p) { return MarkSdf(shape, p); }, Grey(1.0f));
-}
-
 float LightningSdf(Vec2 p) {
   static const std::vector<Vec2> bolt{{0.18f, 0.95f},   {-0.5f, -0.08f}, {-0.04f, -0.08f},
                                       {-0.22f, -0.95f}, {0.52f, 0.14f},  {0.06f, 0.14f}};
@@ -419,183 +388,97 @@ void Floor(Canvas& b) {
   b.Fill([](Vec2 p) { return 0.95f - std::max(p.y, -p.x); }, Grey(1.0f, 0.04f), 1.0f);
 }
 
+// One picture in a square: a base layer and, unless `plain`, a detail layer.
+template <class Paint>
+eng::ArtPainter Layers(Paint paint, bool plain = false) {
+  return [paint, plain](int h) {
+    Canvas base(h, h), detail(h, h);
+    paint(base, detail);
+    ArtImage img;
+    img.frames.push_back(base.ToPixmap());
+    if (!plain) img.detail = detail.ToPixmap();
+    return img;
+  };
+}
+
+float MarkSdf(eng::SpriteShape shape, Vec2 p) {
+  if (shape == Picture::MarkCircle) return Circle(p, {0, 0}, 0.62f);
+  if (shape == Picture::MarkTriangle) {
+    static const std::vector<Vec2> tri{{0, 0.72f}, {-0.7f, -0.52f}, {0.7f, -0.52f}};
+    return eng::art::Polygon(p, tri) - 0.04f;
+  }
+  if (shape == Picture::MarkSquare) return Box(p, {0, 0}, {0.52f, 0.52f}, 0.06f);
+  static const std::vector<Vec2> diamond{{0, 0.74f}, {-0.6f, 0}, {0, -0.74f}, {0.6f, 0}};
+  return eng::art::Polygon(p, diamond) - 0.03f;
+}
+
+// A mark: the rim in the detail layer (never tinted), the symbol in the base layer.
+void Mark(Canvas& b, Canvas& d, eng::SpriteShape shape) {
+  d.Fill([&](Vec2 p) { return eng::art::Ring(MarkSdf(shape, p) - 0.1f, 0.1f); }, Grey(1.0f, 0.95f));
+  b.Fill([&](Vec2 p) { return MarkSdf(shape, p); }, Grey(1.0f));
+}
+
 }  // namespace
 
-const char* SpriteShapeName(SpriteShape shape) {
-  static constexpr std::array<const char*, static_cast<int>(SpriteShape::Count)> names{
-      "Rect",       "RoundedRect", "Circle",     "SoftCircle", "Ring",         "Shadow",
-      "Smoke",      "Star",        "Tank",       "TankHull",   "TankTurret",   "Bullet",
-      "Lava",       "Spikes",      "SpikeWall",  "Barrel",     "Crate",        "RicochetWall",
-      "Gate",       "Key",         "Checkpoint", "Heart",      "Lightning",    "TripleShot",
-      "Bomb",       "WallBlock",   "Floor",      "MarkCircle", "MarkTriangle", "MarkSquare",
-      "MarkDiamond"};
-  int i = static_cast<int>(shape);
-  return i >= 0 && i < static_cast<int>(names.size()) ? names[i] : "?";
+void RegisterGameArt() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  auto add = [](eng::SpriteShape shape, const char* name, int size, eng::ArtPainter paint) {
+    eng::RegisterArt(shape, name, size, std::move(paint));
+  };
+  add(Picture::Tank, "Tank", 192, Layers([](Canvas& base, Canvas& detail) {
+        TankTracks(detail);
+        TankHullBody(base, detail);
+        TankTurretBody(base, detail, {0, -0.1f}, 1.0f);
+      }));
+  add(Picture::TankHull, "TankHull", 192, Layers([](Canvas& base, Canvas& detail) {
+        TankTracks(detail);
+        TankHullBody(base, detail);
+      }));
+  add(Picture::TankTurret, "TankTurret", 192, Layers([](Canvas& base, Canvas& detail) {
+        TankTurretBody(base, detail, {0, -0.1f}, 1.0f);
+      }));
+  add(Picture::Bullet, "Bullet", 64, Layers([](Canvas& base, Canvas& detail) {
+        base.Glow(Rgba{}, [](Vec2 p) {
+          float d = Segment(p, {0, -0.45f}, {0, 0.45f}, 0.0f);
+          return 1 - art::Smooth(0.0f, 0.55f, d);
+        });
+        detail.Fill(
+            [](Vec2 p) {
+              return Segment(p, {0, -0.3f}, {0, 0.42f}, 0.2f);
+            },
+            Grey(1.0f, 0.95f));
+      }));
+  add(Picture::Lava, "Lava", 64, [](int h) {
+    ArtImage img;
+    Lava(img, h);
+    return img;
+  });
+  add(Picture::Spikes, "Spikes", 128, Layers([](Canvas& b, Canvas&) { Spikes(b); }, true));
+  add(Picture::SpikeWall, "SpikeWall", 128, Layers([](Canvas& b, Canvas&) { SpikeWall(b); }, true));
+  add(Picture::Barrel, "Barrel", 128, Layers([](Canvas& b, Canvas& d) { Barrel(b, d); }));
+  add(Picture::Crate, "Crate", 128, Layers([](Canvas& b, Canvas&) { Crate(b); }, true));
+  add(Picture::RicochetWall, "RicochetWall", 128,
+      Layers([](Canvas& b, Canvas&) { RicochetWall(b); }, true));
+  add(Picture::Gate, "Gate", 128, Layers([](Canvas& b, Canvas& d) { Gate(b, d); }));
+  add(Picture::Key, "Key", 128, Layers([](Canvas& b, Canvas& d) { Key(b, d); }));
+  add(Picture::Checkpoint, "Checkpoint", 128,
+      Layers([](Canvas& b, Canvas& d) { Checkpoint(b, d); }));
+  add(Picture::Heart, "Heart", 128, Layers([](Canvas& b, Canvas& d) { Icon(b, d, art::Heart); }));
+  add(Picture::Lightning, "Lightning", 128,
+      Layers([](Canvas& b, Canvas& d) { Icon(b, d, LightningSdf); }));
+  add(Picture::TripleShot, "TripleShot", 128,
+      Layers([](Canvas& b, Canvas& d) { Icon(b, d, TripleShotSdf); }));
+  add(Picture::Bomb, "Bomb", 128, Layers([](Canvas& b, Canvas& d) { Bomb(b, d); }));
+  add(Picture::WallBlock, "WallBlock", 64, Layers([](Canvas& b, Canvas&) { WallBlock(b); }, true));
+  add(Picture::Floor, "Floor", 64, Layers([](Canvas& b, Canvas&) { Floor(b); }, true));
+  const std::pair<eng::SpriteShape, const char*> marks[] = {{Picture::MarkCircle, "MarkCircle"},
+                                                            {Picture::MarkTriangle, "MarkTriangle"},
+                                                            {Picture::MarkSquare, "MarkSquare"},
+                                                            {Picture::MarkDiamond, "MarkDiamond"}};
+  for (const auto& [shape, name] : marks)
+    add(shape, name, 96, Layers([shape](Canvas& b, Canvas& d) { Mark(b, d, shape); }));
 }
 
-int DefaultArtSize(SpriteShape shape) {
-  switch (shape) {
-    case SpriteShape::Rect:
-      return 4;
-    case SpriteShape::Tank:
-    case SpriteShape::TankHull:
-    case SpriteShape::TankTurret:
-      return 192;
-    case SpriteShape::Lava:
-    case SpriteShape::WallBlock:
-    case SpriteShape::Floor:
-    case SpriteShape::Bullet:
-      return 64;
-    case SpriteShape::SoftCircle:
-    case SpriteShape::Smoke:
-    case SpriteShape::Shadow:
-      return 64;
-    default:
-      return 128;
-  }
-}
-
-ArtImage DrawArt(SpriteShape shape, int height, float aspect) {
-  if (shape != SpriteShape::RoundedRect) aspect = 1;
-  const int h = std::max(height, 2);
-  const int w = std::max(2, static_cast<int>(std::lround(static_cast<float>(h) * aspect)));
-  Canvas base(w, h), detail(w, h);
-  bool hasDetail = true;
-  ArtImage img;
-  switch (shape) {
-    case SpriteShape::Rect:
-      base.Fill([](Vec2) { return -1.0f; }, Rgba{});
-      hasDetail = false;
-      break;
-    case SpriteShape::RoundedRect: {
-      float a = base.Aspect();
-      float r = std::min(0.4f, a * 0.4f);
-      base.Fill(
-          [&](Vec2 p) {
-            return Box(p, {0, 0}, {a - base.Pixel(), 1 - base.Pixel()}, r);
-          },
-          Rgba{});
-      hasDetail = false;
-      break;
-    }
-    case SpriteShape::Circle:
-      base.Fill([&](Vec2 p) { return Circle(p, {0, 0}, 1 - base.Pixel()); }, Rgba{});
-      hasDetail = false;
-      break;
-    case SpriteShape::SoftCircle:
-      base.Glow(Rgba{}, [](Vec2 p) {
-        float r = art::Clamp01(p.Length());
-        float k = 1 - r;
-        return k * k * (3 - 2 * k);
-      });
-      hasDetail = false;
-      break;
-    case SpriteShape::Ring:
-      base.Fill([](Vec2 p) { return art::Ring(Circle(p, {0, 0}, 0.85f), 0.12f); }, Rgba{});
-      hasDetail = false;
-      break;
-    case SpriteShape::Shadow:
-      base.Glow(Grey(0.0f),
-                [](Vec2 p) { return 0.6f * (1 - art::Smooth(0.35f, 1.0f, p.Length())); });
-      hasDetail = false;
-      break;
-    case SpriteShape::Smoke:
-      base.Glow(Rgba{}, [](Vec2 p) {
-        float n = art::Fbm((p.x + 1) * 2, (p.y + 1) * 2, 4, 3, 31u);
-        float r = p.Length() + (n - 0.5f) * 0.3f;
-        return 0.85f * (1 - art::Smooth(0.1f, 0.95f, r));
-      });
-      hasDetail = false;
-      break;
-    case SpriteShape::Star:
-      Icon(base, detail, [](Vec2 p) { return art::Star5(p - Vec2{0, -0.08f}, 0.82f, 0.5f); });
-      break;
-    case SpriteShape::Tank:
-      TankTracks(detail);
-      TankHullBody(base, detail);
-      TankTurretBody(base, detail, {0, -0.1f}, 1.0f);
-      break;
-    case SpriteShape::TankHull:
-      TankTracks(detail);
-      TankHullBody(base, detail);
-      break;
-    case SpriteShape::TankTurret:
-      TankTurretBody(base, detail, {0, -0.1f}, 1.0f);
-      break;
-    case SpriteShape::Bullet:
-      base.Glow(Rgba{}, [](Vec2 p) {
-        float d = Segment(p, {0, -0.45f}, {0, 0.45f}, 0.0f);
-        return 1 - art::Smooth(0.0f, 0.55f, d);
-      });
-      detail.Fill(
-          [](Vec2 p) {
-            return Segment(p, {0, -0.3f}, {0, 0.42f}, 0.2f);
-          },
-          Grey(1.0f, 0.95f));
-      break;
-    case SpriteShape::Lava:
-      Lava(img, h);
-      return img;
-    case SpriteShape::Spikes:
-      Spikes(base);
-      hasDetail = false;
-      break;
-    case SpriteShape::SpikeWall:
-      SpikeWall(base);
-      hasDetail = false;
-      break;
-    case SpriteShape::Barrel:
-      Barrel(base, detail);
-      break;
-    case SpriteShape::Crate:
-      Crate(base);
-      hasDetail = false;
-      break;
-    case SpriteShape::RicochetWall:
-      RicochetWall(base);
-      hasDetail = false;
-      break;
-    case SpriteShape::Gate:
-      Gate(base, detail);
-      break;
-    case SpriteShape::Key:
-      Key(base, detail);
-      break;
-    case SpriteShape::Checkpoint:
-      Checkpoint(base, detail);
-      break;
-    case SpriteShape::Heart:
-      Icon(base, detail, art::Heart);
-      break;
-    case SpriteShape::Lightning:
-      Icon(base, detail, LightningSdf);
-      break;
-    case SpriteShape::TripleShot:
-      Icon(base, detail, TripleShotSdf);
-      break;
-    case SpriteShape::Bomb:
-      Bomb(base, detail);
-      break;
-    case SpriteShape::WallBlock:
-      WallBlock(base);
-      hasDetail = false;
-      break;
-    case SpriteShape::MarkCircle:
-    case SpriteShape::MarkTriangle:
-    case SpriteShape::MarkSquare:
-    case SpriteShape::MarkDiamond:
-      Mark(base, detail, shape);
-      break;
-    case SpriteShape::Floor:
-      Floor(base);
-      hasDetail = false;
-      break;
-    case SpriteShape::Count:
-      break;
-  }
-  img.frames.push_back(base.ToPixmap());
-  if (hasDetail) img.detail = detail.ToPixmap();
-  return img;
-}
-
-}  // namespace eng
+}  // namespace game

@@ -1,3 +1,5 @@
+#include "game/support/sound_recipes.h"
+
 #include "engine/audio/synth.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@
 namespace {
 
 TEST(Synth, EveryEffectIsShortCleanAndBelowFullScale) {
+  game::RegisterGameSounds();
+  ASSERT_EQ(eng::synth::EffectNames().size(), 7u);
   for (std::string_view name : eng::synth::EffectNames()) {
     SCOPED_TRACE(name);
     auto s = eng::synth::Synthesize(name);
@@ -26,16 +30,19 @@ TEST(Synth, EveryEffectIsShortCleanAndBelowFullScale) {
 }
 
 TEST(Synth, SameNameSameSamples) {
+  game::RegisterGameSounds();
   EXPECT_EQ(eng::synth::Synthesize("explosion"), eng::synth::Synthesize("explosion"));
   EXPECT_NE(eng::synth::Synthesize("shot"), eng::synth::Synthesize("hit"));
 }
 
 TEST(Synth, UnknownNameOrRateGivesNothing) {
+  game::RegisterGameSounds();
   EXPECT_TRUE(eng::synth::Synthesize("trumpet").empty());
   EXPECT_TRUE(eng::synth::Synthesize("shot", 0).empty());
 }
 
 TEST(Synth, OtherSampleRatesKeepTheLength) {
+  game::RegisterGameSounds();
   auto a = eng::synth::Synthesize("pickup", 44100);
   auto b = eng::synth::Synthesize("pickup", 22050);
   EXPECT_NEAR(static_cast<double>(a.size()) / 44100, static_cast<double>(b.size()) / 22050, 1e-3);
