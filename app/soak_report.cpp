@@ -19,7 +19,6 @@ const char* MenuName(int menu) {
   return menu >= 0 && menu < 10 ? names[menu] : "?";
 }
 
-constexpr std::size_t kErrorLinesKept = 20;
 }  // namespace
 
 long SoakReport::ResidentKb() {

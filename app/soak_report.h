@@ -26,7 +26,9 @@ class SoakReport {
   };
 
   // Error lines are counted from construction on.
-  SoakReport() : errors_(eng::LogLevel::Error) {}
+  static constexpr std::size_t kErrorLinesKept = 20;
+  // Only the first error lines are kept (the report shows that many); the rest are counted.
+  SoakReport() : errors_(eng::LogLevel::Error, kErrorLinesKept) {}
 
   // After every frame: counts games and, once per game minute passed, takes a sample.
   void AfterFrame(eng::SceneRunner& runner);

@@ -8,10 +8,11 @@
 #   loopback  the host announces on 127.0.0.1 only (--lobby-address 127.0.0.1); the menu
 #             listens on every address, as a windowed menu does
 #   network   (root only) the default set-up, the host broadcasting on every IPv4 network
+#   offline   (root only) the default set-up on a machine with no IPv4 network but loopback
 #
-# As root every case runs inside a network namespace made here (loopback and one veth network,
-# 10.79.0.1/24), removed at the end, so nothing reaches this machine's networks and no other
-# run's port 9999 is in the way. Without root only the loopback case runs, on this machine's
+# As root every case runs inside a network namespace made here (loopback and, but for the
+# offline case, one veth network 10.79.0.1/24), removed at the end, so nothing reaches this
+# machine's networks and no other run's port 9999 is in the way. Without root only the loopback case runs, on this machine's
 # loopback. A screenshot of each menu goes to the work folder, which is printed.
 #
 # Usage: scripts/lobby_same_machine.sh [BUILD_DIR]   (default: build). Exit 0 when every case passes.
@@ -23,6 +24,7 @@ for tool in Xvfb xdotool perl bc; do
 done
 work=$(mktemp -d /tmp/tanks_lobby_XXXXXX)
 ns=""
+networked_ns="" offline_ns=""
 pids=()
 period=1  # the lobby's announcement period, seconds
 limit=$((3 * period))
@@ -31,7 +33,7 @@ cleanup() {
   pkill -f -- "--data-dir $work/" 2>/dev/null
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
-  [ -n "$ns" ] && ip netns del "$ns" 2>/dev/null
+  for n in $networked_ns $offline_ns; do ip netns del "$n" 2>/dev/null; done
 }
 trap cleanup EXIT
 
@@ -40,13 +42,14 @@ in_ns() {
 }
 
 if [ "$(id -u)" = 0 ]; then
-  ns="tanks_lobby_$$"
-  ip netns add "$ns" && ip -n "$ns" link set lo up &&
-    ip -n "$ns" link add va type veth peer name vb &&
-    ip -n "$ns" addr add 10.79.0.1/24 dev va &&
-    ip -n "$ns" link set va up && ip -n "$ns" link set vb up ||
-    { echo "cannot make the network namespace"; exit 2; }
-  cases="loopback network"
+  networked_ns="tanks_lobby_$$" offline_ns="tanks_lobby_offline_$$"
+  ip netns add "$networked_ns" && ip -n "$networked_ns" link set lo up &&
+    ip -n "$networked_ns" link add va type veth peer name vb &&
+    ip -n "$networked_ns" addr add 10.79.0.1/24 dev va &&
+    ip -n "$networked_ns" link set va up && ip -n "$networked_ns" link set vb up &&
+    ip netns add "$offline_ns" && ip -n "$offline_ns" link set lo up ||
+    { echo "cannot make the network namespaces"; exit 2; }
+  cases="loopback network offline"
 else
   echo "not root: only the loopback case, on this machine's loopback"
   cases="loopback"
@@ -103,6 +106,10 @@ failed=0
 for kind in $cases; do
   for order in host-first menu-first; do
     name="$kind-$order"
+    if [ -n "$networked_ns" ]; then
+      ns=$networked_ns
+      [ "$kind" = offline ] && ns=$offline_ns
+    fi
     dir="$work/$name"
     mkdir -p "$dir/host" "$dir/menu"
     while [ -e "/tmp/.X$display_number-lock" ]; do display_number=$((display_number + 1)); done
@@ -124,7 +131,7 @@ for kind in $cases; do
       start_menu
       sleep 2
       start_host
-      later=$host_started up_log="$dir/host.log" up_line="Local IPS:"
+      later=$host_started up_log="$dir/host.log" up_line="Lobby: announced on"
     fi
     if up=$(seen_at "$up_log" "$up_line" 30) &&
       listed=$(seen_at "$dir/menu.log" "games to join: 1" 15); then

@@ -3,6 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -69,11 +75,16 @@ Audio::Audio(bool enabled) {
     if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
       log::Info(std::string("audio: silent, no output device: ") + Mix_GetError());
     } else {
-      open_ = true;
+      open_ = device_ = true;
       Mix_AllocateChannels(0);
       Mix_HookMusic(&Audio::Feed, this);
     }
   }
+  for (std::string_view name : synth::EffectNames())
+    AddClip(std::string(name), synth::Synthesize(name), synth::kSampleRate);
+}
+
+Audio::Audio(Offline) : open_(true) {
   for (std::string_view name : synth::EffectNames())
     AddClip(std::string(name), synth::Synthesize(name), synth::kSampleRate);
 }
@@ -83,9 +94,10 @@ Audio::~Audio() {
     std::lock_guard lock(musicMutex_);
     quitting_ = true;
   }
+  stopRendering_ = true;  // a track half rendered is not waited for
   musicWake_.notify_all();
   if (worker_.joinable()) worker_.join();
-  if (open_) {
+  if (device_) {
     Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
   }
@@ -97,7 +109,49 @@ void Audio::Feed(void* self, std::uint8_t* stream, int bytes) {
   static_cast<Audio*>(self)->mixer_.Render(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
 }
 
+void Audio::AdoptMadeClips() const {
+  if (madeCount_.load() == 0) return;
+  std::vector<std::unique_ptr<AudioClip>> made;
+  {
+    std::lock_guard lock(musicMutex_);
+    made.swap(madeClips_);
+    madeCount_ = 0;
+  }
+  for (auto& m : made) {
+    bool replaced = false;
+    for (auto& c : clips_)
+      if (c->Name() == m->Name()) {
+        mixer_.Forget(c.get());
+        c = std::move(m);
+        replaced = true;
+        break;
+      }
+    if (!replaced) clips_.push_back(std::move(m));
+  }
+}
+
+void Audio::AddClipLater(ClipRecipe make) {
+  if (!open_ || !make) return;
+  {
+    std::lock_guard lock(musicMutex_);
+    clipJobs_.push_back(std::move(make));
+    if (!worker_.joinable()) StartWorker();
+  }
+  musicWake_.notify_all();
+}
+
+void Audio::StartWorker() {
+  worker_ = std::thread([this] {
+#ifdef __linux__
+    // Background work: it gives way to the game's frames when the cores are busy.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+    Work();
+  });
+}
+
 const AudioClip* Audio::Clip(std::string_view name) const {
+  AdoptMadeClips();
   for (auto& c : clips_)
     if (c->Name() == name) return c.get();
   // An effect registered after this service was made: its clip is made on first use. The
@@ -110,6 +164,7 @@ const AudioClip* Audio::Clip(std::string_view name) const {
 
 AudioClip* Audio::AddClip(std::string name, std::vector<std::int16_t> samples, int sampleRate,
                           int channels) {
+  AdoptMadeClips();
   auto made =
       std::make_unique<AudioClip>(std::move(name), std::move(samples), sampleRate, channels);
   for (auto& c : clips_)
@@ -177,7 +232,7 @@ Audio::Track* Audio::FindTrack(std::string_view name) {
   return nullptr;
 }
 
-void Audio::AddMusic(std::string name, std::function<std::vector<std::int16_t>()> render) {
+void Audio::AddMusic(std::string name, MusicRecipe render) {
   std::lock_guard lock(musicMutex_);
   if (FindTrack(name)) return;  // the first recipe of a name stays: it may be rendering
   auto t = std::make_unique<Track>();
@@ -208,16 +263,17 @@ void Audio::PlayMusic(std::string_view name, float fadeSeconds) {
     t->queued = true;
     queue_.insert(queue_.begin(), t);
   }
-  if (!worker_.joinable()) {
-    // Once running, the worker also renders the other tracks in turn, so later changes of
-    // context find their music ready.
+  if (!allQueued_) {
+    // The worker also renders the other tracks in turn, so later changes of context find
+    // their music ready.
+    allQueued_ = true;
     for (auto& other : tracks_)
       if (!other->queued && !other->clip) {
         other->queued = true;
         queue_.push_back(other.get());
       }
-    worker_ = std::thread([this] { Work(); });
   }
+  if (!worker_.joinable()) StartWorker();
   lock.unlock();
   musicWake_.notify_all();
   mixer_.CrossFadeMusic(nullptr, fadeSeconds);
@@ -226,14 +282,27 @@ void Audio::PlayMusic(std::string_view name, float fadeSeconds) {
 void Audio::Work() {
   std::unique_lock lock(musicMutex_);
   while (true) {
-    musicWake_.wait(lock, [this] { return quitting_ || !queue_.empty(); });
+    musicWake_.wait(lock, [this] { return quitting_ || !queue_.empty() || !clipJobs_.empty(); });
     if (quitting_) return;
+    // Effects first: they are short, and a sound may be wanted at any moment.
+    if (!clipJobs_.empty()) {
+      ClipRecipe make = std::move(clipJobs_.front());
+      clipJobs_.erase(clipJobs_.begin());
+      lock.unlock();
+      std::unique_ptr<AudioClip> clip = make();
+      lock.lock();
+      if (clip) {
+        madeClips_.push_back(std::move(clip));
+        ++madeCount_;
+      }
+      continue;
+    }
     Track* t = queue_.front();
     queue_.erase(queue_.begin());
     auto render = t->render;
     lock.unlock();
     const auto began = std::chrono::steady_clock::now();
-    auto samples = render ? render() : std::vector<std::int16_t>{};
+    auto samples = render ? render(stopRendering_) : std::vector<std::int16_t>{};
     auto clip = std::make_unique<AudioClip>(t->name, std::move(samples), kSampleRate, 2);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();

@@ -13,6 +13,7 @@
 // a track cross-fades from the one playing; one not rendered yet starts as soon as it is.
 //
 // Volumes are 0..1; a voice sounds at its own volume times its bus's volume and the master volume.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,9 @@ class Audio {
   static constexpr float kMusicFade = 1.5f;
 
   explicit Audio(bool enabled = true);
+  // A service that works as with a device but feeds none: tests render its mixer themselves.
+  struct Offline {};
+  explicit Audio(Offline);
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
   ~Audio();
@@ -52,6 +56,10 @@ class Audio {
 
   // A clip added here or a synthesized effect (see synth.h); null for an unknown name.
   const AudioClip* Clip(std::string_view name) const;
+  // A clip made on the worker thread, so that start-up does not wait for it: Clip finds it once
+  // it is made (within moments of start-up). A silent service makes none.
+  using ClipRecipe = std::function<std::unique_ptr<AudioClip>()>;
+  void AddClipLater(ClipRecipe make);
   // Adds a clip of one's own (replacing one of the same name); the service owns it.
   AudioClip* AddClip(std::string name, std::vector<std::int16_t> samples, int sampleRate,
                      int channels = 1);
@@ -73,7 +81,9 @@ class Audio {
   void StopAll();
 
   // A music track: `render` makes its samples (stereo, interleaved, at kSampleRate) and loops.
-  void AddMusic(std::string name, std::function<std::vector<std::int16_t>()> render);
+  // It is handed a flag that turns true when the service is going: it may stop early then.
+  using MusicRecipe = std::function<std::vector<std::int16_t>(const std::atomic<bool>& stop)>;
+  void AddMusic(std::string name, MusicRecipe render);
   // Cross-fades to the named track ("" fades the music out). Unknown names fade out too.
   void PlayMusic(std::string_view name, float fadeSeconds = kMusicFade);
   // The track asked for last ("" for none).
@@ -91,16 +101,20 @@ class Audio {
  private:
   struct Track {
     std::string name;
-    std::function<std::vector<std::int16_t>()> render;
+    MusicRecipe render;
     std::unique_ptr<AudioClip> clip;  // set once rendered, by the worker
     bool queued = false;
   };
   static void Feed(void* self, std::uint8_t* stream, int bytes);
+  // Takes the clips the worker has made into the list (on the thread that asks for clips).
+  void AdoptMadeClips() const;
+  void StartWorker();
   void ApplyVolumes();
   void Work();
   Track* FindTrack(std::string_view name);
 
-  bool open_ = false;
+  bool open_ = false;    // sounds play (into a device, or offline)
+  bool device_ = false;  // the output device is open and fed
   bool subsystem_ = false;
   float master_ = 1;
   float effects_ = 1;
@@ -108,15 +122,21 @@ class Audio {
   bool musicPaused_ = false;
   bool ducked_ = false;
   std::string musicAsked_;
-  std::vector<std::unique_ptr<AudioClip>> clips_;
-  Mixer mixer_{kSampleRate};
+  // Clip lookups adopt what the worker made, so the list changes under const calls.
+  mutable std::vector<std::unique_ptr<AudioClip>> clips_;
+  mutable Mixer mixer_{kSampleRate};  // thread-safe; clip lookups may end voices
 
   // Music: the tracks, and the worker that renders them (started on the first request).
-  std::mutex musicMutex_;
+  mutable std::mutex musicMutex_;
   std::condition_variable musicWake_;
   std::vector<std::unique_ptr<Track>> tracks_;
   std::vector<Track*> queue_;
+  bool allQueued_ = false;  // every track has been queued once
+  std::vector<ClipRecipe> clipJobs_;
+  mutable std::vector<std::unique_ptr<AudioClip>> madeClips_;
+  mutable std::atomic<int> madeCount_{0};
   bool quitting_ = false;
+  std::atomic<bool> stopRendering_{false};
   std::thread worker_;
 };
 

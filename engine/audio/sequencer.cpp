@@ -233,7 +233,8 @@ double Seconds(const Song& song, float beats) {
   return song.bpm > 0 ? beats * 60.0 / song.bpm : 0;
 }
 
-std::vector<float> Perform(const Song& song, int sampleRate, int repeats, bool wrap) {
+std::vector<float> Perform(const Song& song, int sampleRate, int repeats, bool wrap,
+                           const std::atomic<bool>* stop) {
   if (sampleRate < 8000 || song.bpm <= 0 || song.beats <= 0 || repeats < 1 || song.parts.empty())
     return {};
   const double loopSeconds = song.loops ? Seconds(song, song.beats) : OneShotSeconds(song);
@@ -250,6 +251,7 @@ std::vector<float> Perform(const Song& song, int sampleRate, int repeats, bool w
       for (const Note& n : p.notes) {
         ++seed;
         if (n.pitch < 0) continue;
+        if (stop && *stop) return {};
         const long start = rep * loopFrames + std::lround(n.beat * spb * sampleRate);
         if (start < 0) continue;
         RenderNote(in, n, n.length * spb, sampleRate, start, out, frames, wrap, seed);
@@ -275,8 +277,9 @@ std::vector<float> Perform(const Song& song, int sampleRate, int repeats, bool w
   return out;
 }
 
-std::vector<std::int16_t> Render(const Song& song, int sampleRate) {
-  std::vector<float> s = Perform(song, sampleRate, 1, song.loops);
+std::vector<std::int16_t> Render(const Song& song, int sampleRate, const std::atomic<bool>* stop) {
+  std::vector<float> s = Perform(song, sampleRate, 1, song.loops, stop);
+  if (s.empty()) return {};
   if (!song.loops) {
     // A one-shot fades its last few milliseconds against a click.
     const std::size_t fade = std::min(s.size() / 2, static_cast<std::size_t>(sampleRate / 200));

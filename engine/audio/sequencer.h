@@ -6,6 +6,7 @@
 // over and over would be and the seam does not click. Each note is synthesized on its own (an
 // oscillator or noise, a pitch and an amplitude envelope, a low-pass filter), then the whole is
 // given a stereo echo and scaled so that its peak is `peak` of full scale.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -82,10 +83,13 @@ void Append(std::vector<Note>& into, const std::vector<Note>& notes, float beats
 
 // The song as float stereo (interleaved), unscaled: `repeats` times over; with `wrap` the sound
 // ringing past the end comes back at the start, without it is cut off at the end.
-std::vector<float> Perform(const Song& song, int sampleRate, int repeats = 1, bool wrap = true);
+// A `stop` flag that turns true ends the work early (with an empty result).
+std::vector<float> Perform(const Song& song, int sampleRate, int repeats = 1, bool wrap = true,
+                           const std::atomic<bool>* stop = nullptr);
 // The song as 16-bit stereo, scaled to its peak. A looping song is exactly its beats long; a
 // one-shot runs on until its sounds have died away.
-std::vector<std::int16_t> Render(const Song& song, int sampleRate = kSampleRate);
+std::vector<std::int16_t> Render(const Song& song, int sampleRate = kSampleRate,
+                                 const std::atomic<bool>* stop = nullptr);
 // Seconds of `beats` at the song's tempo.
 double Seconds(const Song& song, float beats);
 

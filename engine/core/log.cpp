@@ -23,8 +23,12 @@ void Deliver(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
                  static_cast<int>(text.size()), text.data());
   }
-  for (LogCapture* c : Captures())
-    if (level >= c->least_) c->lines_.push_back({level, std::string(text)});
+  for (LogCapture* c : Captures()) {
+    if (level < c->least_) continue;
+    ++c->seen_;
+    if (level == LogLevel::Error) ++c->errors_;
+    if (c->lines_.size() < c->keep_) c->lines_.push_back({level, std::string(text)});
+  }
 }
 
 namespace log {
@@ -40,7 +44,7 @@ void SetQuiet(bool quiet) {
 }
 }  // namespace log
 
-LogCapture::LogCapture(LogLevel least) : least_(least) {
+LogCapture::LogCapture(LogLevel least, std::size_t keepLines) : least_(least), keep_(keepLines) {
   std::lock_guard lock(Mutex());
   Captures().push_back(this);
 }
@@ -64,8 +68,12 @@ bool LogCapture::Contains(std::string_view fragment) const {
 
 int LogCapture::ErrorCount() const {
   std::lock_guard lock(Mutex());
-  return static_cast<int>(std::count_if(
-      lines_.begin(), lines_.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }));
+  return errors_;
+}
+
+std::size_t LogCapture::LineCount() const {
+  std::lock_guard lock(Mutex());
+  return seen_;
 }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #include "engine/input/input.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace eng {
 
@@ -348,6 +350,16 @@ bool Input::GetButtonDown(std::string_view name) const {
     return (keys && (downNow_[SDL_SCANCODE_ESCAPE] || downNow_[SDL_SCANCODE_P])) ||
            padDownNow_[SDL_CONTROLLER_BUTTON_START];
   return false;
+}
+
+bool Input::AnyPress() const {
+  auto any = [](const auto& pressed) {
+    return std::any_of(std::begin(pressed), std::end(pressed), [](bool b) { return b; });
+  };
+  if (any(downNow_) || any(padDownNow_) || any(mouseDown_)) return true;
+  const std::vector<Touch>& touches = Touches();
+  return std::any_of(touches.begin(), touches.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Began; });
 }
 
 }  // namespace eng

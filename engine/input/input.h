@@ -59,6 +59,10 @@ class Input {
   void HandleEvent(const SDL_Event& e);
   void BeginFrame();
 
+  // Whether anything was pressed this frame: a key, a mouse or pad button, or a finger put
+  // down. Moves of the mouse or a stick do not count.
+  bool AnyPress() const;
+
   // --- touches -----------------------------------------------------------------------------
   const std::vector<Touch>& Touches() const;
   int TouchCount() const { return static_cast<int>(Touches().size()); }

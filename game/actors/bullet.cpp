@@ -186,7 +186,9 @@ void Bullet::HitOnServerRun(std::uint64_t networkId) {
   if (eng::Distance(tank->Object().Position().xy(), Object().Position().xy()) >
       kHitPlausibleDistance) {
     // Lag between a client's bullet and the host's copy can cause this on an honest client.
-    eng::log::Info("Bullet: a hit on a tank far from the bullet was refused");
+    session->RefusePeer(session->CurrentSender(), "far hit",
+                        "Bullet: a hit on a tank far from the bullet was refused",
+                        eng::LogLevel::Info);
     return;
   }
   hostSpent = true;

@@ -10,13 +10,19 @@
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
 #include "game/base/game_data.h"
+#include "game/support/object_pooling.h"
 #include "game/support/sound_controller.h"
 
 namespace game {
 
 void Explode::OnEnable() {
-  timer = explodeTime;
   damagedBosses_.clear();
+  // A copy the pool is making goes off later, when it is handed out.
+  if (ObjectPooling::Busy()) {
+    timer = 0;
+    return;
+  }
+  timer = explodeTime;
   SoundController::PlayOneShot(soundTemplate, explosionSound, Object().Position(),
                                Object().Rotation());
 }

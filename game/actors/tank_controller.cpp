@@ -308,6 +308,14 @@ void TankController::DestroyBulletOnClientRun(eng::Vec3 position, eng::Vec2 norm
 
 // --- power-ups -----------------------------------------------------------------------------------
 
+void TankController::RefusePowerUp(int p) {
+  const std::string line = "TankController: power-up " + std::to_string(p) + " does not exist";
+  if (eng::NetworkSession* s = Session(); s && s->IsActive())
+    s->RefusePeer(s->CurrentSender(), "power-up", line);
+  else
+    eng::log::Error(line);
+}
+
 bool TankController::HavePowerUp(PowerUp p) const {
   const auto i = static_cast<std::size_t>(p);
   return i < powerUps.size() && powerUps[i];
@@ -321,7 +329,7 @@ void TankController::AddPowerUp(PowerUp p, int multiplier) {
 
 void TankController::AddPowerUpOnClientRun(int p, int multiplier) {
   if (!ValidPowerUp(p)) {
-    eng::log::Error("TankController: power-up " + std::to_string(p) + " does not exist");
+    RefusePowerUp(p);
     return;
   }
   multiplier = std::clamp(multiplier, 0, kMaxMultiplier);
@@ -365,7 +373,7 @@ void TankController::AddPowerUpOnClientRun(int p, int multiplier) {
 
 void TankController::SetPowerUpOffRun(int p) {
   if (!ValidPowerUp(p)) {
-    eng::log::Error("TankController: power-up " + std::to_string(p) + " does not exist");
+    RefusePowerUp(p);
     return;
   }
   powerUps[static_cast<std::size_t>(p)] = false;
@@ -375,7 +383,7 @@ void TankController::SetPowerUpOffRun(int p) {
 
 void TankController::SetPowerUpOffOnServerRun(int p) {
   if (!ValidPowerUp(p)) {
-    eng::log::Error("TankController: power-up " + std::to_string(p) + " does not exist");
+    RefusePowerUp(p);
     return;
   }
   SetPowerUpOff(p);

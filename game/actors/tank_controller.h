@@ -239,6 +239,8 @@ class TankController : public eng::NetworkedPart {
   void OnInvulnerabilityChanged(bool invulnerable);
   void SampleEffects(float dt);
   void ShowDeathBurst(eng::Color color);
+  // A power-up number from the wire that names none: logged against the peer that sent it.
+  void RefusePowerUp(int powerUp);
   void FindParts();
 
   eng::CircleCollider* collider_ = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/json/json.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
+#include "game/base/attract_mode.h"
 #include "game/base/nickname.h"
 
 namespace game {
@@ -108,6 +109,8 @@ bool GameData::IsStoryRun() {
 }
 
 void GameData::SaveProgress() {
+  // What the game plays by itself is not the player's progress.
+  if (AttractMode::Active()) return;
   if (!CheckBound("SaveProgress")) return;
   // currentLevel counts co-operative levels in that mode: it must not unlock or overwrite story
   // levels, and a level file is no story level at all.

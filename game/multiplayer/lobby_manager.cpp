@@ -14,6 +14,11 @@
 
 namespace game {
 
+namespace {
+constexpr const char* kLoopbackAddress = "127.0.0.1";
+constexpr const char* kLoopbackBroadcast = "127.255.255.255";
+}  // namespace
+
 // The worker thread of the announcements. One announcement at a time: a period that comes
 // while the last one is still sending is skipped. It shares with the main thread only the
 // payload (made before posting, never changed) and the sockets, which Stop may close under it.
@@ -53,7 +58,8 @@ struct LobbyManager::Announcer {
       // address that keeps failing is reported once, not every period.
       for (const HostSocket& s : sockets) {
         std::string error;
-        const bool sent = s.socket->SendTo(payload.data(), payload.size(), address, port, &error);
+        const std::string& to = s.destination.empty() ? address : s.destination;
+        const bool sent = s.socket->SendTo(payload.data(), payload.size(), to, port, &error);
         if (sent) {
           failing.erase(s.socket.get());
         } else if (failing.insert(s.socket.get()).second) {
@@ -121,11 +127,23 @@ bool LobbyManager::StartHost() {
       mode_ = Mode::None;
       return false;
     }
-    sockets.push_back({std::move(socket), a.address});
+    sockets.push_back({std::move(socket), a.address, {}});
     announced += (announced.empty() ? "" : ", ") + a.address + " (" + a.interfaceName + ")";
   }
+  if (sockets.empty()) {
+    // No network to announce on: copies of the game on this machine still find this one. The
+    // loopback network's broadcast address reaches every listener here, and nothing else.
+    auto socket = std::make_shared<eng::UdpSocket>();
+    eng::UdpSocket::Options local;
+    if (std::string error; socket->Open(kLoopbackAddress, 0, local, &error)) {
+      sockets.push_back({std::move(socket), kLoopbackAddress, kLoopbackBroadcast});
+      announced = std::string(kLoopbackAddress) + " (this machine only)";
+    } else {
+      eng::log::Error("Can't open lobby socket on " + std::string(kLoopbackAddress) + ": " + error);
+    }
+  }
   server_ = std::move(sockets);
-  // One line: where others can hear this game (nothing to say when there is no network).
+  // One line: where others can hear this game.
   if (!announced.empty()) eng::log::Info("Lobby: announced on " + announced);
   announcer_ = std::make_unique<Announcer>();
   return true;

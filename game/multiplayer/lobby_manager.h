@@ -64,7 +64,8 @@ class LobbyManager : public eng::Behaviour {
   // A copy of the current list, taken under the lock.
   std::vector<Lobby> lobbyList() const;
   int lobbyId() const { return lobbyId_; }
-  // Host sockets made by the last StartHost, one per local IPv4 address, each on a free port.
+  // Host sockets made by the last StartHost, one per local IPv4 address, each on a free port;
+  // with no IPv4 network, one on loopback that announces to the copies on this machine.
   std::size_t hostSocketCount() const { return server_.size(); }
 
   void OnFrame() override;
@@ -74,7 +75,8 @@ class LobbyManager : public eng::Behaviour {
   struct Announcer;
   struct HostSocket {
     std::shared_ptr<eng::UdpSocket> socket;
-    std::string address;  // the local address it is bound to, for the log
+    std::string address;      // the local address it is bound to, for the log
+    std::string destination;  // where it announces; empty: `broadcastAddress`
   };
   void SendLobbyData();
   void ReceiveLobbyData(const std::uint8_t* bytes, std::size_t size, const std::string& from);

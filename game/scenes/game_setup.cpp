@@ -9,11 +9,13 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
+#include "game/base/attract_mode.h"
 #include "game/base/game_data.h"
 #include "game/base/game_outcome.h"
 #include "game/base/language_choice.h"
 #include "game/base/localization.h"
 #include "game/base/nickname.h"
+#include "game/flow/attract_play.h"
 #include "game/multiplayer/match_messages.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/main_menu_scene.h"
@@ -29,6 +31,10 @@ namespace {
 std::string pendingLevelFile;
 // --host or --join was given and its values were good: the first scene is the level scene.
 bool startMultiplayer = false;
+// --autopilot and nothing else to play: the first scene is a level of the attract mode.
+bool AttractStart(const LaunchOptions& o) {
+  return o.autopilot && o.level <= 0 && o.levelFile.empty() && !o.host && o.join.empty();
+}
 
 // A deathmatch lasts this long unless --game-time says otherwise.
 constexpr float kDefaultGameTime = 180;
@@ -135,6 +141,14 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
     pendingLevelFile = options.levelFile;
   }
 
+  // --autopilot and nothing to play: the game plays story levels by itself, as the menu does
+  // when left alone.
+  if (AttractStart(options)) {
+    GameData::LoadSettings();
+    GameData::LoadProgress();
+    PrepareAttractPlay();
+  }
+
   startMultiplayer = false;
   if (options.host || !options.join.empty()) {
     startMultiplayer = SetUpMultiplayer(options);
@@ -159,6 +173,7 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
   runner.RegisterScene("MainMenu", [](eng::Scene& scene) { BuildMainMenuScene(scene); });
   runner.RegisterScene("LevelLoader", [sceneOptions](eng::Scene& scene) {
     LevelSceneOptions o = sceneOptions;
+    o.autopilot = o.autopilot || AttractMode::Active();
     o.levelFile = std::exchange(pendingLevelFile, std::string());
     BuildLevelScene(scene, o);
   });
@@ -166,7 +181,8 @@ void RegisterScenes(eng::SceneRunner& runner, const LaunchOptions& options) {
 
 std::string FirstScene(const LaunchOptions& options) {
   if (options.host || !options.join.empty()) return startMultiplayer ? "LevelLoader" : "MainMenu";
-  if (options.level > 0 || !options.levelFile.empty()) return "LevelLoader";
+  if (options.level > 0 || !options.levelFile.empty() || AttractStart(options))
+    return "LevelLoader";
   return "MainMenu";
 }
 

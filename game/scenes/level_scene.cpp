@@ -16,8 +16,10 @@
 #include "game/actors/power_up.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
+#include "game/base/attract_mode.h"
 #include "game/base/game_data.h"
 #include "game/controls/touch_controls.h"
+#include "game/flow/attract_play.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/ui_controller.h"
 #include "game/generation/coop_difficulty.h"
@@ -134,6 +136,7 @@ void BuildLevelScene(eng::Scene& scene, const LevelSceneOptions& options) {
       scene.CreateObject("LevelGenerator").Add<LevelGenerator>();
     BuildLevelInterface(scene, scene.CreateObject("UIController").Add<UIController>());
     BuildTouchControls(scene);
+    if (AttractMode::Active() && !network) scene.CreateObject("AttractPlay").Add<AttractPlay>();
   }
   if (network) AddNetwork(scene, options, manager);
   AddViewing(scene, grid, manager);

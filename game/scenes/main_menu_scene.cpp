@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/actors/tank_controller.h"
 #include "game/base/nickname.h"
+#include "game/flow/attract_play.h"
 #include "game/flow/menu_main.h"
 #include "game/multiplayer/lobby_manager.h"
 #include "game/support/draw_order.h"
@@ -411,6 +412,7 @@ void BuildMainMenuScene(eng::Scene& scene, const MainMenuSceneOptions& options) 
     lobby.broadcastAddress = options.lobbyAddress;
   }
 
+  scene.CreateObject("AttractIdle").Add<AttractIdle>();
   auto& menu = scene.CreateObject("MainMenu").Add<MainMenu>();
   menu.TankSkin = &PreviewTank(scene);
   menu.lobbyManager = nullptr;  // found at start

@@ -359,14 +359,17 @@ std::vector<std::int16_t> Render(std::string_view name, int& channels) {
 }
 
 void Register(eng::Audio& audio) {
-  for (std::string_view name : EffectNames()) {
-    int channels = 1;
-    auto samples = Render(name, channels);
-    eng::AudioClip* clip =
-        audio.AddClip(std::string(name), std::move(samples), eng::Audio::kSampleRate, channels);
-    // Menu ticks and the clock may come quickly; one at a time is enough.
-    if (name == kUiMove || name == kTimeTick || name == kWin || name == kLose) clip->maxVoices = 1;
-  }
+  for (std::string_view name : EffectNames())
+    audio.AddClipLater([name] {
+      int channels = 1;
+      auto samples = Render(name, channels);
+      auto clip = std::make_unique<eng::AudioClip>(std::string(name), std::move(samples),
+                                                   eng::Audio::kSampleRate, channels);
+      // Menu ticks and the clock may come quickly, and stingers never overlap themselves.
+      if (name == kUiMove || name == kTimeTick || name == kWin || name == kLose)
+        clip->maxVoices = 1;
+      return clip;
+    });
 }
 
 }  // namespace game::sounds

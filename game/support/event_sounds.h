@@ -36,7 +36,7 @@ const std::vector<std::string_view>& EffectNames();
 eng::seq::Song Effect(std::string_view name);
 // Its samples; mono for all but the stingers ("win", "lose").
 std::vector<std::int16_t> Render(std::string_view name, int& channels);
-// Adds every effect to the service as a clip.
+// Adds every effect to the service as a clip, made on its worker thread (none when silent).
 void Register(eng::Audio& audio);
 
 }  // namespace game::sounds

@@ -320,8 +320,9 @@ eng::seq::Song Track(std::string_view name) {
 
 void Register(eng::Audio& audio) {
   for (std::string_view name : TrackNames())
-    audio.AddMusic(std::string(name),
-                   [name] { return eng::seq::Render(Track(name), eng::Audio::kSampleRate); });
+    audio.AddMusic(std::string(name), [name](const std::atomic<bool>& stop) {
+      return eng::seq::Render(Track(name), eng::Audio::kSampleRate, &stop);
+    });
 }
 
 }  // namespace game::music

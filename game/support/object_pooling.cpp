@@ -21,6 +21,7 @@ void ObjectPooling::AddObject() {
   // copy, so a pool configured with no copies still grows and a clone never starts mid-effect.
   eng::SceneObject* parent = hasParent_ ? parent_.Get() : nullptr;
   if (hasParent_ && !parent) return;  // the pool's scene is gone
+  const BusyScope busy;
   eng::SceneObject& copy = scene_->Instantiate(*sample_, {}, 0, parent);
   copy.SetName(sample_->name);
   auto* marker = copy.Get<PoolObject>();
@@ -80,6 +81,7 @@ PoolObject* ObjectPooling::GetObjectLiteral() {
 }
 
 void ObjectPooling::ReturnAllToPool() {
+  const BusyScope busy;
   for (auto& ref : objects_)
     if (PoolObject* p = ref.Get()) p->ReturnToPool();
 }

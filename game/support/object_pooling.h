@@ -28,6 +28,11 @@ class ObjectPooling {
   // Deactivates every copy still alive.
   void ReturnAllToPool();
 
+  // True while some pool makes a copy or takes copies back. The enable and disable calls that
+  // run then are the pool's bookkeeping, not events of the game: they play no sound and show no
+  // effect (a level load warms every pool, and each new explosion copy would go off at once).
+  static bool Busy() { return busy_ > 0; }
+
   PoolObject* lastObject() const { return lastObject_.Get(); }
   const std::vector<eng::Ref<PoolObject>>& objects() const { return objects_; }
 
@@ -40,6 +45,13 @@ class ObjectPooling {
   std::vector<eng::Ref<PoolObject>> objects_;
   std::shared_ptr<PoolFreeList> free_ = std::make_shared<PoolFreeList>();
   std::vector<std::size_t> waiting_;  // scratch: inactive copies still spawned on the network
+  static inline int busy_ = 0;  // main thread only, like the scenes
+  struct BusyScope {
+    BusyScope() { ++busy_; }
+    ~BusyScope() { --busy_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+  };
 };
 
 }  // namespace game

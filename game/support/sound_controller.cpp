@@ -24,6 +24,7 @@ SoundController* SoundController::PlayOneShot(const eng::ObjectTemplate* soundTe
 SoundController* SoundController::PlayInPool(std::string_view pool, const eng::AudioClip* clip,
                                              eng::Vec3 position, float rotation) {
   if (!clip) return nullptr;
+  if (ObjectPooling::Busy()) return nullptr;  // a copy made or taken back is no event
   eng::SceneObject* o = PoolManager::GetObject(pool, position, rotation);
   if (!o) return nullptr;
   auto* controller = o->Get<SoundController>();

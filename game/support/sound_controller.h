@@ -28,7 +28,8 @@ class SoundController : public eng::Behaviour {
   eng::SoundSource* audioSource = nullptr;
 
   // A copy from the pool named after `soundTemplate`, placed, given `clip` and played. Null
-  // (nothing played) without a template, a clip or a pool of that name.
+  // (nothing played) without a template, a clip or a pool of that name, and while a pool makes
+  // or takes back copies (ObjectPooling::Busy).
   static SoundController* PlayOneShot(const eng::ObjectTemplate* soundTemplate,
                                       const eng::AudioClip* clip, eng::Vec3 position,
                                       float rotation = 0);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -70,7 +73,7 @@ namespace {
 TEST(Audio, SilentServiceNeverRendersMusic) {
   eng::Audio audio(false);
   int renders = 0;
-  audio.AddMusic("theme", [&renders] {
+  audio.AddMusic("theme", [&renders](const std::atomic<bool>&) {
     ++renders;
     return std::vector<std::int16_t>(100, 0);
   });
@@ -81,6 +84,75 @@ TEST(Audio, SilentServiceNeverRendersMusic) {
   audio.SetMusicVolume(0.3f);
   EXPECT_FLOAT_EQ(audio.MusicVolume(), 0.3f);
   EXPECT_EQ(renders, 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::int16_t> Tone(std::size_t frames) {
+  std::vector<std::int16_t> s(2 * frames);
+  for (std::size_t i = 0; i < s.size(); ++i)
+    s[i] = static_cast<std::int16_t>(8000 * ((i / 100) % 2 ? 1 : -1));
+  return s;
+}
+
+// Music renders on the worker once asked for, starts when ready and cross-fades on a change.
+TEST(Audio, MusicRendersWhenAskedForAndCrossFades) {
+  eng::Audio audio{eng::Audio::Offline{}};
+  std::atomic<int> renders{0};
+  for (const char* name : {"calm", "fight"})
+    audio.AddMusic(name, [&renders](const std::atomic<bool>&) {
+      ++renders;
+      return Tone(44100);
+    });
+  EXPECT_EQ(renders, 0);  // nothing before it is asked for
+  audio.PlayMusic("calm");
+  eng::Mixer& mixer = audio.GetMixer();
+  for (int i = 0; i < 300 && !mixer.CurrentMusic(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_NE(mixer.CurrentMusic(), nullptr);
+  EXPECT_EQ(mixer.CurrentMusic()->Name(), "calm");
+  for (int i = 0; i < 300 && renders < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(renders, 2);  // the other track follows in the background
+  std::vector<std::int16_t> heard(2 * 44100);
+  mixer.Render(heard.data(), 44100);  // "calm" fades in
+  audio.PlayMusic("fight");
+  auto fighting = [&mixer] {
+    return mixer.CurrentMusic() && mixer.CurrentMusic()->Name() == "fight";
+  };
+  for (int i = 0; i < 300 && !fighting(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(fighting());
+  std::vector<std::int16_t> out(2 * 44100);
+  mixer.Render(out.data(), 22050);
+  EXPECT_EQ(mixer.ActiveVoices(), 2);  // both during the fade
+  audio.PauseMusic(true);
+  mixer.Render(out.data(), 4410);
+  mixer.Render(out.data(), 44100);
+  int peak = 0;
+  for (auto v : out) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  EXPECT_EQ(peak, 0);
+  audio.PlayMusic("");
+  EXPECT_EQ(mixer.CurrentMusic(), nullptr);
+}
+
+// A track still rendering when the service goes is not waited for.
+TEST(Audio, QuittingStopsARenderHalfWay) {
+  std::atomic<bool> began{false};
+  {
+    eng::Audio audio{eng::Audio::Offline{}};
+    audio.AddMusic("long", [&began](const std::atomic<bool>& stop) {
+      began = true;
+      while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return std::vector<std::int16_t>{};
+    });
+    audio.PlayMusic("long");
+    for (int i = 0; i < 300 && !began; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(began);
+  }  // returns: the recipe saw the stop flag
 }
 
 }  // namespace

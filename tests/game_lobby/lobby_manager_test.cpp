@@ -205,11 +205,21 @@ TEST_F(LobbyScene, AHostOnTwoNetworksAnnouncesFromBoth) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), ""), 0) << "no empty lines";
 }
 
-TEST_F(LobbyScene, AHostWithoutIPv4AddressesMakesNoSocketAndSendsNothing) {
+// With no IPv4 network (a laptop off its Wi-Fi) two copies of the game on the machine still find
+// each other: the host announces to the loopback network's broadcast address, which reaches
+// every listener on this machine that listens on all addresses, as a windowed menu does.
+TEST_F(LobbyScene, AHostWithoutANetworkIsHeardOnThisMachineOnly) {
+  LobbyManager& listener = Listener();
+  listener.listenAddress = "0.0.0.0";
+  ASSERT_TRUE(listener.StartClient());
   LobbyManager& host = Host({});
   ASSERT_TRUE(host.StartHost());
-  EXPECT_EQ(host.hostSocketCount(), 0u);
-  for (int i = 0; i < 3; ++i) Frame(1.01f);
+  EXPECT_EQ(host.hostSocketCount(), 1u);
+  EXPECT_TRUE(log.Contains("Lobby: announced on 127.0.0.1 (this machine only)"));
+  Frame(1.01f);
+  ASSERT_TRUE(FramesUntil([&] { return !updates.empty(); }));
+  ASSERT_EQ(Ids(updates.back()), (std::vector<std::int32_t>{host.lobbyId()}));
+  EXPECT_EQ(updates.back()[0].ip, "127.0.0.1");
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 

@@ -90,10 +90,10 @@ TEST(LobbyNamespaces, TheRealBroadcastFindsTheHostAcrossAVethPair) {
   Step("ip -n " + ns.client + " link set " + vc + " up");
   if (HasFailure()) return;
 
-  // With only loopback and IPv6 up, there is no IPv4 address to announce on.
+  // With only loopback and IPv6 up there is no IPv4 network: the host announces on loopback.
   EXPECT_EQ(Step(ns.In(ns.client, peer + " list")).output, "");
   EXPECT_EQ(Step(ns.In(ns.client, peer + " host Tanker none 0")).output.substr(0, 10),
-            "sockets 0 ");
+            "sockets 1 ");  // on loopback, for this machine only
   EXPECT_EQ(Step(ns.In(ns.host, peer + " list")).output, "10.77.0.1 " + vh + "\n");
 
   Step("ip -n " + ns.client + " addr add 10.77.0.2/24 dev " + vc);

@@ -3,9 +3,11 @@
 // also written there as a WAV file to listen to or plot.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/sequencer.h"
@@ -111,13 +113,26 @@ TEST(GameSounds, EachPowerUpHasItsOwnSound) {
     EXPECT_NE(game::sounds::Render(other, c), health) << other;
 }
 
-TEST(GameSounds, RegisteredWithTheServiceEvenWhenSilent) {
-  eng::Audio audio(false);
+TEST(GameSounds, MadeInTheBackgroundAndNotAtAllWhenSilent) {
+  {
+    eng::Audio silent(false);
+    game::sounds::Register(silent);
+    game::music::Register(silent);
+    for (std::string_view name : game::sounds::EffectNames())
+      EXPECT_EQ(silent.Clip(name), nullptr) << name;
+  }
+  eng::Audio audio{eng::Audio::Offline{}};
   game::sounds::Register(audio);
-  game::music::Register(audio);
-  for (std::string_view name : game::sounds::EffectNames())
-    EXPECT_NE(audio.Clip(name), nullptr) << name;
+  bool all = false;
+  for (int i = 0; i < 400 && !all; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    all = true;
+    for (std::string_view name : game::sounds::EffectNames()) all = all && audio.Clip(name);
+  }
+  ASSERT_TRUE(all) << "the effects were not made within four seconds";
   EXPECT_EQ(audio.Clip(game::sounds::kUiMove)->maxVoices, 1);
+  EXPECT_EQ(audio.Clip(game::sounds::kKey)->Channels(), 1);  // placed in the arena
+  EXPECT_EQ(audio.Clip(game::sounds::kWin)->Channels(), 2);
 }
 
 }  // namespace
