@@ -325,8 +325,9 @@ void ShopPage(Element& root, MainMenu& menu) {
   menu.SkinUseButton = &use;
   // How coins come: the shop is where a player first wants them.
   auto& hint = Label(card, "CoinsHint", "#coinshint", 28,
-                     RectTransform::At({0.5f, 0}, {520, 100}, {0, 70}), HAlign::Center, kCaption);
+                     RectTransform::At({0.5f, 0}, {520, 100}, {0, 60}), HAlign::Center, kCaption);
   hint.wrap = true;
+  hint.verticalAlign = eng::ui::VAlign::Middle;
   BackButton(page, menu);
 }
 
