@@ -69,16 +69,16 @@ def line(title, ours_ms, ref_ms, ratio, goal, ok):
     ref = f"{ref_ms:10.4f}" if ref_ms is not None else f"{'-':>10}"
     rat = f"{ratio:9.2f}" if ratio is not None else f"{'-':>9}"
     mark = ("met" if ok else "MISSED") if goal else ""
-    print(f"{title:<52} {ours_ms:10.4f} {ref} {rat}  {goal} {mark}")
+    print(f"{title:<60} {ours_ms:10.4f} {ref} {rat}  {goal} {mark}")
 
 
 def main(folder):
     rows = collect(folder)
-    print(f"{'measurement':<52} {'ours ms':>10} {'ref ms':>10} {'ratio':>9}  goal")
+    print(f"{'measurement':<60} {'ours ms':>10} {'ref ms':>10} {'ratio':>9}  goal")
     for title, name, goal_ratio, goal_ms in SINGLE:
         o = rows.get(name)
         if o is None:
-            print(f"{title:<52} {'(not run)':>10}")
+            print(f"{title:<60} {'(not run)':>10}")
             continue
         ratio = o.get("ratio")
         if goal_ms is not None:
@@ -104,7 +104,9 @@ def main(folder):
              (not goal_ratio or ratio <= goal_ratio))
     for name in sorted(rows):
         o = rows[name]
-        if not any(k in o for k in GOAL_COUNTERS):
+        # Rows with a reference of their own but no goal are shown for comparison.
+        if not any(k in o for k in GOAL_COUNTERS) and (
+                "reference_ms" not in o or name.endswith("/ours")):
             continue
         ms = o.get("value_ms", o["ms"])
         ratio = o.get("ratio")
@@ -121,14 +123,14 @@ def main(folder):
         line(name, ms, o.get("reference_ms"), ratio, ", ".join(goals), ok)
         if "world_drawing_share" in o:
             share = o["world_drawing_share"]
-            print(f"{'  of it world drawing / the rest (simulation, interface)':<52} "
+            print(f"{'  of it world drawing / the rest (simulation, interface)':<60} "
                   f"{o.get('world_drawing_ms', 0):10.4f} {o.get('rest_ms', 0):10.4f} "
                   f"{share * 100:8.1f}%")
     sync = rows.get("SyncBytesPerClient30Hz")
     if sync:
         b = sync.get("bytes_per_client_per_s", 0)
         goal_b = sync.get("goal_bytes_per_s", 8000)
-        print(f"{'deathmatch traffic per client, 4 players, bullets':<52} {b:10.0f} B/s"
+        print(f"{'deathmatch traffic per client, 4 players, bullets':<60} {b:10.0f} B/s"
               f"{'':>16} <= {goal_b:g} B/s {'met' if b <= goal_b else 'MISSED'}")
     return 0
 

@@ -16,6 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/render/floor_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/resources/resources.h"
@@ -111,12 +112,20 @@ void BM_DrawnFrame(benchmark::State& state) {
   state.counters["goal_ms"] = kGoalMs;
 }
 
-// With --picture FILE: writes the frame after the warm-up as a PNG and stops.
-int Picture(const char* path) {
+// With --picture PIECES.png CELLS.png: after the warm-up, draws one frame twice, the floor from
+// its kept pieces and then cell by cell as it was drawn before, and writes both as PNGs.
+int Picture(const char* pieces, const char* cells) {
   DrawnScene s;
   if (!s.ok) return 1;
   s.scene->Frame(kDt, true);
-  return s.window.SaveScreenshot(path) ? 0 : 1;
+  const auto floors = s.scene->FindAll<eng::FloorRenderer>();
+  bool ok = true;
+  for (const bool literal : {false, true}) {
+    for (auto* floor : floors) floor->literal = literal;
+    s.render->Draw();
+    ok = s.window.SaveScreenshot(literal ? cells : pieces) && ok;
+  }
+  return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -130,7 +139,7 @@ BENCHMARK(BM_DrawnFrame)
 
 int main(int argc, char** argv) {
   eng::log::SetQuiet(true);
-  if (argc == 3 && std::string(argv[1]) == "--picture") return Picture(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "--picture") return Picture(argv[2], argv[3]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

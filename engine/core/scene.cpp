@@ -323,11 +323,12 @@ void Scene::RunFirstFrameAndFrame() {
   for (std::size_t i = 0; i < count; ++i) {
     if (!active_[i]) continue;
     SceneObject* o = objects_[i].get();
-    if (!o || !o->activeInHierarchy_) continue;
+    if (!o || !o->activeInHierarchy_ || o->unstarted_ == 0) continue;
     for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
       Behaviour& b = *o->behaviours_[j];
       if (!b.started_ && eligible(o, b)) {
         b.started_ = true;
+        --o->unstarted_;
         b.OnFirstFrame();
       }
       if (!objects_[i]) break;  // destroyed at once by its own call

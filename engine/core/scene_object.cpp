@@ -145,6 +145,7 @@ void SceneObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
   scene_->BumpFindEpoch();
   if (behaviours_.empty()) behaviours_.reserve(4);  // one allocation for the usual few
   behaviours_.push_back(std::move(b));
+  ++unstarted_;
   if (live_ && activeInHierarchy_) scene_->ActivateBehaviour(ref);
 }
 

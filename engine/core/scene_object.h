@@ -143,6 +143,9 @@ class SceneObject {
   std::uint64_t transformVersion_ = 0;
   // Its slot in the scene's list of moved objects, or -1 when not listed.
   std::int64_t movedSlot_ = -1;
+  // Behaviours whose first frame has not run, at most (one destroyed before it stays counted):
+  // the frame's first-frame pass skips objects with none.
+  std::uint32_t unstarted_ = 0;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_;

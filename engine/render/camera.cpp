@@ -1,14 +1,52 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/render/render_system.h"
 
 namespace eng {
 
+namespace {
+
+// Cameras that are on (enabled, on an active live object), of every scene: sounds and texts ask
+// for the main camera many times a frame, and a search of the scene each time grows with it.
+std::vector<Camera*>& OnCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+}  // namespace
+
+Camera::~Camera() {
+  std::erase(OnCameras(), this);
+}
+
+void Camera::OnEnable() {
+  OnCameras().push_back(this);
+}
+
+void Camera::OnDisable() {
+  std::erase(OnCameras(), this);
+}
+
 Camera* Camera::Main(const Scene& scene) {
   Camera* best = nullptr;
+  bool tie = false;
+  for (Camera* c : OnCameras()) {
+    if (&c->GetScene() != &scene) continue;
+    if (!best || c->depth > best->depth) {
+      best = c;
+      tie = false;
+    } else if (c->depth == best->depth) {
+      tie = true;
+    }
+  }
+  if (best && !tie) return best;
+  // A tie goes to the first in scene order; and a camera on an object still being built is
+  // found only by a search.
+  best = nullptr;
   for (Camera* c : scene.FindAll<Camera>()) {
     if (!c->Enabled()) continue;
     if (!best || c->depth > best->depth) best = c;

@@ -43,6 +43,10 @@ class Camera : public Behaviour {
   // Fixes the screen size (tests, off-screen use); a zero size goes back to following the window.
   void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
 
+  ~Camera() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   Vec2 screenSize_{0, 0};
 };
