@@ -277,12 +277,19 @@ bool Autopilot::MarkBossGoals(std::vector<char>& goal) const {
     goal[static_cast<std::size_t>(t.y * w + t.x)] = 1;
     return true;
   };
-  // Bullets only scratch the armour; explosions always count. Bombs first, while any lie about.
-  bool any = false;
-  if (boss->IsArmored() && tank_->bombsLeft <= 0)
+  auto pickups = [&](TankController::PowerUp kind) {
+    bool found = false;
     for (PowerUp* p : GetScene().FindAll<PowerUp>())
-      if (p->powerUp == TankController::PowerUp::BOMBS && p->Object().ActiveInHierarchy())
-        any = mark(p->Object().Position().xy()) || any;
+      if (p->powerUp == kind && p->Object().ActiveInHierarchy())
+        found = mark(p->Object().Position().xy()) || found;
+    return found;
+  };
+  // Bullets only scratch the armour; explosions always count. Bombs first, while any lie about,
+  // and a shield, which takes one of its shells, while it still sleeps.
+  bool any = false;
+  if (boss->IsArmored() && tank_->bombsLeft <= 0) any = pickups(TankController::PowerUp::BOMBS);
+  if (!boss->rememberPlayerFlag && !tank_->HavePowerUp(TankController::PowerUp::HEALTH))
+    any = pickups(TankController::PowerUp::HEALTH) || any;
   if (any) return true;
   // Else a place behind the boss, from where a shot meets the weak spot at its back (or, with
   // bombs or the armour gone, anywhere) at a distance where its blast and bullets leave room.

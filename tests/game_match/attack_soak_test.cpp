@@ -50,6 +50,9 @@ TEST_P(AttackSoak, AMinuteOfItLeavesTheGameHonest) {
         << attack.name;
   else
     EXPECT_EQ(hostSide->mp_score.Value(), 0) << attack.name;
+  RecordProperty("logLines", static_cast<int>(log.LineCount()));
+  RecordProperty("grownKb", static_cast<int>(ResidentKb() - before));
+  RecordProperty("attackerScore", hostSide->mp_score.Value());
   EXPECT_LT(log.LineCount(), 1000u) << attack.name;
   EXPECT_LT(ResidentKb() - before, 64 * 1024) << attack.name;
 }
