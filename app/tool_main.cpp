@@ -3,6 +3,8 @@
 //   tanks-tool convert IN OUT        between the text document and the byte form
 //   tanks-tool render LEVEL OUT.png  a picture of a level's tiles and entities
 //   tanks-tool generate OUT          a generated co-operative level document
+//   tanks-tool validate FILE...      checks level documents a player can use (exit status 1
+//                                    when any fails)
 //
 // LEVEL is a story level number, a level name under the assets' Levels folder, or a file.
 // Levels are loaded into a headless level scene, so what is converted or drawn is exactly what
@@ -33,6 +35,7 @@
 #include "game/generation/level_generator.h"
 #include "game/level/level_manager.h"
 #include "game/navigation/nav_mesh.h"
+#include "game/scenes/level_check.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/standalone_level.h"
 
@@ -49,6 +52,9 @@ const char* kUsage =
     "       tanks-tool generate OUT [--seed N] [--level N]\n"
     "         a co-operative level generated at the difficulty of level N (default 0); OUT\n"
     "         is written as bytes for .bytes/.bson, else as text\n"
+    "       tanks-tool validate FILE... [--json]\n"
+    "         checks each level document (story level, map or generated level, text or\n"
+    "         bytes); prints one line per problem, or the findings as JSON with --json\n"
     "       options: --assets DIR\n";
 
 // A headless level scene with the resources of the assets folder.
@@ -273,6 +279,28 @@ int Generate(const std::string& assets, const std::string& out, std::uint64_t se
   return status;
 }
 
+// Checks each file; the load's own error lines become findings, so the log is kept quiet.
+int Validate(const std::string& assets, const std::vector<std::string>& files, bool json) {
+  eng::Resources resources(assets);
+  eng::log::SetQuiet(true);
+  bool failed = false;
+  eng::Json all = eng::Json::array();
+  for (const std::string& file : files) {
+    const std::vector<game::LevelFinding> findings = game::CheckLevelFile(file, &resources);
+    failed = failed || !findings.empty();
+    if (json)
+      all.push_back(game::FindingsToJson(file, findings));
+    else
+      std::fputs(game::FormatFindings(file, findings).c_str(), stdout);
+  }
+  eng::log::SetQuiet(false);
+  if (json)
+    std::printf("%s\n", eng::json::Write(all, 2).c_str());
+  else
+    std::printf("%zu file(s) checked, %s\n", files.size(), failed ? "FAILED" : "all pass");
+  return failed ? 1 : 0;
+}
+
 // A whole decimal number in [lo, hi], or nothing.
 std::optional<long long> ReadNumber(const std::string& text, long long lo, long long hi) {
   if (text.empty() || text.size() > 19) return std::nullopt;
@@ -291,6 +319,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   std::string assetsArg;
   int cell = 32;
+  bool json = false;
   long long seed = 1, level = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -310,6 +339,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       (a == "--seed" ? seed : level) = *value;
+    } else if (a == "--json") {
+      json = true;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -322,6 +353,8 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "render") return Render(assets, args[1], args[2], cell);
   if (args.size() == 2 && args[0] == "generate")
     return Generate(assets, args[1], static_cast<std::uint64_t>(seed), static_cast<int>(level));
+  if (args.size() >= 2 && args[0] == "validate")
+    return Validate(assets, std::vector<std::string>(args.begin() + 1, args.end()), json);
   std::fputs(kUsage, stderr);
   return 2;
 }

@@ -22,13 +22,48 @@ Text::Text(const Text& o)
       wrap(o.wrap),
       lineSpacing(o.lineSpacing),
       shadow(o.shadow),
-      shadowColor(o.shadowColor) {}
+      shadowColor(o.shadowColor),
+      shrinkToFit(o.shrinkToFit) {}
 
 std::unique_ptr<Element> Text::CloneSelf() const {
   return std::unique_ptr<Element>(new Text(*this));
 }
 
 TextStyle Text::StyleAtScale(float scale) const {
+  TextStyle s = BaseStyle(scale);
+  if (shrinkToFit) s.pixelSize = FittedPixelSize(scale);
+  return s;
+}
+
+int Text::FittedPixelSize(float scale) const {
+  const TextStyle base = BaseStyle(scale);
+  Canvas* c = GetCanvas();
+  if (!c || text.empty()) return base.pixelSize;
+  const Rect r = ScreenRect();
+  if (fit_.text == text && fit_.width == r.width && fit_.height == r.height &&
+      fit_.scale == scale && fit_.fontSize == fontSize && fit_.bold == bold && fit_.wrap == wrap)
+    return fit_.pixelSize;
+  // Smaller by steps until it fits, never below kMinFit of the size asked for.
+  const int least = std::max(1, static_cast<int>(std::floor(base.pixelSize * kMinFit)));
+  TextStyle s = base;
+  while (s.pixelSize > least) {
+    const Vec2 need = MeasureText(c->Fonts(), text, s);
+    if (need.x <= r.width + 1 && need.y <= r.height + 1) break;
+    s.pixelSize = std::max(least, s.pixelSize - std::max(1, s.pixelSize / 16));
+  }
+  fit_ = {text, r.width, r.height, scale, fontSize, bold, wrap, s.pixelSize};
+  return s.pixelSize;
+}
+
+bool Text::FitsRect() const {
+  Canvas* c = GetCanvas();
+  if (!c || text.empty()) return true;
+  const Vec2 need = MeasureText(c->Fonts(), text, StyleAtScale(c->ScaleFactor()));
+  const Rect r = ScreenRect();
+  return need.x <= r.width + 1 && need.y <= r.height + 1;
+}
+
+TextStyle Text::BaseStyle(float scale) const {
   TextStyle s;
   s.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
   s.bold = bold;
@@ -43,7 +78,8 @@ Vec2 Text::PreferredSize() const {
   Canvas* c = GetCanvas();
   if (!c || text.empty()) return {};
   float scale = c->ScaleFactor();
-  Vec2 px = MeasureText(c->Fonts(), text, StyleAtScale(scale));
+  // What it wants, before any shrinking to its rect.
+  Vec2 px = MeasureText(c->Fonts(), text, BaseStyle(scale));
   return scale > 0 ? px / scale : Vec2{};
 }
 

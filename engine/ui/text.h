@@ -2,7 +2,9 @@
 // A text label: UTF-8 text with `<b>` mark-up, drawn with DejaVu Sans at the canvas's real pixel
 // size (so it is crisp at any scale), aligned inside its rect, wrapped at its width.
 // The rendered texture is cached and re-made only when the text, size or layout changes;
-// colour and alpha changes cost nothing. Not hit-testable unless asked (SetRaycastTarget).
+// colour and alpha changes cost nothing. A text too big for its rect (a longer translation, a
+// small window) is drawn smaller, down to kMinFit of its size, unless shrinkToFit is off. Not
+// hit-testable unless asked (SetRaycastTarget).
 #include <string>
 
 #include "engine/ui/element.h"
@@ -25,14 +27,18 @@ class Text : public Element {
   bool wrap = true;
   float lineSpacing = 1;
   bool shadow = false;  // a soft drop shadow for text over the game world
+  bool shrinkToFit = true;
+  static constexpr float kMinFit = 0.55f;
   Color shadowColor{0, 0, 0, 0.6f};
 
   void SetText(std::string t) { text = std::move(t); }
   const std::string& GetText() const { return text; }
-  // The size the text needs, canvas units (0, 0 without fonts).
+  // The size the text needs at its own font size, canvas units (0, 0 without fonts).
   Vec2 PreferredSize() const;
-  // The style used at the canvas's current scale.
+  // The style used at the canvas's current scale (after shrinking to fit).
   TextStyle StyleAtScale(float scale) const;
+  // Whether the text, as drawn now, stays inside its rect.
+  bool FitsRect() const;
   int RenderCount() const { return cache_.RenderCount(); }
 
   void Draw(DrawContext& ctx) override;
@@ -42,7 +48,17 @@ class Text : public Element {
   std::unique_ptr<Element> CloneSelf() const override;
 
  private:
+  TextStyle BaseStyle(float scale) const;
+  int FittedPixelSize(float scale) const;
   TextTexture cache_;
+  // The last fit, so that it is measured again only when something it depends on changes.
+  struct Fit {
+    std::string text;
+    float width = -1, height = -1, scale = -1, fontSize = -1;
+    bool bold = false, wrap = false;
+    int pixelSize = 0;
+  };
+  mutable Fit fit_;
 };
 
 }  // namespace eng::ui

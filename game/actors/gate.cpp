@@ -1,5 +1,8 @@
 #include "game/actors/gate.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
@@ -8,6 +11,7 @@
 #include "game/base/hud.h"
 #include "game/base/localization.h"
 #include "game/support/event_sounds.h"
+#include "game/support/game_art.h"
 #include "game/support/sound_controller.h"
 
 namespace game {
@@ -40,6 +44,21 @@ void Gate::Recolor() {
 
 void Gate::ApplyColor() {
   if (auto* sprite = Object().Get<eng::SpriteRenderer>()) sprite->SetColor(color);
+  UpdateMark(Object(), wallType);
+}
+
+void Gate::UpdateMark(eng::SceneObject& object, KeyType type) {
+  // A squeezed gate keeps its symbol square: as wide as its narrow side allows.
+  const eng::Vec3 scale = object.LossyScale();
+  const bool squeezed = scale.x > 0 && scale.y > 0 && std::fabs(scale.x - scale.y) > 1e-4f;
+  for (eng::SpriteRenderer* sprite : object.GetAll<eng::SpriteRenderer>()) {
+    if (!Picture::IsMark(sprite->shape)) continue;
+    sprite->shape = KeyMark(type);
+    if (squeezed) {
+      const float side = 0.9f * std::min(scale.x, scale.y);
+      sprite->size = {side / scale.x, side / scale.y};
+    }
+  }
 }
 
 void Gate::Open(KeyType type) {

@@ -31,6 +31,8 @@ class Gate : public eng::Behaviour {
   void Open(KeyType type);
   // Red, green, blue, a warm yellow; white for any other value.
   static eng::Color GetColorByType(KeyType type);
+  // Sets the colour's symbol on the object's mark sprite (the one drawing a mark shape), if any.
+  static void UpdateMark(eng::SceneObject& object, KeyType type);
   // The localised hint for a closed gate of `type`; a gate of no real colour (which no key
   // opens) gets a fixed, untranslated line.
   static std::string HintText(KeyType type);

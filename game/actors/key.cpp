@@ -42,6 +42,7 @@ bool Key::FromData(std::string_view data, std::string* /*error*/) {
 void Key::UpdateColor() {
   if (auto* sprite = Object().Get<eng::SpriteRenderer>())
     sprite->SetColor(Gate::GetColorByType(keyType));
+  Gate::UpdateMark(Object(), keyType);
 }
 
 void Key::SyncOnClientsRun(eng::Vec3 position, int type) {

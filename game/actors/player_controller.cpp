@@ -212,6 +212,9 @@ void PlayerController::OnFrame() {
     if (!GameData::hideInterface) ui->bombsText->SetActive(true);
     ui->bombsText->SetText(Localization::GetText("bombs") + " " + std::to_string(tank->bombsLeft));
   }
+  if (ui->extraLifeIcon)
+    ui->extraLifeIcon->SetActive(!GameData::hideInterface &&
+                                 tank->HavePowerUp(TankPowerUp::HEALTH));
 }
 
 void PlayerController::SetCameraSize(float size) {
@@ -261,10 +264,15 @@ void PlayerController::Move() {
       body->MoveRotation(eng::DampedSmoothAngle(body->Rotation(), ui->angle, rotateVelocity,
                                                 kStickTurnSmoothTime, dt));
     }
-    if (ui->zoomButton && !lastZoomButtonState) {
+    // The wide view: the interface's zoom button, Z or the pad's right shoulder, while held.
+    const bool zoomHeld =
+        ui->zoomButton || (input_ && !input_->IsTextInputActive() &&
+                           (input_->GetKey(SDL_SCANCODE_Z) ||
+                            input_->Pads().Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)));
+    if (zoomHeld && !lastZoomButtonState) {
       SetCameraSize(zoomSize);
       lastZoomButtonState = true;
-    } else if (!ui->zoomButton && lastZoomButtonState) {
+    } else if (!zoomHeld && lastZoomButtonState) {
       SetCameraSize(normalSize);
       lastZoomButtonState = false;
     }
@@ -396,6 +404,7 @@ void PlayerController::HandlePowerUpEnd(int p) {
       if (ui->bombsText) ui->bombsText->SetActive(false);
       break;
     case TankPowerUp::HEALTH:
+      if (ui->extraLifeIcon) ui->extraLifeIcon->SetActive(false);
       break;
   }
 }

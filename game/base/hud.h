@@ -47,9 +47,10 @@ class Hud : public eng::Behaviour {
   ProgressBar* healthBar = nullptr;
   eng::ui::Image* healthBarImage = nullptr;
 
-  // Ammunition counters, written by the player's driver.
+  // Ammunition counters, written by the player's driver, and the extra life it shows.
   eng::ui::Text* bulletsText = nullptr;
   eng::ui::Text* bombsText = nullptr;
+  eng::ui::Element* extraLifeIcon = nullptr;
 
   // Holds the three touch scheme panels; one of them is shown by GameData::controlType.
   eng::ui::Element* touchControls = nullptr;

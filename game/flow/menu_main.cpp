@@ -36,7 +36,9 @@ using namespace menu_parts;
 namespace {
 
 constexpr const char* kLevelScene = "LevelLoader";
-constexpr const char* kCooperativeOption = "Cooperative";
+// The mode drop-down's choices, in order; what they show is translated.
+constexpr int kCooperativeChoice = 1;
+constexpr const char* kMapTitlePrefix = "map_";
 constexpr const char* kLoopback = "127.0.0.1";
 // The rating prompt's rate answer: the store page, and the prompt never again once it opened.
 // A page that does not open leaves the prompt on, so it can come again in a later run.
@@ -97,15 +99,9 @@ void MainMenu::OnFirstFrame() {
   if (TankSkin) TankSkin->Object().SetActive(false);
   SetShown(lobbyItemTemplate, false);
 
-  if (MapListMenu) {
-    MapListMenu->ClearOptions();
-    MapListMenu->AddOptions(GameData::dm_levelNames);
-  }
-  if (GameTimeMenu && GameTimeMenu->Options().empty()) {
-    for (int minutes = 1; minutes <= 10; ++minutes)
-      GameTimeMenu->AddOption(std::to_string(minutes) + " " + Localization::GetText("minutes"));
-    GameTimeMenu->SetValueWithoutNotify(2);
-  }
+  if (GameTimeMenu && GameTimeMenu->Options().empty()) GameTimeMenu->AddOption("");
+  if (GameTimeMenu) GameTimeMenu->SetValueWithoutNotify(2);
+  FillChoices();
 
   GameData::LoadProgress();
   UpdateLevelMenu();
@@ -221,19 +217,42 @@ void MainMenu::UpdateTexts() {
   if (NextPage) NextPage->SetInteractable(currentPage < lastPage);
 }
 
+std::string MainMenu::MapTitle(const std::string& map) {
+  const std::string key = kMapTitlePrefix + map;
+  const std::string title = Localization::GetText(key);
+  if (title != Localization::kUndefined) return title;
+  std::string shown = map;  // a map without a title of its own: its name, capitalised
+  if (!shown.empty() && shown[0] >= 'a' && shown[0] <= 'z')
+    shown[0] = static_cast<char>(shown[0] - 32);
+  return shown;
+}
+
+void MainMenu::FillChoices() {
+  // The choices keep their place when their texts change language.
+  const auto refill = [](eng::ui::Dropdown* menu, const std::vector<std::string>& texts) {
+    if (!menu) return;
+    const int chosen = menu->Value();
+    menu->ClearOptions();
+    menu->AddOptions(texts);
+    menu->SetValueWithoutNotify(chosen);
+  };
+  refill(GameModeMenu, {Localization::GetText("deathmatch"), Localization::GetText("cooperative")});
+  std::vector<std::string> maps;
+  for (const std::string& map : GameData::dm_levelNames) maps.push_back(MapTitle(map));
+  refill(MapListMenu, maps);
+  std::vector<std::string> times;
+  for (int minutes = 1; minutes <= 10; ++minutes)
+    times.push_back(std::to_string(minutes) + " " + Localization::GetText("minutes"));
+  refill(GameTimeMenu, times);
+}
+
 void MainMenu::RetranslateLabels() {
   for (const Original& o : originals_)
     if (auto* label = dynamic_cast<eng::ui::Text*>(o.label.Get())) {
       label->SetText(o.text);
       Localization::UpdateText(*label);
     }
-  if (GameTimeMenu) {
-    const int chosen = GameTimeMenu->Value();
-    GameTimeMenu->ClearOptions();
-    for (int minutes = 1; minutes <= 10; ++minutes)
-      GameTimeMenu->AddOption(std::to_string(minutes) + " " + Localization::GetText("minutes"));
-    GameTimeMenu->SetValueWithoutNotify(chosen);
-  }
+  FillChoices();
   UpdateTexts();
   UpdateLevelMenu();
   if (SkinsShop && SkinsShop->ActiveSelf()) UpdateSkins();
@@ -294,14 +313,14 @@ void MainMenu::UpdateLevelMenu() {
     if (!label) continue;
     const int n = 10 * currentPage + k + 1;
     auto* button = dynamic_cast<eng::ui::Button*>(label->Parent());
-    if (n > GameData::maxLevel) {
-      label->SetText("");
-      if (button) button->SetInteractable(false);
-    } else {
-      label->SetText(std::to_string(n));
-      if (button) button->SetInteractable(GameData::lastLevel >= n);
-    }
+    const bool exists = n <= GameData::maxLevel;
+    const bool reached = exists && GameData::lastLevel >= n;
+    label->SetText(exists ? std::to_string(n) : "");
+    if (button) button->SetInteractable(reached);
+    SetShown(LevelLock[k], exists && !reached);
   }
+  const int pages = std::max(1, (GameData::maxLevel + 9) / 10);
+  SetLabel(PageLabel, std::to_string(currentPage + 1) + " / " + std::to_string(pages));
 }
 
 void MainMenu::OnNextPageClick() {
@@ -331,11 +350,9 @@ void MainMenu::OnChoiseLevel(int level) {
 
 void MainMenu::OnChangeGameMode(int option) {
   bool cooperative = false;
-  if (GameModeMenu) {
-    const auto& options = GameModeMenu->Options();
-    cooperative = option >= 0 && option < static_cast<int>(options.size()) &&
-                  options[static_cast<std::size_t>(option)] == kCooperativeOption;
-  }
+  if (GameModeMenu)
+    cooperative =
+        option == kCooperativeChoice && option < static_cast<int>(GameModeMenu->Options().size());
   GameData::gamemode =
       cooperative ? GameData::GameMode::COOPERATIVE : GameData::GameMode::DEATHMATCH;
   for (eng::ui::Element* e : {MapListLabel, static_cast<eng::ui::Element*>(MapListMenu),
@@ -346,7 +363,12 @@ void MainMenu::OnChangeGameMode(int option) {
 void MainMenu::OnStartLobbyClick() {
   if (GameData::gamemode == GameData::GameMode::DEATHMATCH) {
     // A deathmatch needs a map: with none listed there is nothing to host.
-    const std::string map = MapListMenu ? MapListMenu->ValueText() : std::string();
+    // The map's own name goes on the wire; the list shows its title.
+    const int chosen = MapListMenu ? MapListMenu->Value() : -1;
+    const auto& maps = GameData::dm_levelNames;
+    const std::string map = chosen >= 0 && chosen < static_cast<int>(maps.size())
+                                ? maps[static_cast<std::size_t>(chosen)]
+                                : std::string();
     if (map.empty()) {
       eng::log::Error("MainMenu: no deathmatch map to host (Levels/LevelList is empty)");
       return;

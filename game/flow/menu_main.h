@@ -74,6 +74,9 @@ class MainMenu : public eng::Behaviour {
   eng::ui::InputField* AddressInput = nullptr;
   eng::ui::Button* AddressConnectButton = nullptr;
   eng::ui::Text* Level[10] = {};
+  // The padlocks of levels not reached yet, and "page / pages" under the level buttons.
+  eng::ui::Element* LevelLock[10] = {};
+  eng::ui::Text* PageLabel = nullptr;
   eng::ui::Button* NextPage = nullptr;
   eng::ui::Button* PrevPage = nullptr;
 
@@ -132,6 +135,9 @@ class MainMenu : public eng::Behaviour {
 
   // The panel shown now (one of the six).
   eng::ui::Element* ShownPanel() const;
+  // What the map list shows for a map: its title in the player's language ("map_NAME"), else
+  // its name capitalised.
+  static std::string MapTitle(const std::string& map);
   // "ADDR:PORT" with a dotted IPv4 address and a port 1..65535.
   static bool ParseJoinAddress(const std::string& text, std::string& address, int& port);
 
@@ -148,6 +154,8 @@ class MainMenu : public eng::Behaviour {
   void LoadLevelScene();
   void DetachCamera();
   void RetranslateLabels();
+  // The drop-downs' choices (modes, maps, game times) in the player's language.
+  void FillChoices();
   // The keys and pads walk this panel's controls; Escape and B on it go back to the start.
   void FocusOn(eng::ui::Element* panel);
 

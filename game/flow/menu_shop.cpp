@@ -16,6 +16,11 @@ namespace game {
 
 using namespace menu_parts;
 
+namespace {
+constexpr eng::Color kPriceInReach{1, 0.8f, 0.25f, 1};
+constexpr eng::Color kPriceOutOfReach{0.95f, 0.38f, 0.34f, 1};
+}  // namespace
+
 void MainMenu::OnSkinsShopClick() {
   if (TankSkin) {
     if (auto* camera = eng::Camera::Main(GetScene())) {
@@ -55,7 +60,11 @@ void MainMenu::UpdateSkins() {
   std::string shown = s.name;
   if (shown.size() > 4 && shown.compare(shown.size() - 4, 4, "Skin") == 0)
     shown.resize(shown.size() - 4);
-  SetLabel(skinNameLabel, shown);
+  // Its title in the player's language ("skin_desert"), else the asset's name.
+  std::string titleKey = "skin_" + shown;
+  for (char& c : titleKey) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  const std::string title = Localization::GetText(titleKey);
+  SetLabel(skinNameLabel, title != Localization::kUndefined ? title : shown);
   bool iconShown = true, enabled = true;
   std::string price = std::to_string(s.cost);
   const char* key = "buyskin";
@@ -64,10 +73,13 @@ void MainMenu::UpdateSkins() {
   } else if (s.isBought) {
     iconShown = false, enabled = true, price.clear(), key = "changeskin";
   } else if (GameData::coinCount < s.cost) {
-    enabled = false;
+    // Out of reach for now: the price in red and the button says why, unlike the skin in use.
+    enabled = false, key = "notenoughcoins";
   }
   SetShown(TankCostIcon, iconShown);
   SetLabel(TankCostText, price);
+  if (TankCostText)
+    TankCostText->color = GameData::coinCount < s.cost ? kPriceOutOfReach : kPriceInReach;
   if (SkinUseButton) {
     SkinUseButton->Label().SetText(Localization::GetText(key));
     SkinUseButton->SetInteractable(enabled);

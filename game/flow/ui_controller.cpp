@@ -15,6 +15,8 @@
 #include "engine/net/network_system.h"
 #include "engine/net/networked_object.h"
 #include "engine/platform/platform.h"
+#include "engine/render/art_cache.h"
+#include "engine/render/window.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/button.h"
@@ -56,8 +58,12 @@ void ShowAll(std::initializer_list<eng::ui::Element*> elements, bool on) {
 void Usable(eng::ui::Button* b, bool on) {
   if (b) b->SetInteractable(on);
 }
+// The key's symbol, a child picture, comes and goes with it.
 void SetAlpha(eng::ui::Image* image, float alpha) {
-  if (image) image->color.a = alpha;
+  if (!image) return;
+  std::vector<eng::ui::Image*> parts;
+  image->FindAll(parts, true);
+  for (eng::ui::Image* part : parts) part->color.a = alpha;
 }
 
 // Touch feedback of the pause and zoom buttons: always, whatever the vibration setting says.
@@ -80,7 +86,20 @@ void UIController::OnCreate() {
   if (!dm_completeText) dm_completeText = &MakeLabel(GetScene(), "DmCompleteText", -140, 56);
 }
 
+void UIController::ResolveArtIcons() {
+  auto* window = GetScene().Service<eng::Window>();
+  if (!window || !window->IsOpen() || !window->Renderer()) return;
+  for (const ArtIcon& icon : artIcons) {
+    const auto& art = window->Art().Get(icon.shape);
+    if (art.frames.empty()) continue;
+    icon.image->texture = art.frames.front();
+    icon.image->cornerRadius = 0;
+  }
+  artIcons.clear();
+}
+
 void UIController::OnFrame() {
+  if (!artIcons.empty()) ResolveArtIcons();
   // Scaled time: a hint shown while the game is frozen waits for the game to run again.
   if (hintTimer > 0)
     hintTimer -= GetScene().GetTime().deltaTime;
@@ -115,7 +134,7 @@ void UIController::AddKeyInInventory(KeyType keyType) {
     default:
       return;
   }
-  if (key) key->color.a = std::min(1.0f, key->color.a + 1.0f);
+  if (key) SetAlpha(key, 1);
 }
 
 void UIController::UpdateInterface() {
@@ -126,6 +145,9 @@ void UIController::UpdateInterface() {
   if (scoreText)
     scoreText->SetText(Localization::GetText("score") + " " +
                        std::to_string(GameData::currentScore));
+  if (levelText)
+    levelText->SetText(Localization::GetText("level") + " " +
+                       std::to_string(GameData::currentLevel));
   if (!GameData::isMultiplayer) return;
   // Highest first; among equal scores the one earlier in the scene stays ahead. Inactive ones
   // count too: a player between lives keeps a place in the table.
@@ -194,7 +216,7 @@ void UIController::SetMenu(MenuTypes menu) {
 
   // The eleven texts of the display start hidden; each menu shows its own.
   ShowAll({bulletsText, bombsText, scoreText, highscoreText, newRecordText, hintText, dm_timerText,
-           redKey, greenKey, blueKey, yellowKey},
+           redKey, greenKey, blueKey, yellowKey, levelText, extraLifeIcon},
           false);
   const auto showScores = [&] {
     ShowAll({scoreText, highscoreText}, true);
@@ -215,6 +237,7 @@ void UIController::SetMenu(MenuTypes menu) {
       if (!GameData::hideInterface) {
         ShowAll({scoreText, hintText, redKey, greenKey, blueKey, yellowKey}, true);
         Show(dm_timerText, deathmatch);
+        Show(levelText, story && !GameData::isLevelFile);
       }
       hideAllMenus();
       hideLobbyPanels();
@@ -290,6 +313,7 @@ void UIController::SetMenu(MenuTypes menu) {
   }
   Show(touchControls, touch);
   Show(pauseButton, menu == MenuTypes::MAIN);
+  Show(zoomButtonElement, menu == MenuTypes::MAIN);
   if (scoreText) {
     const auto& place = menu == MenuTypes::MAIN ? scoreTextHudPlace : scoreTextMenuPlace;
     if (place) {
@@ -428,6 +452,7 @@ eng::Task UIController::ShowCoinAnimation() {
   int shown = GameData::coinCount;
   const int target = GameData::coinCount + GameData::currentScore / 10;
   if (coinText) coinText->SetText(std::to_string(shown));
+  if (coinsEarnedText) coinsEarnedText->SetText("+" + std::to_string(target - shown));
   GameData::coinCount = target;
   GameData::SaveProgress();
   co_await eng::WaitRealSeconds{0.2};

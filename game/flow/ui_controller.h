@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/task.h"
+#include "engine/render/sprite_shape.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text_render.h"
 #include "game/base/hud.h"
@@ -50,6 +52,10 @@ class UIController : public Hud {
   eng::ui::Text* highscoreText = nullptr;
   // Coin counter of the count-up.
   eng::ui::Text* coinText = nullptr;
+  // The coins the run earned ("+12"), shown beside the counter.
+  eng::ui::Text* coinsEarnedText = nullptr;
+  // The story level being played ("Level 3"), at the top while playing.
+  eng::ui::Text* levelText = nullptr;
   // The deathmatch time left and result line, written by the match flow. In a multiplayer
   // game, plain labels under the canvas are made for them at creation unless the layout has
   // set its own.
@@ -88,6 +94,15 @@ class UIController : public Hud {
     eng::ui::HAlign align = eng::ui::HAlign::Left;
   };
   eng::ui::Button* pauseButton = nullptr;
+  // Interface pictures drawn from the game's art, given their textures once a window is open
+  // (a level opened first is built before the window).
+  struct ArtIcon {
+    eng::ui::Image* image;
+    eng::SpriteShape shape;
+  };
+  std::vector<ArtIcon> artIcons;
+  // Held, the view widens (as Z or the pad's right shoulder do); shown with the pause button.
+  eng::ui::Button* zoomButtonElement = nullptr;
   std::optional<TextPlace> scoreTextHudPlace;
   std::optional<TextPlace> scoreTextMenuPlace;
 
@@ -132,6 +147,8 @@ class UIController : public Hud {
  private:
   // The first SetMenu of the scene: (re)load the table and translate every label.
   void ApplyLocalization();
+  // Gives the art icons their textures when the window has its renderer.
+  void ResolveArtIcons();
   // Points the keys and pads at the menu shown (none while playing).
   void FocusMenu(MenuTypes menu);
   // The session's role once the match is set up, else the launch choice.

@@ -1,5 +1,6 @@
 #include "game/generation/generated_level.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -139,10 +140,11 @@ SectionType GeneratedLevel::GenerateSectionByHall(const Hall& hall, std::int32_t
     case HallType::Hall:
       break;
   }
-  // Posts are spaced only against the spawn and the most recent post.
+  // Posts are spaced only against the spawn and the most recent post. Whatever the spacing, no
+  // post stands in the spawn's section or next to it: from there an enemy could see the start.
   const std::int32_t radius = level_.options.minEnemySpawnRadius;
   if (LevelGenerator::IsInRange(pos, lastEnemyPos, radius) ||
-      LevelGenerator::IsInRange(pos, spawnPos, radius))
+      LevelGenerator::IsInRange(pos, spawnPos, std::max(radius, 1)))
     return SectionType::Hall;
   lastEnemyPos = pos;
   return Facing(SectionType::EnemyLookUp, Opposite(d));

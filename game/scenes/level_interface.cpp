@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/sprite_shape.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -15,6 +16,7 @@
 #include "game/controls/touch_controls.h"
 #include "game/flow/ui_controller.h"
 #include "game/scenes/loading_progress.h"
+#include "game/support/game_art.h"
 #include "game/support/progress_bar.h"
 
 namespace game {
@@ -44,6 +46,7 @@ constexpr Color kGold{1, 0.80f, 0.26f, 1};
 constexpr Color kBarBack{0.05f, 0.06f, 0.08f, 0.75f};
 constexpr Color kSpeedFill{0.32f, 0.86f, 1, 1};
 constexpr Color kBossFill{0.90f, 0.22f, 0.20f, 1};
+constexpr Color kKeyMark{0.07f, 0.07f, 0.09f, 1};
 
 constexpr Vec2 kCardSize{760, 740};
 constexpr Vec2 kButtonSize{500, 92};
@@ -74,6 +77,18 @@ Text& AddHudText(Element& parent, const char* name, float size, RectTransform re
   t.shadow = true;
   t.SetActive(false);
   return t;
+}
+
+// A picture of the game's art for the interface: the shape's base layer tinted by `color`, once
+// a window has drawn the art (until then, and without one, a plain rounded box of that colour).
+Image& AddIcon(UIController& ui, Element& parent, const char* name, eng::SpriteShape shape,
+               Color color, RectTransform rect) {
+  auto& icon = parent.Add<Image>(name, color);
+  icon.rect = rect;
+  icon.preserveAspect = true;
+  icon.cornerRadius = rect.sizeDelta.y / 4;
+  ui.artIcons.push_back({&icon, shape});
+  return icon;
 }
 
 // A button that calls `press` on the controller while it is alive.
@@ -157,10 +172,23 @@ void BuildHud(eng::Scene& scene, Element& root, UIController& ui) {
   ui.scoreTextHudPlace = {RectTransform::At(kTopLeft, {720, 64}, {48, -34}), HAlign::Left};
   ui.scoreText = &AddHudText(hud, "ScoreText", 50, ui.scoreTextHudPlace->rect);
   ui.scoreText->bold = true;
+  // The counters carry the power-up's icon at their left.
   ui.bulletsText =
-      &AddHudText(hud, "BulletsText", 36, RectTransform::At(kTopLeft, {600, 48}, {50, -104}));
+      &AddHudText(hud, "BulletsText", 36, RectTransform::At(kTopLeft, {560, 48}, {100, -104}));
   ui.bombsText =
-      &AddHudText(hud, "BombsText", 36, RectTransform::At(kTopLeft, {600, 48}, {50, -152}));
+      &AddHudText(hud, "BombsText", 36, RectTransform::At(kTopLeft, {560, 48}, {100, -152}));
+  AddIcon(ui, *ui.bulletsText, "BulletsIcon", Picture::TripleShot, kTitle,
+          RectTransform::At({0, 0.5f}, {44, 44}, {-50, 0}));
+  AddIcon(ui, *ui.bombsText, "BombsIcon", Picture::Bomb, {1, 0.6f, 0.35f, 1},
+          RectTransform::At({0, 0.5f}, {44, 44}, {-50, 0}));
+  // The extra life the health power-up gives, shown while the player has it.
+  ui.extraLifeIcon = &AddIcon(ui, hud, "ExtraLifeIcon", Picture::Heart, {0.95f, 0.3f, 0.35f, 1},
+                              RectTransform::At(kTopLeft, {52, 52}, {48 + 26 + 560, -34 - 32}));
+  ui.extraLifeIcon->SetActive(false);
+  // The story level being played, at the top in the middle (deathmatch has its clock there).
+  ui.levelText = &AddHudText(hud, "LevelText", 44,
+                             RectTransform::At(kTopCentre, {600, 64}, {0, -30}), HAlign::Center);
+  ui.levelText->bold = true;
   ui.speedTimer = &AddBar(scene, ui.Object(), hud, "SpeedTimer",
                           RectTransform::At(kTopLeft, {380, 24}, {50, -214}), kSpeedFill);
   ui.healthBar =
@@ -172,19 +200,35 @@ void BuildHud(eng::Scene& scene, Element& root, UIController& ui) {
   ui.hintText = &AddHudText(
       hud, "HintText", 40, RectTransform::At(kBottomCentre, {1500, 130}, {0, 140}), HAlign::Center);
 
-  // The pause button in the top right corner, the held keys to its left.
+  // The pause button in the top right corner, the zoom button below it (held: the view
+  // widens), the held keys to their left.
   ui.pauseButton =
       &AddButton(hud, "PauseButton", "II", RectTransform::At(kTopRight, {96, 96}, {-40, -32}),
                  kSecondary, ui, &UIController::OnPausePress);
   ui.pauseButton->color.a = 0.85f;
   ui.pauseButton->SetActive(false);
+  ui.zoomButtonElement =
+      &AddButton(hud, "ZoomButton", "+/-", RectTransform::At(kTopRight, {96, 96}, {-40, -148}),
+                 kSecondary, ui, nullptr);
+  ui.zoomButtonElement->color.a = 0.85f;
+  ui.zoomButtonElement->SetActive(false);
+  {
+    eng::Ref<UIController> target = ui.RefTo(&ui);
+    ui.zoomButtonElement->OnPressChanged.Subscribe([target](bool held) {
+      if (UIController* u = target.Get()) u->OnZoomButtonStateChange(held);
+    });
+  }
+  // Each held key is drawn as a key of its colour with the colour's symbol on its bow.
   Image** keys[] = {&ui.redKey, &ui.greenKey, &ui.blueKey, &ui.yellowKey};
   const char* names[] = {"RedKey", "GreenKey", "BlueKey", "YellowKey"};
   for (int i = 0; i < 4; ++i) {
-    const float x = -(40 + 96 + 28) - static_cast<float>(3 - i) * (60 + 14);
-    auto& key = hud.Add<Image>(names[i], Gate::GetColorByType(static_cast<Gate::KeyType>(i)));
-    key.rect = RectTransform::At(kTopRight, {60, 60}, {x, -50});
-    key.cornerRadius = 16;
+    const auto type = static_cast<Gate::KeyType>(i);
+    const float x = -(40 + 96 + 28) - static_cast<float>(3 - i) * (76 + 10);
+    auto& key = AddIcon(ui, hud, names[i], Picture::Key, Gate::GetColorByType(type),
+                        RectTransform::At(kTopRight, {76, 76}, {x, -42}));
+    auto& mark = AddIcon(ui, key, "Mark", KeyMark(type), kKeyMark,
+                         RectTransform::At({0.26f, 0.5f}, {34, 34}));
+    mark.cornerRadius = 4;
     key.SetActive(false);
     *keys[i] = &key;
   }
@@ -362,6 +406,10 @@ void BuildScoreLines(Element& root, UIController& ui) {
   auto& coin = ui.coinText->Add<Image>("CoinIcon", kGold);
   coin.rect = RectTransform::At({0, 0.5f}, {44, 44}, {-58, 0});
   coin.cornerRadius = 22;
+  // What this run earned, right of the total.
+  ui.coinsEarnedText = &AddText(*ui.coinText, "CoinsEarnedText", "", 40,
+                                RectTransform::At({1, 0.5f}, {200, 64}, {90, 0}), HAlign::Left);
+  ui.coinsEarnedText->color = kGold;
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ constexpr Color kPlay{0.2f, 0.62f, 0.36f, 1};
 constexpr Color kDanger{0.55f, 0.22f, 0.22f, 1};
 constexpr Color kCaption{0.72f, 0.75f, 0.8f, 1};
 constexpr Color kGold{1, 0.8f, 0.25f, 1};
+constexpr Color kLock{0.85f, 0.87f, 0.9f, 1};
+constexpr Color kLockHole{0.14f, 0.17f, 0.24f, 1};
 constexpr float kRadius = 14;
 
 Text& Label(Element& parent, const char* name, const std::string& text, float size,
@@ -101,8 +103,8 @@ void StartPage(Element& root, MainMenu& menu) {
                       RectTransform::At({0.5f, 1}, {1400, 180}, {0, -140}));
   title.color = {0.95f, 0.96f, 1, 1};
   title.shadow = true;
-  Label(page, "Subtitle", "Ricochet · Keys · Bosses", 40,
-        RectTransform::At({0.5f, 1}, {1400, 60}, {0, -290}), HAlign::Center, kCaption);
+  Label(page, "Subtitle", "#subtitle", 40, RectTransform::At({0.5f, 1}, {1400, 60}, {0, -290}),
+        HAlign::Center, kCaption);
   struct Entry {
     const char* name;
     const char* text;
@@ -139,7 +141,24 @@ void LevelPage(Element& root, MainMenu& menu) {
         kAccent, 72);
     menu.Level[k] = &b.Label();
     b.OnClick.Subscribe([&menu, k] { menu.OnChoiseLevel(k + 1); });
+    // A padlock under the number of a level not yet reached: a shackle over a body.
+    auto& lock = b.Add<eng::ui::Panel>("Lock");
+    lock.rect = RectTransform::At({0.5f, 0.5f}, {48, 54}, {0, -66});
+    auto& shackle = lock.Add<eng::ui::Image>("Shackle", kLock);
+    shackle.rect = RectTransform::At({0.5f, 1}, {32, 38}, {0, 0});
+    shackle.cornerRadius = 16;
+    auto& hole = shackle.Add<eng::ui::Image>("Hole", kLockHole);
+    hole.rect = RectTransform::At({0.5f, 1}, {16, 26}, {0, -7});
+    hole.cornerRadius = 8;
+    auto& body = lock.Add<eng::ui::Image>("Body", kLock);
+    body.rect = RectTransform::At({0.5f, 0}, {48, 30});
+    body.cornerRadius = 6;
+    lock.SetActive(false);
+    menu.LevelLock[k] = &lock;
   }
+  menu.PageLabel =
+      &Label(page, "PageLabel", "", 44, RectTransform::At({0.5f, 0.5f}, {400, 70}, {0, -300}),
+             HAlign::Center, kCaption);
   Button& prev = MakeButton(page, "PrevPage", "<",
                             RectTransform::At({0.5f, 0.5f}, {120, 200}, {-740, 0}), kButton, 72);
   prev.OnClick.Subscribe([&menu] { menu.OnPrevPageClick(); });
@@ -301,9 +320,14 @@ void ShopPage(Element& root, MainMenu& menu) {
              HAlign::Left, kGold);
   menu.TankCostText->bold = true;
   Button& use = MakeButton(card, "SkinUseButton", "",
-                           RectTransform::At({0.5f, 0.5f}, {440, 110}, {0, -210}), kPlay, 46);
+                           RectTransform::At({0.5f, 0.5f}, {440, 110}, {0, -170}), kPlay, 46);
   use.OnClick.Subscribe([&menu] { menu.OnUseSkinClick(); });
   menu.SkinUseButton = &use;
+  // How coins come: the shop is where a player first wants them.
+  auto& hint = Label(card, "CoinsHint", "#coinshint", 28,
+                     RectTransform::At({0.5f, 0}, {520, 100}, {0, 60}), HAlign::Center, kCaption);
+  hint.wrap = true;
+  hint.verticalAlign = eng::ui::VAlign::Middle;
   BackButton(page, menu);
 }
 

@@ -88,6 +88,9 @@ void PowerUpTemplate(eng::SceneObject& o, const PickupTemplateParts& parts) {
   Sparkles(o, {1, 0.9f, 0.5f, 1}, 0.3f, 3, order::kProps + 3);
 }
 
+// The symbols of the key colours are dark on the colour.
+constexpr Color kMarkColor{0.07f, 0.07f, 0.09f, 1};
+
 void KeyTemplate(eng::SceneObject& o, const PickupTemplateParts& parts) {
   o.SetTag("Key");
   o.Add<eng::CircleCollider>(0.4f).SetTrigger(true);
@@ -97,6 +100,9 @@ void KeyTemplate(eng::SceneObject& o, const PickupTemplateParts& parts) {
   key.powerUpSound = parts.pickupClip;
   // The key's own sprite takes its colour (Key::UpdateColor).
   Sprite(o, Picture::Key, {1.0f, 1.0f}, Color::White(), order::kProps);
+  // The colour's symbol on the key's bow (Key::UpdateColor picks it).
+  Sprite(o, Picture::MarkCircle, {0.36f, 0.36f}, kMarkColor, order::kProps + 2).offset = {-0.24f,
+                                                                                          0};
   Glow(o, 1.2f, {1, 1, 0.85f, 0.4f}, order::kProps - 1);
   Sparkles(o, {1, 1, 0.8f, 1}, 0.3f, 4, order::kProps + 1);
 }
@@ -109,6 +115,8 @@ void GateTemplate(eng::SceneObject& o) {
   o.Add<eng::BoxCollider>(Vec2{1.4f, 1.4f}).SetTrigger(true);
   // The sprite of the gate object itself takes its colour (Gate::Recolor).
   o.Add<eng::SpriteRenderer>(Picture::Gate, Vec2{1, 1}, Color::White(), order::kProps);
+  // The colour's symbol in the middle of the bars (Gate::Recolor picks it).
+  o.Add<eng::SpriteRenderer>(Picture::MarkCircle, Vec2{0.5f, 0.5f}, kMarkColor, order::kProps + 1);
   o.Add<Gate>();
 }
 

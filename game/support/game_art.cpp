@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/render/art.h"
 #include "engine/render/canvas.h"
@@ -399,6 +401,23 @@ eng::ArtPainter Layers(Paint paint, bool plain = false) {
   };
 }
 
+float MarkSdf(eng::SpriteShape shape, Vec2 p) {
+  if (shape == Picture::MarkCircle) return Circle(p, {0, 0}, 0.62f);
+  if (shape == Picture::MarkTriangle) {
+    static const std::vector<Vec2> tri{{0, 0.72f}, {-0.7f, -0.52f}, {0.7f, -0.52f}};
+    return eng::art::Polygon(p, tri) - 0.04f;
+  }
+  if (shape == Picture::MarkSquare) return Box(p, {0, 0}, {0.52f, 0.52f}, 0.06f);
+  static const std::vector<Vec2> diamond{{0, 0.74f}, {-0.6f, 0}, {0, -0.74f}, {0.6f, 0}};
+  return eng::art::Polygon(p, diamond) - 0.03f;
+}
+
+// A mark: the rim in the detail layer (never tinted), the symbol in the base layer.
+void Mark(Canvas& b, Canvas& d, eng::SpriteShape shape) {
+  d.Fill([&](Vec2 p) { return eng::art::Ring(MarkSdf(shape, p) - 0.1f, 0.1f); }, Grey(1.0f, 0.95f));
+  b.Fill([&](Vec2 p) { return MarkSdf(shape, p); }, Grey(1.0f));
+}
+
 }  // namespace
 
 void RegisterGameArt() {
@@ -454,6 +473,12 @@ void RegisterGameArt() {
   add(Picture::Bomb, "Bomb", 128, Layers([](Canvas& b, Canvas& d) { Bomb(b, d); }));
   add(Picture::WallBlock, "WallBlock", 64, Layers([](Canvas& b, Canvas&) { WallBlock(b); }, true));
   add(Picture::Floor, "Floor", 64, Layers([](Canvas& b, Canvas&) { Floor(b); }, true));
+  const std::pair<eng::SpriteShape, const char*> marks[] = {{Picture::MarkCircle, "MarkCircle"},
+                                                            {Picture::MarkTriangle, "MarkTriangle"},
+                                                            {Picture::MarkSquare, "MarkSquare"},
+                                                            {Picture::MarkDiamond, "MarkDiamond"}};
+  for (const auto& [shape, name] : marks)
+    add(shape, name, 96, Layers([shape](Canvas& b, Canvas& d) { Mark(b, d, shape); }));
 }
 
 }  // namespace game

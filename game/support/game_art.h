@@ -4,6 +4,7 @@
 // below; every scene builder calls it (once is enough, again does nothing) before it makes
 // sprites, and the application calls it before the window opens so they are made up front.
 #include "engine/render/sprite_shape.h"
+#include "game/base/key_type.h"
 
 namespace game {
 
@@ -29,9 +30,35 @@ struct Picture {
   static constexpr eng::SpriteShape Bomb = eng::RegisteredShape(16);        // bombs
   static constexpr eng::SpriteShape WallBlock = eng::RegisteredShape(17);   // a wall cell's face
   static constexpr eng::SpriteShape Floor = eng::RegisteredShape(18);       // a floor cell
-  static constexpr int kCount = 19;
+  // Marks: a filled symbol (tint: the fill) in a light rim, readable on any colour. Things told
+  // apart by colour carry one too, for players who see colours differently.
+  static constexpr eng::SpriteShape MarkCircle = eng::RegisteredShape(19);
+  static constexpr eng::SpriteShape MarkTriangle = eng::RegisteredShape(20);
+  static constexpr eng::SpriteShape MarkSquare = eng::RegisteredShape(21);
+  static constexpr eng::SpriteShape MarkDiamond = eng::RegisteredShape(22);
+  static constexpr int kCount = 23;
+  static constexpr bool IsMark(eng::SpriteShape s) {
+    return static_cast<int>(s) >= static_cast<int>(MarkCircle) &&
+           static_cast<int>(s) <= static_cast<int>(MarkDiamond);
+  }
 };
 
 void RegisterGameArt();
+
+// Each key colour has a symbol of its own on the key, its gates and the held key in the
+// interface, so that players who cannot tell red from green (or blue from yellow) still tell
+// them apart. Drawn dark on the colour.
+inline eng::SpriteShape KeyMark(KeyType type) {
+  switch (type) {
+    case KeyType::Red:
+      return Picture::MarkCircle;
+    case KeyType::Green:
+      return Picture::MarkTriangle;
+    case KeyType::Blue:
+      return Picture::MarkSquare;
+    default:
+      return Picture::MarkDiamond;
+  }
+}
 
 }  // namespace game

@@ -79,7 +79,9 @@ TEST(MenuWindow, TheStartPanelDrawsAndTheShopButtonOpensTheShop) {
                  "%s --data-dir %s --software --screenshot %s --after 1 || exit 1\n"
                  "%s --data-dir %s --software --screenshot %s --after 3 &\n"
                  "pid=$!\n"
-                 "sleep 1.5\n"
+                 // A sanitizer build needs longer to open its window: wait for it, then click.
+                 "timeout 30 xdotool search --sync --onlyvisible --name '^Tanks$' >/dev/null\n"
+                 "sleep 1\n"
                  "%s\n"
                  "wait $pid\n",
                  TANKS_BIN, dir.c_str(), start.c_str(), TANKS_BIN, dir.c_str(), shop.c_str(),

@@ -140,10 +140,11 @@ TEST(GameSetup, ALevelStartedDirectlySpeaksThePlayersLanguage) {
     const char* option;
     const char* pause;
     const char* bullets;
+    const char* level;
   } cases[] = {
-      {"ru", "", "Пауза", "Пули 3"},
-      {"ru", "en", "Pause", "Bullets 3"},
-      {"en", "ru", "Пауза", "Пули 3"},
+      {"ru", "", "Пауза", "Пули 3", "Уровень 1"},
+      {"ru", "en", "Pause", "Bullets 3", "Level 1"},
+      {"en", "ru", "Пауза", "Пули 3", "Уровень 1"},
   };
   for (const Case& c : cases) {
     App app;
@@ -161,10 +162,18 @@ TEST(GameSetup, ALevelStartedDirectlySpeaksThePlayersLanguage) {
     EXPECT_EQ(title->GetText(), c.pause) << c.stored << " " << c.option;
     ui->SetMenu(UIController::MenuTypes::MAIN);
     auto* tank = app.runner.Current()->FindAllWithTag("Player").front()->Get<TankController>();
+    EXPECT_FALSE(ui->extraLifeIcon->ActiveSelf());
     tank->AddPowerUp(TankController::PowerUp::BULLET, 1);
+    tank->AddPowerUp(TankController::PowerUp::HEALTH, 1);
     tank->bulletsLeft = 3;
     app.Frames(1);
     EXPECT_EQ(ui->bulletsText->GetText(), c.bullets) << c.stored << " " << c.option;
+    // The heads-up display says which level this is and shows the extra life.
+    EXPECT_TRUE(ui->levelText->ActiveInHierarchy());
+    EXPECT_EQ(ui->levelText->GetText(), c.level);
+    EXPECT_TRUE(ui->extraLifeIcon->ActiveInHierarchy());
+    ui->SetMenu(UIController::MenuTypes::PAUSE);
+    EXPECT_FALSE(ui->levelText->ActiveInHierarchy()) << "menus hide the display";
     EXPECT_EQ(app.store.GetString("Language"), c.stored) << "the run's choice is not stored";
   }
   LanguageChoice::SetForRun(std::nullopt);

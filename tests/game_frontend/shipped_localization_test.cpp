@@ -3,13 +3,16 @@
 // there in both languages.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/json/json.h"
 #include "engine/resources/resources.h"
 #include "game/base/key_references.h"
 #include "game/base/localization.h"
@@ -88,6 +91,29 @@ TEST_F(ShippedLocalization, HoldsEveryKeyTheCodeAsksFor) {
   for (const char* key : kAskedFor) EXPECT_EQ(Localization::locales.count(key), 1u) << key;
   for (const std::string& key : KeysInSources())
     EXPECT_EQ(Localization::locales.count(key), 1u) << "the sources ask for \"" << key << '"';
+}
+
+// The shipped maps and skins have titles in both languages (the menu shows those, not names).
+TEST_F(ShippedLocalization, EveryShippedMapAndSkinHasATitle) {
+  const auto names = [](const char* file, const char* list, const char* field) {
+    std::ifstream in(std::string(TANKS_SOURCE_DIR) + "/assets/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> out;
+    const auto json = eng::json::Parse(text.str());
+    for (const auto& item : json->at(list))
+      out.push_back(field ? item.at(field).get<std::string>() : item.get<std::string>());
+    return out;
+  };
+  const auto maps = names("Levels/LevelList.json", "levels", nullptr);
+  EXPECT_FALSE(maps.empty());
+  for (const std::string& map : maps)
+    EXPECT_EQ(Localization::locales.count("map_" + map), 1u) << map;
+  for (std::string skin : names("Skins/SkinList.json", "skins", "name")) {
+    skin.resize(skin.size() - 4);  // "DesertSkin": "skin_desert"
+    for (char& c : skin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(Localization::locales.count("skin_" + skin), 1u) << skin;
+  }
 }
 
 TEST_F(ShippedLocalization, EveryTextIsThereInBothLanguagesAndKeysCanBeReferenced) {

@@ -4,6 +4,7 @@
 #include "engine/json/json.h"
 #include "finishable_level.h"
 #include "game/generation/coop_difficulty.h"
+#include "game/scenes/level_check.h"
 #include "game/scenes/standalone_level.h"
 
 namespace game::generation_test {
@@ -61,6 +62,8 @@ TEST(GeneratedLevels, LoadAndCanBeDrivenFromTheSpawnThroughEveryGateToTheEnd) {
 
       const LevelCheck check = CheckFinishable(*s.scene, level, config.options);
       EXPECT_EQ(check.problems, "");
+      // What `tanks-tool validate` says of it.
+      EXPECT_EQ(FormatFindings("generated", CheckLevel(*s.scene, level)), "");
       keysTaken += check.keysTaken;
       lockedEnds += check.endBehindRed;
     }

@@ -77,8 +77,10 @@ TEST_F(InterfaceDraw, TheDisplayShowsTheScoreInItsCornerAndLeavesTheMiddleToTheG
   EXPECT_GT(score.y, kHeight * 0.8f);
   const SDL_Color middle = At(kWidth / 2, kHeight / 2);
   EXPECT_EQ(middle.r, 92) << "nothing of the display covers the middle";
-  const SDL_Color red = At(static_cast<int>(ui->redKey->ScreenRect().Center().x),
-                           static_cast<int>(ui->redKey->ScreenRect().Center().y));
+  // The key's colour beside its symbol, which sits on the left, on the key's bow.
+  const auto redRect = ui->redKey->ScreenRect();
+  const SDL_Color red =
+      At(static_cast<int>(redRect.x + redRect.width * 0.8f), static_cast<int>(redRect.Center().y));
   EXPECT_GT(red.r, 150);
   EXPECT_LT(red.g, 120);
   const SDL_Color green = At(static_cast<int>(ui->greenKey->ScreenRect().Center().x),

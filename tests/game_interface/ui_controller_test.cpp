@@ -344,6 +344,8 @@ TEST_F(InterfaceTest, TheCoinCountUpStoresTheCoinsFirstThenCountsToThem) {
     EXPECT_EQ(GameData::coinCount, 50 + c.added);
     EXPECT_EQ(store->GetInt("CoinCount"), 50 + c.added) << "saved before it is shown";
     EXPECT_EQ(ui->coinText->GetText(), "50");
+    ASSERT_NE(ui->coinsEarnedText, nullptr);
+    EXPECT_EQ(ui->coinsEarnedText->GetText(), "+" + std::to_string(c.added)) << "the run's coins";
     Frame(3, 0.1f);  // past the first wait
     if (c.added == 0) {
       EXPECT_EQ(ui->RunningTaskCount(), 0u) << "nothing to count";

@@ -13,6 +13,7 @@
 #include "engine/physics/physics_world.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/gate.h"
+#include "game/scenes/level_check.h"
 #include "reach.h"
 
 namespace game::levels_test {
@@ -74,45 +75,12 @@ TEST_P(StoryLevel, LoadsCleanlyWithOneStartAndOneCheckpoint) {
 
 // Tanks, keys and the checkpoint stand on open floor; a power-up may also hide under a barrel,
 // to be found when the barrel is shot.
-TEST_P(StoryLevel, EverythingStandsOnOpenFloor) {
+// Everything standing on open floor, the grid closed by walls, a key for every gate reachable
+// before that gate, the checkpoint reachable: what `tanks-tool validate` says of the level.
+TEST_P(StoryLevel, PassesTheLevelChecker) {
   ASSERT_TRUE(ok);
-  for (eng::SceneObject* e : s.level->FindEntities()) {
-    const Vector3Int t = TileOf(*s.level, *e);
-    EXPECT_TRUE(t.x >= 0 && t.y >= 0 && t.x < s.level->size.x && t.y < s.level->size.y)
-        << e->Tag() << " outside the grid";
-    const Tile tile = s.level->GetTile(t.x, t.y);
-    const bool hidden = e->CompareTag("PowerUp") && tile == Tile::BARREL;
-    EXPECT_TRUE(tile == Tile::EMPTY || hidden)
-        << e->Tag() << " at (" << t.x << ", " << t.y << ") stands in a wall or a hazard";
-  }
-}
-
-TEST_P(StoryLevel, TheGridIsClosedByWalls) {
-  ASSERT_TRUE(ok);
-  const int w = s.level->size.x, h = s.level->size.y;
-  for (int x = 0; x < w; ++x)
-    for (int y : {0, h - 1}) EXPECT_EQ(s.level->GetTile(x, y), Tile::SOLID) << x << ", " << y;
-  for (int y = 0; y < h; ++y)
-    for (int x : {0, w - 1}) EXPECT_EQ(s.level->GetTile(x, y), Tile::SOLID) << x << ", " << y;
-}
-
-TEST_P(StoryLevel, EveryGateColourHasItsKey) {
-  ASSERT_TRUE(ok);
-  std::set<Gate::KeyType> keys;
-  for (const KeySource& k : KeySources(*s.scene, *s.level)) keys.insert(k.colour);
-  for (Gate::KeyType g : GateColours(s))
-    EXPECT_TRUE(keys.count(g)) << "no key for gate colour " << static_cast<int>(g);
-}
-
-TEST_P(StoryLevel, EveryKeyAndThenTheCheckpointCanBeReached) {
-  ASSERT_TRUE(ok);
-  const auto keys = KeySources(*s.scene, *s.level);
-  const Reach reach(*s.level, PlayerStart(s), keys);
-  for (const KeySource& k : keys)
-    EXPECT_TRUE(reach.Reached(k.tile)) << "key of colour " << static_cast<int>(k.colour) << " at ("
-                                       << k.tile.x << ", " << k.tile.y << ")";
-  for (eng::SceneObject* c : s.scene->FindAllWithTag("Checkpoint"))
-    EXPECT_TRUE(reach.Reached(TileOf(*s.level, *c)));
+  EXPECT_EQ(FormatFindings("level_" + std::to_string(GetParam()), CheckLevel(*s.scene, *s.level)),
+            "");
 }
 
 // The keys are the level's task: a checkpoint that can be driven to without one would let the

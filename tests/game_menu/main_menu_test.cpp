@@ -30,6 +30,25 @@ TEST_F(MenuScene, StartShowsTheStartPanelTranslatedAndListensOnLoopback) {
   EXPECT_EQ(menu->CoinCountLabel->GetText(), "0");
 }
 
+// What the drop-downs show follows the language; what the game sends keeps its own names.
+TEST_F(MenuScene, ModeAndMapNamesAreShownInThePlayersLanguage) {
+  Open();
+  EXPECT_EQ(menu->GameModeMenu->Options(), (std::vector<std::string>{"Deathmatch", "Co-op"}));
+  menu->OnLanguageChange();  // English -> Russian
+  ASSERT_EQ(Localization::LanguageOverride(), SystemLanguage::Russian);
+  EXPECT_EQ(menu->GameModeMenu->Options(),
+            (std::vector<std::string>{"Бой насмерть", "Кооператив"}));
+  EXPECT_EQ(MainMenu::MapTitle("arena"), "Арена");
+  EXPECT_EQ(MainMenu::MapTitle("maze"), "Maze") << "a map without a title: its name";
+  EXPECT_EQ(Widget<eng::ui::Text>("Subtitle").GetText(), "Рикошет · Ключи · Боссы");
+  menu->OnLobbyMenuClick();
+  menu->MapListMenu->SetValue(1);
+  menu->GameModeMenu->SetValue(0);
+  menu->OnStartLobbyClick();
+  EXPECT_EQ(GameData::mp_currentLevel, "Maze") << "the map's name, not its title";
+  Localization::SetLanguageOverride(SystemLanguage::English);
+}
+
 TEST_F(MenuScene, EveryPageOpensByItsButtonAndBackReturnsAndSaves) {
   Open();
   struct PageCase {
@@ -117,7 +136,12 @@ TEST_F(MenuScene, LevelPagesShowTheirLevelsLockedBeyondTheLastUnlocked) {
       EXPECT_EQ(menu->Level[k]->GetText(), c.labels[k]) << k;
       auto* button = dynamic_cast<eng::ui::Button*>(menu->Level[k]->Parent());
       EXPECT_EQ(button->Interactable(), c.enabled[k]) << k;
+      // A level that exists but is not reached yet shows a padlock.
+      EXPECT_EQ(menu->LevelLock[k]->ActiveSelf(), !c.enabled[k] && c.labels[k][0] != 0) << k;
     }
+    const int pages = (c.maxLevel + 9) / 10;
+    EXPECT_EQ(menu->PageLabel->GetText(),
+              std::to_string(c.page + 1) + " / " + std::to_string(pages));
     EXPECT_EQ(menu->PrevPage->Interactable(), c.prev);
     EXPECT_EQ(menu->NextPage->Interactable(), c.next);
     GameData::maxLevel = 30;
@@ -292,7 +316,10 @@ TEST_F(ShopScene, AnUnaffordableSkinCannotBeBoughtAndABoughtOneSwitchesForFree) 
   OpenShop(99);
   ASSERT_TRUE(Click("NextSkin"));
   EXPECT_FALSE(menu->SkinUseButton->Interactable());
-  EXPECT_EQ(UseLabel(), Localization::GetText("buyskin"));
+  // It says why, and does not look like the skin in use.
+  EXPECT_EQ(UseLabel(), Localization::GetText("notenoughcoins"));
+  EXPECT_NE(UseLabel(), Localization::GetText("currentskin"));
+  EXPECT_GT(menu->TankCostText->color.r, menu->TankCostText->color.g + 0.3f) << "a red price";
   menu->OnUseSkinClick();  // even called directly it spends nothing
   EXPECT_EQ(GameData::coinCount, 99);
   EXPECT_EQ(GameData::currentSkin, "PlayerSkin");

@@ -2,8 +2,12 @@
 // closed gate blocks and hints, an open one neither blocks nor hints.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/physics/box_collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/actors/key.h"
+#include "game/support/game_art.h"
 #include "pickups_fixture.h"
 
 namespace game::pickups_test {
@@ -120,6 +124,38 @@ TEST_F(KeysAndGates, HintsComeFromTheTextsAndAGateOfNoColourOpensForNoKey) {
   for (Type key : {Type::Red, Type::Green, Type::Blue, Type::Yellow}) gate.Open(key);
   EXPECT_FALSE(gate.isOpened);
   EXPECT_TRUE(Solid(gate));
+}
+
+// Colours alone fail players who see them differently: each colour has its own symbol on its
+// keys and gates, square even on a gate squeezed into a passage.
+TEST_F(KeysAndGates, EachColourCarriesItsOwnSymbolOnKeysAndGates) {
+  ActorScene s(Level({"WWWWWWWWWWWW", "WEEEEEEEEEEW", "WErEgEbEyEEW", "WWWWWWWWWWWW"},
+                     {Entity("Player", 10.5f, 1.5f), Entity("Key", 1.5f, 1.5f, 0, "Red"),
+                      Entity("Key", 3.5f, 1.5f, 0, "Green"), Entity("Key", 5.5f, 1.5f, 0, "Blue"),
+                      Entity("Key", 7.5f, 1.5f, 0, "Yellow")}));
+  s.Frame(2);
+  const auto markOf = [](const eng::SceneObject& o) {
+    for (auto* sprite : o.GetAll<eng::SpriteRenderer>())
+      if (Picture::IsMark(sprite->shape)) return sprite;
+    return static_cast<eng::SpriteRenderer*>(nullptr);
+  };
+  std::set<eng::SpriteShape> gateMarks, keyMarks;
+  for (Gate* g : s.scene->FindAll<Gate>()) {
+    const eng::SpriteRenderer* mark = markOf(g->Object());
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->shape, KeyMark(g->wallType));
+    const eng::Vec2 world = mark->WorldSize();
+    EXPECT_NEAR(world.x, world.y, 1e-4f) << "the symbol keeps its proportions";
+    gateMarks.insert(mark->shape);
+  }
+  for (Key* k : s.scene->FindAll<Key>()) {
+    const eng::SpriteRenderer* mark = markOf(k->Object());
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->shape, KeyMark(k->keyType));
+    keyMarks.insert(mark->shape);
+  }
+  EXPECT_EQ(gateMarks.size(), 4u);
+  EXPECT_EQ(keyMarks, gateMarks);
 }
 
 }  // namespace key_gate

@@ -60,7 +60,8 @@ TEST(QuerySync, OnlyWhatMovedMeetsTheSameQueriesAsAWalkOfEverything) {
     const float turn = static_cast<float>(next(360));
     for (World* w : {&moved, &walked}) {
       SceneObject* o = w->objects[pick];
-      if (o->IsDestroyed() || o->IsDestroying()) continue;
+      // A destroyed object's memory goes at the next frame: it is forgotten, not asked.
+      if (!o) continue;
       switch (op) {
         case 0:
         case 1:
@@ -73,7 +74,12 @@ TEST(QuerySync, OnlyWhatMovedMeetsTheSameQueriesAsAWalkOfEverything) {
           o->SetLocalScale(Vec3{1 + turn / 360, 1, 1});
           break;
         case 4:
-          if (step % 9 == 0) w->scene.Destroy(*o);
+          if (step % 9 == 0) {
+            w->scene.Destroy(*o);
+            w->objects[pick] = nullptr;
+            // The child rides on the first ball and goes with it.
+            if (pick == 0) w->objects.back() = nullptr;
+          }
           break;
         case 5:
           w->Frames(1);

@@ -236,8 +236,11 @@ inline std::string ErrorLines(const eng::Json& report) {
   return text;
 }
 
-// One scripted deathmatch: the host and `clients` clients, all paced at `speed`.
+// One scripted match: the host and `clients` clients, all paced at `speed`.
 struct Match {
+  std::string mode = "deathmatch";  // or "cooperative" (no map, no game length)
+  int seed = 1;                     // the host's --seed; client i runs with seed + i
+  std::string settings;             // when set, every peer starts with this settings.json
   int clients = 1;
   int seconds = 180;        // game seconds the host runs
   int clientSeconds = 150;  // ... and each client (less, so that they leave before the host)
@@ -275,16 +278,19 @@ inline std::vector<Peer> RunMatch(const std::string& binary, const Match& m, con
     p.name = i == 0 ? "host" : "client" + std::to_string(i);
     const fs::path data = folder / p.name;
     fs::create_directories(data);
+    if (!m.settings.empty()) std::ofstream(data / "settings.json") << m.settings;
     p.reportPath = (folder / (p.name + ".json")).string();
-    p.args = {"--headless", "--autopilot", "--speed",    speed,
-              "--nickname", p.name,        "--data-dir", data.string(),
-              "--report",   p.reportPath,  "--seed",     std::to_string(i + 1)};
+    p.args = {"--headless", "--autopilot", "--speed",
+              speed,        "--nickname",  p.name,
+              "--data-dir", data.string(), "--report",
+              p.reportPath, "--seed",      std::to_string(m.seed + static_cast<int>(i))};
     if (i == 0) {
-      p.args.insert(
-          p.args.end(),
-          {"--host", "--mode", "deathmatch", "--map", m.map, "--port", std::to_string(port),
-           "--lobby-address", "127.0.0.1", "--players", std::to_string(m.clients + 1),
-           "--game-time", std::to_string(m.gameTime), "--seconds", std::to_string(m.seconds)});
+      p.args.insert(p.args.end(),
+                    {"--host", "--mode", m.mode, "--port", std::to_string(port), "--lobby-address",
+                     "127.0.0.1", "--players", std::to_string(m.clients + 1), "--seconds",
+                     std::to_string(m.seconds)});
+      if (m.mode == "deathmatch")
+        p.args.insert(p.args.end(), {"--map", m.map, "--game-time", std::to_string(m.gameTime)});
     } else {
       p.args.insert(p.args.end(), {"--join", "127.0.0.1:" + std::to_string(port), "--seconds",
                                    std::to_string(m.clientSeconds)});

@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include "engine/core/services.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/font_cache.h"
+#include "engine/ui/text.h"
 #include "engine/ui/text_render.h"
 
 namespace eng::ui {
@@ -41,6 +44,7 @@ class TextRender : public ::testing::Test {
       GTEST_SKIP() << "DejaVu fonts are not installed";
   }
   FontCache fonts;
+  Services services;
 };
 
 TEST_F(TextRender, CyrillicGlyphsAreDrawn) {
@@ -136,6 +140,29 @@ TEST_F(TextRender, HugeTextIsCutToTheSurfaceLimit) {
   style.pixelSize = 30;
   Vec2 size = MeasureText(fonts, longLine, style);
   EXPECT_LE(size.x, static_cast<float>(kMaxTextSurface));
+}
+
+// A label longer than its box (a translation, a small window) is drawn smaller until it fits,
+// never below its floor; one that fits keeps its size, and one that opts out never shrinks.
+TEST_F(TextRender, LabelsShrinkToFitTheirBox) {
+  Canvas canvas(services, nullptr);
+  canvas.SetScreenSize(1920, 1080);
+  auto& label = canvas.Root().Add<Text>("label", "Следующий уровень", 40);
+  label.wrap = false;
+  label.rect = RectTransform::At({0, 0}, {600, 60});
+  EXPECT_EQ(label.StyleAtScale(1).pixelSize, 40) << "room enough: its own size";
+  EXPECT_TRUE(label.FitsRect());
+  label.rect.sizeDelta = {300, 60};
+  const int shrunk = label.StyleAtScale(1).pixelSize;
+  EXPECT_LT(shrunk, 40);
+  EXPECT_GE(shrunk, static_cast<int>(40 * Text::kMinFit));
+  EXPECT_TRUE(label.FitsRect());
+  EXPECT_GT(label.PreferredSize().x, 300) << "what it wants stays its own size";
+  label.rect.sizeDelta = {20, 60};
+  EXPECT_EQ(label.StyleAtScale(1).pixelSize, static_cast<int>(40 * Text::kMinFit));
+  EXPECT_FALSE(label.FitsRect());
+  label.shrinkToFit = false;
+  EXPECT_EQ(label.StyleAtScale(1).pixelSize, 40);
 }
 
 }  // namespace

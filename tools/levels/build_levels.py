@@ -13,12 +13,16 @@ on floor and are drawn with these characters:
   S enemy spawn point (one reinforcement)   Q power-up spawn point (comes back when taken)
 
 Run it from anywhere: python3 tools/levels/build_levels.py [--check]
-With --check it only reports problems and writes nothing.
+With --check it only reports problems and writes nothing. Every level is checked by the game's
+own checker, `tanks-tool validate` (a build in build/ or the tool named by TANKS_TOOL).
 """
 import json
 import math
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "Levels")
@@ -787,100 +791,39 @@ def build(n, plan):
             elif c != ".":
                 problems.append("unknown character %r at (%d, %d)" % (c, x, y))
         tiles.append("".join(line))
-    if len(players) != 1:
-        problems.append("%d player starts" % len(players))
-    if len(checkpoints) != 1:
-        problems.append("%d checkpoints" % len(checkpoints))
-    for x in range(w):
-        for y in (0, h - 1):
-            if tiles[y][x] != "W":
-                problems.append("open border at (%d, %d)" % (x, y))
-    for y in range(h):
-        for x in (0, w - 1):
-            if tiles[y][x] != "W":
-                problems.append("open border at (%d, %d)" % (x, y))
     doc = {"size": {"x": w, "y": h}, "offset": {"x": 0, "y": 0, "z": 0}, "tiles": tiles,
            "entities": players + entities + checkpoints}
-    problems += reachability(doc)
-    problems += ambushes(doc)
     return doc, problems
 
 
-SIGHT_BLOCKERS = set("WRBrgby")
-ENEMY_SIGHT = 11.0  # a little past the enemies' view radius
+def find_tool():
+    """The content tool of a build in the worktree (build/ first), or TANKS_TOOL."""
+    if os.environ.get("TANKS_TOOL"):
+        return os.environ["TANKS_TOOL"]
+    for folder in ("build", "build-san"):
+        path = os.path.join(ROOT, folder, "app", "tanks-tool")
+        if os.access(path, os.X_OK):
+            return path
+    return None
 
 
-def ambushes(doc):
-    """A level must not open with the player under fire: no enemy may see the start."""
-    tiles = doc["tiles"]
-    at = lambda e: (e["position"]["x"], e["position"]["y"])
-    start = [at(e) for e in doc["entities"] if e["tag"] == "Player"][0]
-    problems = []
-    for e in doc["entities"]:
-        if e["tag"] not in ("Enemy", "Boss"):
-            continue
-        x, y = at(e)
-        dx, dy = start[0] - x, start[1] - y
-        length = math.hypot(dx, dy)
-        if length > ENEMY_SIGHT:
-            continue
-        steps = int(length / 0.05) + 1
-        clear = all(tiles[int(y + dy * k / steps)][int(x + dx * k / steps)] not in SIGHT_BLOCKERS
-                    for k in range(steps + 1))
-        if clear:
-            problems.append("the %s at (%d, %d) sees the player's start" % (e["tag"].lower(),
-                                                                          int(x), int(y)))
-    return problems
-
-
-def reachability(doc):
-    """Flood from the start over floor; a gate opens once its key (or the boss, for red) is
-    reached. Every key and the checkpoint must be reached, the checkpoint only through a gate."""
-    tiles = doc["tiles"]
-    w, h = doc["size"]["x"], doc["size"]["y"]
-    cell = lambda e: (int(e["position"]["x"]), int(e["position"]["y"]))
-    start = [cell(e) for e in doc["entities"] if e["tag"] == "Player"][0]
-    keys = {cell(e): e["data"] for e in doc["entities"] if e["tag"] == "Key"}
-    for e in doc["entities"]:
-        if e["tag"] == "Boss":
-            keys[cell(e)] = "Red"
-    goal = [cell(e) for e in doc["entities"] if e["tag"] == "Checkpoint"][0]
-    opened = set()
-    first = None
-    while True:
-        seen, todo = {start}, [start]
-        while todo:
-            x, y = todo.pop()
-            for nx, ny in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
-                if not (0 <= nx < w and 0 <= ny < h) or (nx, ny) in seen:
-                    continue
-                t = tiles[ny][nx]
-                if t == "E" or (t in GATES and GATES[t] in opened):
-                    seen.add((nx, ny))
-                    todo.append((nx, ny))
-        if first is None:
-            first = seen
-        now = {keys[c] for c in keys if c in seen}
-        if now <= opened:
-            break
-        opened |= now
-    problems = []
-    for c, colour in keys.items():
-        if c not in seen:
-            problems.append("%s key at %s out of reach" % (colour, c))
-    if goal not in seen:
-        problems.append("checkpoint out of reach")
-    if goal in first:
-        problems.append("checkpoint reached without a key: no gate guards it")
-    gates = {GATES[t] for row in tiles for t in row if t in GATES}
-    for g in gates - set(keys.values()):
-        problems.append("no key for the %s gate" % g)
-    return problems
+def validate(paths):
+    """The game's own level checker (tanks-tool validate): closed walls, one start, every key
+    reachable before its gate, the checkpoint reachable, everything on floor, no enemy that
+    sees the start."""
+    tool = find_tool()
+    if tool is None:
+        print("tanks-tool not found: build first (cmake --build build) or set TANKS_TOOL")
+        return False
+    return subprocess.call([tool, "--assets", os.path.join(ROOT, "assets"), "validate"] +
+                           paths) == 0
 
 
 def main():
     check_only = "--check" in sys.argv
     failed = False
+    scratch = tempfile.mkdtemp(prefix="tanks-levels-")
+    written = []
     for n in sorted(LEVELS):
         doc, problems = build(n, LEVELS[n])
         for p in problems:
@@ -888,10 +831,18 @@ def main():
         if problems:
             failed = True
             continue
-        if not check_only:
-            with open(os.path.join(OUT, "level_%d.json" % n), "w") as f:
-                json.dump(doc, f, indent=2)
-                f.write("\n")
+        # Checked before anything is written: a level the checker refuses never reaches assets.
+        path = os.path.join(scratch, "level_%d.json" % n)
+        with open(path, "w") as f:
+            json.dump(doc, f, indent=2)
+            f.write("\n")
+        written.append(path)
+    if written and not validate(written):
+        failed = True
+    if not failed and not check_only:
+        for path in written:
+            shutil.copy(path, os.path.join(OUT, os.path.basename(path)))
+    shutil.rmtree(scratch)
     return 1 if failed else 0
 
 

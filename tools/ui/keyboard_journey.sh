@@ -83,7 +83,7 @@ key Down; key Down; key Return; shot next-skin     # <, >: the next skin
 key Down; key Return; shot bought           # buy (and wear) it
 key Escape
 key Down; key Down; key Down; key Down; key Down; key Return; shot options
-for _ in 1 2 3 4 5 6; do key Down 0.2; done # volume, controls, hand, interface, vibration, language
+key Up; key Up; key Up                      # from nothing, Up takes the last: Back, Nickname, Language
 key Return; shot language
 key Escape; shot back
 key Up; key Return 2                        # from nothing, Up takes the last: Quit
