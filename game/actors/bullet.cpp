@@ -61,6 +61,7 @@ void Bullet::OnEnable() {
   ricochetCounter = 0;
   lastRicochetStep_ = ~0ull;
   hostSpent = false;
+  hostEffectShown = false;
   if (bombTail) bombTail->SetActive(false);
 }
 

@@ -48,6 +48,8 @@ class Bullet : public eng::NetworkedPart {
   eng::NetVar<bool> isExplode{*this, false, eng::NetWrite::Host};
   // Host side: the bullet has already scored a hit or made its explosion; it claims no more.
   bool hostSpent = false;
+  // Host side: its hit effect has been shown everywhere.
+  bool hostEffectShown = false;
   eng::Ref<eng::SceneObject> creator;
   eng::NetVar<eng::Color> _color{*this, eng::Color::White(), eng::NetWrite::Owner};
   eng::Vec2 speedVector;

@@ -290,6 +290,33 @@ void TankController::SpawnBulletForClientRun() {
   if (muzzle) muzzle->Emit(7);
 }
 
+void TankController::DestroyBulletOnServerRun(eng::Vec3 position, eng::Vec2 normal,
+                                              eng::Color color) {
+  if (Networked()) {
+    BulletsAlive();
+    bool found = false;
+    for (const auto& r : hostBullets_) {
+      auto* bullet = r.Get() ? r.Get()->Get<Bullet>() : nullptr;
+      if (!bullet || bullet->hostEffectShown ||
+          eng::Distance(bullet->Object().Position().xy(), position.xy()) >
+              Bullet::kHitPlausibleDistance)
+        continue;
+      bullet->hostEffectShown = true;
+      found = true;
+      break;
+    }
+    if (!found) {
+      if (eng::NetworkSession* s = Session())
+        s->RefusePeer(s->CurrentSender(), "hit effect",
+                      "TankController: refused a hit effect with no bullet of client " +
+                          std::to_string(s->CurrentSender()) + " there",
+                      eng::LogLevel::Info);
+      return;
+    }
+  }
+  DestroyBulletOnClient(position, normal, color);
+}
+
 void TankController::DestroyBulletOnClientRun(eng::Vec3 position, eng::Vec2 normal,
                                               eng::Color color) {
   if (bulletHitTemplate) {
@@ -386,6 +413,8 @@ void TankController::SetPowerUpOffOnServerRun(int p) {
     RefusePowerUp(p);
     return;
   }
+  // The owner repeats its request until the cleared flag comes back: one broadcast is enough.
+  if (!HavePowerUp(static_cast<PowerUp>(p))) return;
   SetPowerUpOff(p);
 }
 

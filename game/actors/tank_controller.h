@@ -203,7 +203,7 @@ class TankController : public eng::NetworkedPart {
                                               [this] { SpawnBulletForClientRun(); }};
   eng::HostCall<void(eng::Vec3, eng::Vec2, eng::Color)> DestroyBulletOnServer{
       *this, "DestroyBulletOnServer",
-      [this](eng::Vec3 p, eng::Vec2 n, eng::Color c) { DestroyBulletOnClient(p, n, c); }};
+      [this](eng::Vec3 p, eng::Vec2 n, eng::Color c) { DestroyBulletOnServerRun(p, n, c); }};
   eng::PeersCall<void(eng::Vec3, eng::Vec2, eng::Color)> DestroyBulletOnClient{
       *this, "DestroyBulletOnClient",
       [this](eng::Vec3 p, eng::Vec2 n, eng::Color c) { DestroyBulletOnClientRun(p, n, c); }};
@@ -232,6 +232,9 @@ class TankController : public eng::NetworkedPart {
   // Host side: where its copy of a client's bullet starts, and how fast it may be moved.
   void PlaceHostCopy(Bullet& bullet, eng::Vec3 direction);
   void DestroyBulletOnClientRun(eng::Vec3 position, eng::Vec2 normal, eng::Color color);
+  // Host side: every peer shows the hit effect of one of this tank's bullets ending there; a
+  // request with no such bullet is refused, so a client cannot have effects made by the thousand.
+  void DestroyBulletOnServerRun(eng::Vec3 position, eng::Vec2 normal, eng::Color color);
   eng::Task SpawnBullet(eng::Vec3 direction);
   void LaunchBullet(Bullet& bullet, eng::Vec3 direction);
   // Ends a counted power-up: through the host in a network game, directly otherwise.

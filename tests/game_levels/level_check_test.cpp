@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/json/json.h"
+#include "game/actors/spawn_point.h"
 #include "game/scenes/level_check.h"
 #include "game/scenes/standalone_level.h"
 
@@ -37,7 +39,7 @@ TEST(LevelCheck, EveryShippedLevelAndMapPasses) {
                              CheckLevelFile(entry.path().string(), &resources)),
               "");
   }
-  EXPECT_GE(files, 33);
+  EXPECT_GE(files, 37);
 }
 
 TEST(LevelCheck, EachFaultHasItsMessageAndTile) {
@@ -91,6 +93,36 @@ TEST(LevelCheck, TheByteFormIsCheckedAsTheText) {
   EXPECT_EQ(json["findings"][0]["check"], "gate-key");
   EXPECT_EQ(json["findings"][0]["x"], 8);
   EXPECT_EQ(json["findings"][0]["y"], 3);
+}
+
+// The deathmatch maps of the map list: at least five, each passing the checker with at least four
+// player spawn points and power-up spawn points, each with a translated name.
+TEST(DeathmatchMaps, AtLeastFiveEachWithSpawnsSuppliesAndAName) {
+  std::ifstream in(kAssets + "/Levels/LevelList.json");
+  const eng::Json list = eng::Json::parse(in);
+  std::ifstream texts(kAssets + "/Localization.json");
+  const eng::Json locales = eng::Json::parse(texts)["locales"];
+  ASSERT_GE(list["levels"].size(), 5u);
+  eng::Resources resources(kAssets);
+  for (const eng::Json& name : list["levels"]) {
+    const std::string map = name.get<std::string>();
+    SCOPED_TRACE(map);
+    StandaloneLevel s(&resources);
+    ASSERT_TRUE(s.level->Load(map));
+    EXPECT_EQ(FormatFindings(map, CheckLevel(*s.scene, *s.level)), "");
+    int players = 0, supplies = 0;
+    for (const SpawnPoint* p : s.scene->FindAll<SpawnPoint>()) {
+      players += p->spawnType == SpawnPoint::SpawnType::Player;
+      supplies += p->spawnType == SpawnPoint::SpawnType::PowerUp;
+    }
+    EXPECT_GE(players, 4);
+    EXPECT_GE(supplies, 1);
+    bool named = false;
+    for (const eng::Json& l : locales)
+      named = named || (l["key"] == "map_" + map && !l["english"].get<std::string>().empty() &&
+                        !l["russian"].get<std::string>().empty());
+    EXPECT_TRUE(named) << "no map_" << map << " text";
+  }
 }
 
 int Tool(const std::string& args, std::string* out = nullptr) {

@@ -107,6 +107,28 @@ TEST_F(MatchAttack, AHitClaimedWithABulletMovedOntoTheTargetIsNotBelieved) {
   HonestStillPlays();
 }
 
+// Each hit effect is shown on every peer: only one per bullet of its own that ends there.
+TEST_F(MatchAttack, HitEffectsWithoutABulletAreNotShown) {
+  eng::LogCapture log;
+  int shown = 0;
+  honest().PlayerOf(attacker->id)->tank->OnPowerUpEnd.Subscribe([&](TankController::PowerUp) {
+    ++shown;
+  });
+  for (int i = 0; i < 100; ++i) {
+    attacker->Send(Call(*tankNet, "DestroyBulletOnServer",
+                        {eng::NetValue(eng::Vec3{1, 1, 0}), eng::NetValue(eng::Vec2{0, 1}),
+                         eng::NetValue(eng::Color::White())}));
+    // Ending a power-up it does not hold is no news for anyone either.
+    attacker->Send(Call(*tankNet, "SetPowerUpOffOnServer", {eng::NetValue(1)}));
+    Run(1);
+  }
+  Run(10);
+  EXPECT_TRUE(log.Contains("refused a hit effect with no bullet of client"));
+  EXPECT_EQ(shown, 0);
+  EXPECT_LT(log.Lines().size(), 20u);
+  HonestStillPlays();
+}
+
 TEST_F(MatchAttack, ThousandsOfRefusedMessagesEndInOneDisconnectAndAShortLog) {
   eng::LogCapture log;
   eng::NetworkedObject* honestTank = HonestOnHost().NetObject();
