@@ -471,9 +471,12 @@ void GameManager::OnMakeExplodeMessage(std::uint64_t sender, eng::ByteReader& pa
       return;
     }
   }
+  // Honest play meets this now and then (the bomb's end and its request race, or the host's
+  // copy lags the client's), so it is an info line; a flood still counts as refusals.
   net_->RefusePeer(sender, "MakeExplode",
                    "GameManager: refused \"MakeExplode\" from client " + std::to_string(sender) +
-                       ": no bomb or barrel of that client is there");
+                       ": no bomb or barrel of that client is there",
+                   eng::LogLevel::Info);
 }
 
 void GameManager::MP_SendExplosionRequest(eng::Vec2 position, eng::SceneObject* ignoreObject) {
