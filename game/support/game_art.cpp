@@ -481,8 +481,12 @@ void RegisterGameArt() {
                                                             {Picture::MarkTriangle, "MarkTriangle"},
                                                             {Picture::MarkSquare, "MarkSquare"},
                                                             {Picture::MarkDiamond, "MarkDiamond"}};
-  for (const auto& [shape, name] : marks)
-    add(shape, name, 96, Layers([shape](PixelCanvas& b, PixelCanvas& d) { Mark(b, d, shape); }));
+  // A structured binding cannot be captured by clang 14: the shape is copied first.
+  for (const auto& mark : marks) {
+    const eng::SpriteShape shape = mark.first;
+    add(shape, mark.second, 96,
+        Layers([shape](PixelCanvas& b, PixelCanvas& d) { Mark(b, d, shape); }));
+  }
 }
 
 }  // namespace game
