@@ -67,8 +67,8 @@ class InterfaceDraw : public InterfaceTest {
 
 TEST_F(InterfaceDraw, TheDisplayShowsTheScoreInItsCornerAndLeavesTheMiddleToTheGame) {
   ui->ShowHint("This gate opens with the red key.");
-  ui->AddKeyInInventory(Gate::KeyType::Red);
-  ui->AddKeyInInventory(Gate::KeyType::Blue);
+  ui->AddKeyInInventory(KeyType::Red);
+  ui->AddKeyInInventory(KeyType::Blue);
   Draw("hud");
   EXPECT_GT(BrightPixels(*ui->scoreText), 50) << "the score line is drawn";
   EXPECT_GT(BrightPixels(*ui->hintText), 100) << "the hint is drawn";
