@@ -76,8 +76,8 @@ def main():
     frames = len(chans[0])
     if frames < 2048:
         sys.exit("too short")
-    width, wave_h, spec_h = 1000, 240, 300
-    rows = [[(18, 18, 22)] * width for _ in range(wave_h + spec_h)]
+    width, wave_h, spectrum_h = 1000, 240, 300
+    rows = [[(18, 18, 22)] * width for _ in range(wave_h + spectrum_h)]
     # Waveform: min and max of each column; red where a sample reached full scale.
     lanes = len(chans)
     lane_h = wave_h // lanes
@@ -102,14 +102,14 @@ def main():
     cols = []
     for x in range(width):
         at = int(x * (frames - n) / (width - 1))
-        spec = fft([mono[at + i] * window[i] / 32768 for i in range(n)])
-        cols.append([20 * math.log10(abs(spec[b]) + 1e-9) for b in range(top_bin)])
+        spectrum = fft([mono[at + i] * window[i] / 32768 for i in range(n)])
+        cols.append([20 * math.log10(abs(spectrum[b]) + 1e-9) for b in range(top_bin)])
     for x, col in enumerate(cols):
-        for y in range(spec_h):
-            b = int((spec_h - 1 - y) / spec_h * top_bin)
+        for y in range(spectrum_h):
+            b = int((spectrum_h - 1 - y) / spectrum_h * top_bin)
             v = min(1, max(0, (col[b] + 30) / 70))
             rows[wave_h + y][x] = colour(v)
-    write_png(a.output, width, wave_h + spec_h, rows)
+    write_png(a.output, width, wave_h + spectrum_h, rows)
     peak = max(max(abs(v) for v in c) for c in chans)
     full = sum(1 for c in chans for v in c if v >= 32767 or v <= -32768)
     quietest = min(
