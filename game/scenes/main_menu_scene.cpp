@@ -233,16 +233,18 @@ void HostPage(Element& root, MainMenu& menu) {
   Element& page = Page(root, "LobbyMenu", "#host");
   menu.LobbyMenu = &page;
   Element* unused = nullptr;
-  eng::ui::Dropdown& mode = Choice(page, "#gamemode", "GameModeMenu", 220, &unused);
+  eng::ui::Dropdown& mode = Choice(page, "#gamemode", "GameModeMenu", 270, &unused);
   mode.AddOptions({"Deathmatch", "Cooperative"});
   mode.OnValueChanged.Subscribe([&menu](int option) { menu.OnChangeGameMode(option); });
   menu.GameModeMenu = &mode;
-  eng::ui::Dropdown& map = Choice(page, "#map", "MapListMenu", 90, &menu.MapListLabel);
+  eng::ui::Dropdown& map = Choice(page, "#map", "MapListMenu", 160, &menu.MapListLabel);
   menu.MapListMenu = &map;
-  eng::ui::Dropdown& time = Choice(page, "#time", "GameTimeMenu", -40, &menu.GameTimeLabel);
+  eng::ui::Dropdown& time = Choice(page, "#time", "GameTimeMenu", 50, &menu.GameTimeLabel);
   menu.GameTimeMenu = &time;
+  menu.BotsMenu = &Choice(page, "#bots", "BotsMenu", -60, &unused);
+  menu.BotSkillMenu = &Choice(page, "#botskill", "BotSkillMenu", -170, &unused);
   Button& start = MakeButton(page, "StartLobby", "#start",
-                             RectTransform::At({0.5f, 0.5f}, {520, 110}, {0, -220}), kPlay, 50);
+                             RectTransform::At({0.5f, 0.5f}, {520, 110}, {0, -310}), kPlay, 50);
   start.OnClick.Subscribe([&menu] { menu.OnStartLobbyClick(); });
   BackButton(page, menu);
 }
