@@ -269,6 +269,7 @@ void GameManager::MP_StartGame(const std::vector<std::string>& data) {
                       "\"; staying in the lobby");
       return;
     }
+    GameData::mp_currentLevel = start->map;  // a client's too: the map it plays now
     mp_isGameStarted_ = true;
     mp_gameStartTime = net_ ? net_->NetworkTime() : 0;
     inLobby_ = false;
