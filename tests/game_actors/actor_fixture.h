@@ -5,6 +5,7 @@
 // Frames run at a fixed 1/60 s; the input service takes key presses from the test.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,18 +69,33 @@ class ActorScene {
  public:
   static constexpr float kFrame = harness::HeadlessLevel::kFrame;
 
+  // What a case needs of the level scene: the whole game (its flow and interface, settings and
+  // progress bound to GameData, the story mode), or the level alone (walls, entities, tanks,
+  // bullets and their pools) with GameData left as it is.
+  enum class Needs { Game, LevelOnly };
+
   explicit ActorScene(const std::string& levelText,
                       GameData::GameMode mode = GameData::GameMode::SINGLE)
-      : world(env.services, StartLevel(levelText)) {
+      : ActorScene(levelText, Needs::Game, mode) {}
+  ActorScene(const std::string& levelText, Needs needs,
+             GameData::GameMode mode = GameData::GameMode::SINGLE)
+      : env(PartsFor(needs)), world(env.services, StartLevel(levelText, needs)) {
     level = world.level;
     game = scene->Find<GameManager>();
     ui = scene->Find<UIController>();
+    if (needs == Needs::LevelOnly) {
+      // Its tanks start in the first frame.
+      level->LoadFromString(levelText);
+      Frame(1);
+      return;
+    }
     // The level loads in the first frame, its tanks start in the second.
     Frame(2);
     GameData::gamemode = mode;
   }
   ~ActorScene() {
     scene.reset();
+    PoolManager::Clear();
     PlayerController::showInterstitialAdHook = nullptr;
   }
   ActorScene(const ActorScene&) = delete;
@@ -147,7 +163,7 @@ class ActorScene {
   }
 
   harness::HeadlessServices env;
-  harness::GameDataScope data{env.store, env.resources};
+  std::optional<harness::GameDataScope> data;
   harness::HeadlessLevel world;
   // Short names for the cases.
   const std::filesystem::path& root = env.scratch.Path();
@@ -163,11 +179,21 @@ class ActorScene {
   bool enemiesDrive = false;
 
  private:
-  // A story level loads at the scene's start; the mode under test applies from then on.
-  LevelSceneOptions StartLevel(const std::string& levelText) {
+  static harness::ServiceParts PartsFor(Needs needs) {
+    harness::ServiceParts parts;
+    parts.store = needs == Needs::Game;
+    return parts;
+  }
+  LevelSceneOptions StartLevel(const std::string& levelText, Needs needs) {
+    LevelSceneOptions options;
+    if (needs == Needs::LevelOnly) {
+      options.gameFlow = false;
+      return options;
+    }
+    data.emplace(env.store, env.resources);
+    // A story level loads at the scene's start; the mode under test applies from then on.
     GameData::gamemode = GameData::GameMode::SINGLE;
     GameData::isMultiplayer = false;
-    LevelSceneOptions options;
     options.levelFile = env.scratch.Write("level.json", levelText);
     return options;
   }
