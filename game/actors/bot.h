@@ -7,8 +7,8 @@
 // after a short wait, as a person pressing Retry would.
 //
 // Lifecycle: the match flow makes the tank, adds the autopilot and this part, names it and
-// spawns it; it exists only on the host (clients see a player's tank). `slot` is its place in
-// the lobby row and its choice of start in a co-operative level.
+// spawns it; it exists only on the host (clients see a player's tank). `slot` picks its start in
+// a co-operative level, as a client's id does.
 #include <optional>
 #include <unordered_map>
 

@@ -83,7 +83,7 @@ bool MatchBots::Add(eng::NetworkSession& net, int number, int maxPlayers) {
   if (!tank->Get<Autopilot>()) tank->Add<Autopilot>();
   Bot& bot = tank->Add<Bot>();
   bot.skill = skill;
-  // The lobby row from its far end, clear of the people's places.
+  // Co-operative starts from the far end, clear of the people's.
   bot.slot = std::max(0, maxPlayers - number);
   driver->mp_nicknameVar = Name(number);
   driver->mp_skinNameVar = BotSkin(number);
