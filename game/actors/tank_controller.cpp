@@ -22,6 +22,7 @@
 #include "game/base/game_data.h"
 #include "game/level/record_text.h"
 #include "game/support/event_sounds.h"
+#include "game/support/game_art.h"
 #include "game/support/particle_controller.h"
 #include "game/support/pool_manager.h"
 #include "game/support/sound_controller.h"
@@ -563,7 +564,11 @@ void TankController::OnInvulnerabilityChanged(bool invulnerable) {
 void TankController::LoadSkin() {
   if (sprite) {
     if (!spriteRenderer_) spriteRenderer_ = sprite->Get<eng::SpriteRenderer>();
-    if (spriteRenderer_) spriteRenderer_->color = skin.baseColor;
+    if (spriteRenderer_) {
+      spriteRenderer_->color = skin.baseColor;
+      // The skin's paint pattern; a sprite that is not a tank picture keeps its own.
+      if (IsTankPicture(spriteRenderer_->shape)) spriteRenderer_->shape = TankPicture(skin.pattern);
+    }
   }
   for (eng::SceneObject* o : {healthPowerUp, speedPowerUp, bulletPowerUp, bombsPowerUp})
     if (o)
