@@ -15,6 +15,10 @@
 // Lifecycle: before the first frame the tank finds its body, the game manager and the session,
 // loads its skin and respawns. Invariant: a dead tank (isAlive false) has its sprite hidden, its
 // circle collider disabled and no power-ups. The tank object is never destroyed here.
+//
+// The code lives in one file per concern: tank_controller.cpp (lifecycle, frame, record, angles),
+// tank_controller_shooting.cpp, tank_controller_power_ups.cpp, tank_controller_life.cpp (death,
+// respawn, invulnerability) and tank_controller_look.cpp (skin, movement effects, death burst).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -229,8 +233,10 @@ class TankController : public eng::NetworkedPart {
   void SpawnBulletForClientRun();
   void GiveInvulnerabilityRun();
   void EndInvulnerabilityRun();
-  // Host side: where its copy of a client's bullet starts, and how fast it may be moved.
+  // Host side: where its copy of a client's bullet starts, and how fast it may be moved; once
+  // spawned, the host flies it from there (FlyHostCopy).
   void PlaceHostCopy(Bullet& bullet, eng::Vec3 direction);
+  void FlyHostCopy(Bullet& bullet, eng::Vec3 direction);
   void DestroyBulletOnClientRun(eng::Vec3 position, eng::Vec2 normal, eng::Color color);
   // Host side: every peer shows the hit effect of one of this tank's bullets ending there; a
   // request with no such bullet is refused, so a client cannot have effects made by the thousand.
