@@ -298,9 +298,9 @@ void Step(Attacker& a, const std::string& attack, int frame) {
   }
 }
 
-// Connects that never complete: five a second, each from a fresh port, each kept a while and
+// Connects that never complete: `rate` a second, each from a fresh port, each kept a while and
 // never serviced again, so the host's acknowledgement is never answered.
-int HalfOpen(std::uint16_t port, const std::string& bind, double seconds) {
+int HalfOpen(std::uint16_t port, const std::string& bind, double seconds, double rate) {
   const ENetAddress addr = HostAddress(port);
   struct Pending {
     ENetHost* host;
@@ -324,7 +324,7 @@ int HalfOpen(std::uint16_t port, const std::string& bind, double seconds) {
         ++it;
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / rate));
   }
   for (const Pending& p : pending) enet_host_destroy(p.host);
   std::printf("attack=halfopen connects=%d score=0\n", made);
@@ -337,6 +337,7 @@ int main(int argc, char** argv) {
   std::string attack, bind = "127.0.0.2", assets = TANKS_SOURCE_DIR "/assets";
   int port = 0;
   double seconds = 60;
+  double rate = 5;  // half-open connects a second
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
     if (a == "--attack")
@@ -353,17 +354,17 @@ int main(int argc, char** argv) {
   static const char* kAttacks[] = {"flood", "score", "explode", "steer", "refused", "halfopen"};
   bool known = false;
   for (const char* k : kAttacks) known = known || attack == k;
-  if (!known || port <= 0 || port > 65535 || !Loopback(bind)) {
+  if (!known || port <= 0 || port > 65535 || !Loopback(bind) || !(rate > 0 && rate <= 1000)) {
     std::fprintf(stderr,
                  "usage: tanks-attack --attack flood|score|explode|steer|refused|halfopen "
-                 "--port P [--seconds S] [--bind 127.x.y.z] [--assets DIR]\n"
+                 "--port P [--seconds S] [--bind 127.x.y.z] [--assets DIR] [--rate N]\n"
                  "(the host is always 127.0.0.1; the bind address must be loopback)\n");
     return 2;
   }
   if (enet_initialize() != 0) return 2;
   const auto port16 = static_cast<std::uint16_t>(port);
   if (attack == "halfopen") {
-    const int status = HalfOpen(port16, bind, seconds);
+    const int status = HalfOpen(port16, bind, seconds, rate);
     enet_deinitialize();
     return status;
   }

@@ -8,7 +8,8 @@
 #
 # Usage: tools/attack/run_attacks.sh [build folder] [attack ...]
 #   (default: build; every attack: flood score explode steer refused halfopen)
-# ATTACK_SECONDS changes the length of each attack (60), PARALLEL how many run at once (3).
+# ATTACK_SECONDS changes the length of each attack (60), PARALLEL how many run at once (3),
+# HALFOPEN_RATE the connects a second that never complete (5).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-build}"
@@ -55,7 +56,8 @@ run_one() {
   for _ in $(seq 100); do udp_bound "$port" && break; sleep 0.1; done
   if [ "$attack" = halfopen ]; then
     # The flood is on before the honest player tries to join.
-    "$attacker" --attack halfopen --port "$port" --seconds "$seconds" >"$dir/attack.out" \
+    "$attacker" --attack halfopen --port "$port" --seconds "$seconds" \
+      --rate "${HALFOPEN_RATE:-5}" >"$dir/attack.out" \
       2>"$dir/attack.err" &
     attack_pid=$!
     sleep 2
