@@ -274,7 +274,8 @@ void Step(Attacker& a, const std::string& attack, int frame) {
     a.Send(m);
     a.Send(m);
   } else if (attack == "steer") {
-    if (frame % 30 == 0)
+    // A bullet every three seconds, each steered until the next.
+    if (frame % 180 == 0)
       a.Send(a.Call(a.myTank, p.spawnBullet,
                     {eng::NetValue(eng::Vec3{0, 1, 0}), eng::NetValue(a.id)},
                     static_cast<std::uint32_t>(frame + 1)));
