@@ -26,8 +26,8 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/render/art_cache.h"
-#include "engine/render/draw_context.h"
 #include "engine/render/renderable.h"
+#include "engine/render/world_draw_context.h"
 #include "engine/resources/resources.h"
 #include "game/actors/spawn_point.h"
 #include "game/base/game_data.h"
@@ -149,7 +149,7 @@ eng::Color SpawnColor(game::SpawnPoint::SpawnType t) {
 }
 
 // Markers for what has no picture in play: spawn points and the navigation graph.
-void DrawMarkers(eng::Scene& scene, eng::DrawContext& ctx) {
+void DrawMarkers(eng::Scene& scene, eng::WorldDrawContext& ctx) {
   for (auto* nav : scene.FindAll<game::NavMesh>()) {
     SDL_SetRenderDrawColor(ctx.renderer, 255, 255, 255, 200);
     for (const auto& p : nav->points)
@@ -198,7 +198,7 @@ int Render(const std::string& assets, const std::string& level, const std::strin
   int status = 0;
   {
     eng::ArtCache art(renderer);
-    eng::DrawContext ctx;
+    eng::WorldDrawContext ctx;
     ctx.renderer = renderer;
     ctx.art = &art;
     ctx.width = width;

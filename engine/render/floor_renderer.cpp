@@ -5,8 +5,8 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/art_cache.h"
-#include "engine/render/draw_context.h"
 #include "engine/render/tilemap_renderer.h"
+#include "engine/render/world_draw_context.h"
 #include "engine/tilemap/tilemap.h"
 
 namespace eng {
@@ -56,8 +56,8 @@ const Tilemap* FloorRenderer::Cover() const {
   return map;
 }
 
-void FloorRenderer::DrawCells(DrawContext& ctx, SDL_Texture* tex, int x0, int x1, int y0, int y1,
-                              int step, SDL_Point shift, const Tilemap* map) const {
+void FloorRenderer::DrawCells(WorldDrawContext& ctx, SDL_Texture* tex, int x0, int x1, int y0,
+                              int y1, int step, SDL_Point shift, const Tilemap* map) const {
   const Color light = Light(color, checker), dark = Dark(color, checker);
   // The floor is opaque: no blending needed (much quicker in the software renderer).
   SDL_SetTextureBlendMode(tex, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -109,7 +109,7 @@ void FloorRenderer::DrawCells(DrawContext& ctx, SDL_Texture* tex, int x0, int x1
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 
-FloorRenderer::Piece* FloorRenderer::Make(DrawContext& ctx, SDL_Texture* art, int bx, int by,
+FloorRenderer::Piece* FloorRenderer::Make(WorldDrawContext& ctx, SDL_Texture* art, int bx, int by,
                                           SDL_Point offset, const Tilemap* map) {
   const int n =
       std::clamp(static_cast<int>(kPiecePixels / (cellSize * ctx.ppu)), 1, kMaxPieceCells);
@@ -148,7 +148,7 @@ FloorRenderer::Piece* FloorRenderer::Make(DrawContext& ctx, SDL_Texture* art, in
   return &pieces_.back();
 }
 
-void FloorRenderer::Draw(DrawContext& ctx) {
+void FloorRenderer::Draw(WorldDrawContext& ctx) {
   if (!ctx.art || cellSize <= 0 || color.a <= 0) return;
   Vec2 lo = ctx.ViewMin(), hi = ctx.ViewMax();
   if (bounded) {

@@ -41,7 +41,7 @@ class FloorRenderer : public Renderable {
   Ref<SceneObject> coveredBy;
   bool cellByCell = false;
 
-  void Draw(DrawContext& ctx) override;
+  void Draw(WorldDrawContext& ctx) override;
   // Pieces drawn since the floor was made (tests check that still frames draw none).
   std::uint64_t PiecesDrawn() const { return piecesDrawn_; }
 
@@ -67,10 +67,10 @@ class FloorRenderer : public Renderable {
   };
   // Draws cells [x0, x1) x [y0, y1) with `step` cells to a drawn cell, shifted by -shift pixels,
   // leaving out the cells `map` covers.
-  void DrawCells(DrawContext& ctx, SDL_Texture* tex, int x0, int x1, int y0, int y1, int step,
+  void DrawCells(WorldDrawContext& ctx, SDL_Texture* tex, int x0, int x1, int y0, int y1, int step,
                  SDL_Point shift, const Tilemap* map) const;
   const Tilemap* Cover() const;
-  Piece* Make(DrawContext& ctx, SDL_Texture* art, int bx, int by, SDL_Point offset,
+  Piece* Make(WorldDrawContext& ctx, SDL_Texture* art, int bx, int by, SDL_Point offset,
               const Tilemap* map);
   void DropPieces();
 

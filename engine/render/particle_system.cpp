@@ -7,7 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/math/angles.h"
 #include "engine/render/art_cache.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/world_draw_context.h"
 
 namespace eng {
 
@@ -172,7 +172,7 @@ void ParticleSystem::Simulate(float dt) {
   Emit(n);
 }
 
-void ParticleSystem::Draw(DrawContext& ctx) {
+void ParticleSystem::Draw(WorldDrawContext& ctx) {
   if (count_ == 0 || !ctx.art) return;
   const ArtCache::Entry& art = ctx.art->Get(shape);
   if (art.frames.empty() || !art.frames[0]) return;

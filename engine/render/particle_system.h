@@ -106,7 +106,7 @@ class ParticleSystem : public Renderable {
   void OnEnable() override;
   void OnDisable() override;
   void OnAfterFrame() override;
-  void Draw(DrawContext& ctx) override;
+  void Draw(WorldDrawContext& ctx) override;
 
  private:
   struct Particle {

@@ -13,7 +13,7 @@
 
 #include "engine/core/scene_system.h"
 #include "engine/math/vec.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/world_draw_context.h"
 
 namespace eng {
 
@@ -54,7 +54,7 @@ class RenderSystem : public SceneSystem {
   Scene& scene_;
   Window& window_;
   bool early_;
-  DrawContext ctx_;
+  WorldDrawContext ctx_;
   std::vector<Item> items_;
   int drawn_ = 0;
   double drawMs_ = 0;

@@ -11,14 +11,14 @@
 
 namespace eng {
 
-class DrawContext;
+class WorldDrawContext;
 
 class Renderable : public Behaviour {
  public:
   int sortingOrder = 0;
 
   // Draws in the view of `ctx` (only called while a window exists).
-  virtual void Draw(DrawContext& ctx) = 0;
+  virtual void Draw(WorldDrawContext& ctx) = 0;
 
  protected:
   // The world point at `offset` from the object, turning and scaling with it: where a child

@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/math/angles.h"
 #include "engine/render/art_cache.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/world_draw_context.h"
 
 namespace eng {
 
@@ -21,7 +21,7 @@ Vec2 SpriteRenderer::WorldSize() const {
   return {size.x * s.x, size.y * s.y};
 }
 
-void SpriteRenderer::Draw(DrawContext& ctx) {
+void SpriteRenderer::Draw(WorldDrawContext& ctx) {
   if (color.a <= 0) return;
   Vec2 c = WorldCenter();
   Vec2 sz = WorldSize();

@@ -41,7 +41,7 @@ class SpriteRenderer : public Renderable {
   Vec2 WorldCenter() const;
   Vec2 WorldSize() const;
 
-  void Draw(DrawContext& ctx) override;
+  void Draw(WorldDrawContext& ctx) override;
 };
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/art.h"
 #include "engine/render/art_cache.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/world_draw_context.h"
 #include "engine/tilemap/tilemap.h"
 
 namespace eng {
@@ -22,7 +22,7 @@ Color Shade(Color c, float k) {
 
 }  // namespace
 
-void TilemapRenderer::Draw(DrawContext& ctx) {
+void TilemapRenderer::Draw(WorldDrawContext& ctx) {
   const Tilemap* map = Object().Get<Tilemap>();
   if (!map || !ctx.art || map->TileCount() == 0) return;
   const float cs = map->cellSize > 0 ? map->cellSize : 1.0f;

@@ -21,7 +21,7 @@ class TilemapRenderer : public Renderable {
   Vec2 shadowOffset{0.14f, -0.2f};  // share of a cell
   float shadowAlpha = 0.38f;
 
-  void Draw(DrawContext& ctx) override;
+  void Draw(WorldDrawContext& ctx) override;
 };
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/art_cache.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/world_draw_context.h"
 
 namespace eng {
 
@@ -59,7 +59,7 @@ void TrailRenderer::Simulate(float dt) {
   count_ = std::min(count_ + 1, static_cast<int>(ring_.size()));
 }
 
-void TrailRenderer::Draw(DrawContext& ctx) {
+void TrailRenderer::Draw(WorldDrawContext& ctx) {
   if (count_ == 0 || time <= 0 || !ctx.art) return;
   // The ribbon runs from the object itself through the recorded points.
   scratch_.clear();

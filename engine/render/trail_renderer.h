@@ -45,7 +45,7 @@ class TrailRenderer : public Renderable {
   void OnEnable() override { Clear(); }
   void OnDisable() override { Clear(); }
   void OnAfterFrame() override;
-  void Draw(DrawContext& ctx) override;
+  void Draw(WorldDrawContext& ctx) override;
 
  private:
   struct Point {

@@ -73,6 +73,8 @@ void Canvas::UpdateScale() {
   float m = std::clamp(options_.matchWidthOrHeight, 0.0f, 1.0f);
   float logW = std::log2(screen_.x / ref.x), logH = std::log2(screen_.y / ref.y);
   scale_ = std::exp2(logW + (logH - logW) * m);
+  if (options_.minimumSize.x > 0) scale_ = std::min(scale_, screen_.x / options_.minimumSize.x);
+  if (options_.minimumSize.y > 0) scale_ = std::min(scale_, screen_.y / options_.minimumSize.y);
   if (!(scale_ > 0)) scale_ = 1;
 }
 

@@ -3,8 +3,8 @@
 //
 // Scale: elements are laid out in canvas units of a reference resolution (1920x1080 by default)
 // and drawn at scale = 2^lerp(log2(w / refW), log2(h / refH), match), match 0 = by width,
-// 1 = by height (default 0.5). Screen size comes from SetScreenSize if called (tests, headless),
-// else the Window service, else the Input service.
+// 1 = by height (default 0.5), lowered so the canvas holds options.minimumSize. Screen size comes
+// from SetScreenSize if called (tests, headless), else the Window service, else the Input service.
 // Layers, back to front: Root() (the scene's interface), PopupLayer() (open drop-down lists),
 // ModalLayer() (dialogs). Drawing and hit tests go through them in that order.
 // Frame: OnFrameBegin (step 1, after Input::BeginFrame) turns touches, and the mouse when not
@@ -34,6 +34,9 @@ namespace eng::ui {
 struct CanvasOptions {
   Vec2 referenceResolution{1920, 1080};
   float matchWidthOrHeight = 0.5f;
+  // Canvas units the screen always holds each way (0: no floor): on a window much wider or
+  // taller than the reference the scale drops so a layout of this size still fits.
+  Vec2 minimumSize{0, 0};
 };
 
 class Canvas : public SceneSystem {
@@ -58,6 +61,8 @@ class Canvas : public SceneSystem {
   float ScaleFactor() const { return scale_; }
   // The whole screen in canvas units.
   Rect CanvasRect() const { return {0, 0, screen_.x / scale_, screen_.y / scale_}; }
+  // Taller than wide: elements with a portrait rect use it.
+  bool IsPortrait() const { return screen_.y > screen_.x; }
   const CanvasOptions& Options() const { return options_; }
   void SetOptions(CanvasOptions options);
 

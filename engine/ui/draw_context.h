@@ -29,6 +29,7 @@ class ShapeCache {
   std::map<int, SDL_Texture*> circles_;
 };
 
+// Screen space only; the world draws through eng::WorldDrawContext.
 struct DrawContext {
   SDL_Renderer* renderer = nullptr;
   int screenWidth = 0;

@@ -11,6 +11,7 @@ Element::Element(std::string name) : name_(std::move(name)) {}
 
 Element::Element(const Element& other)
     : rect(other.rect),
+      portraitRect(other.portraitRect),
       name_(other.name_),
       active_(other.active_),
       raycastTarget_(other.raycastTarget_),
@@ -109,6 +110,14 @@ void Element::Sweep() {
   for (auto& c : children_) c->Sweep();
 }
 
+const RectTransform& Element::Placement() const {
+  return portraitRect && canvas_ && canvas_->IsPortrait() ? *portraitRect : rect;
+}
+
+RectTransform& Element::Placement() {
+  return portraitRect && canvas_ && canvas_->IsPortrait() ? *portraitRect : rect;
+}
+
 Rect Element::SlotInLayout(const Element& child, const Rect& own) const {
   const LayoutGroup& g = *layout_;
   bool vertical = g.axis == LayoutGroup::Axis::Vertical;
@@ -116,9 +125,10 @@ Rect Element::SlotInLayout(const Element& child, const Rect& own) const {
   for (auto& c : children_) {
     if (c.get() == &child) break;
     if (!c->active_ || c->IsDestroyed()) continue;
-    offset += (vertical ? c->rect.sizeDelta.y : c->rect.sizeDelta.x) + g.spacing;
+    const Vec2 size = c->Placement().sizeDelta;
+    offset += (vertical ? size.y : size.x) + g.spacing;
   }
-  Vec2 size = child.rect.sizeDelta;
+  Vec2 size = child.Placement().sizeDelta;
   if (vertical) {
     float w = g.stretchAcross ? own.width - 2 * g.padding : size.x;
     return {own.x + g.padding, own.y + own.height - offset - size.y, w, size.y};
@@ -131,7 +141,7 @@ Rect Element::CanvasRect() const {
   if (!parent_) return canvas_ ? canvas_->CanvasRect() : Rect{};
   Rect parentRect = parent_->CanvasRect();
   if (parent_->layout_) return parent_->SlotInLayout(*this, parentRect);
-  return rect.Compute(parentRect);
+  return Placement().Compute(parentRect);
 }
 
 Rect Element::ScreenRect() const {
@@ -140,14 +150,15 @@ Rect Element::ScreenRect() const {
 
 Vec2 Element::Position() const {
   Rect r = ScreenRect();
-  return {r.x + r.width * rect.pivot.x, r.y + r.height * rect.pivot.y};
+  const Vec2 pivot = Placement().pivot;
+  return {r.x + r.width * pivot.x, r.y + r.height * pivot.y};
 }
 
 void Element::SetPosition(Vec2 screenPixels) {
   float scale = canvas_ ? canvas_->ScaleFactor() : 1.0f;
   if (scale <= 0) return;
   Vec2 delta = (screenPixels - Position()) / scale;
-  rect.anchoredPosition += delta;
+  Placement().anchoredPosition += delta;
 }
 
 }  // namespace eng::ui

@@ -54,6 +54,12 @@ class Element {
 
   // Layout within the parent, canvas units (see rect.h).
   RectTransform rect;
+  // Where the element goes instead while the canvas is taller than wide (a phone held upright),
+  // for layouts that must flow differently; unset, `rect` holds in both.
+  std::optional<RectTransform> portraitRect;
+  // The one of the two in use now.
+  const RectTransform& Placement() const;
+  RectTransform& Placement();
 
   // --- activity and hit testing ------------------------------------------------------------
   bool ActiveSelf() const { return active_; }

@@ -9,6 +9,7 @@
 
 #include "engine/ui/font_cache.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/utf8.h"
 
 namespace eng::ui {
 
@@ -77,6 +78,49 @@ std::vector<Word> SplitWords(const std::vector<TextRun>& runs, TTF_Font* regular
   return words;
 }
 
+// A word wider than the wrap width, cut between letters into parts that fit (the last keeps the
+// word's trailing spaces); a word that fits comes back whole.
+std::vector<Word> BreakLongWord(const Word& w, int wrapWidth, TTF_Font* regular, TTF_Font* bold) {
+  if (wrapWidth <= 0 || w.inkWidth <= wrapWidth) return {w};
+  std::vector<Word> parts(1);
+  auto close = [&](Word& part) {
+    part.width = 0;
+    for (Piece& p : part.pieces) {
+      p.width = TextWidth(p.bold ? bold : regular, p.text);
+      part.width += p.width;
+    }
+    part.inkWidth = part.width;
+  };
+  for (const Piece& piece : w.pieces) {
+    TTF_Font* font = piece.bold ? bold : regular;
+    std::size_t i = 0;
+    while (i < piece.text.size()) {
+      const std::size_t n = utf8::SequenceLength(piece.text, i);
+      const std::string letter = piece.text.substr(i, n);
+      Word& part = parts.back();
+      int used = 0;
+      for (const Piece& p : part.pieces) used += TextWidth(p.bold ? bold : regular, p.text);
+      const bool space = letter == " ";
+      if (!space && !part.pieces.empty() && used + TextWidth(font, letter) > wrapWidth) {
+        close(part);
+        parts.emplace_back();
+      }
+      Word& into = parts.back();
+      if (into.pieces.empty() || into.pieces.back().bold != piece.bold)
+        into.pieces.push_back({{}, piece.bold, 0});
+      into.pieces.back().text += letter;
+      i += n;
+    }
+  }
+  close(parts.back());
+  // The trailing spaces do not count as ink.
+  const Piece& last = parts.back().pieces.back();
+  const std::size_t end = last.text.find_last_not_of(' ');
+  if (end != std::string::npos && end + 1 < last.text.size())
+    parts.back().inkWidth -= TextWidth(last.bold ? bold : regular, last.text.substr(end + 1));
+  return parts;
+}
+
 void AppendWord(Line& line, int& cursor, const Word& w) {
   for (const Piece& p : w.pieces) {
     if (!line.pieces.empty() && line.pieces.back().bold == p.bold) {
@@ -120,13 +164,15 @@ bool BuildLayout(FontCache& fonts, std::string_view text, const TextStyle& style
   for (const auto& para : paragraphs) {
     Line line;
     int cursor = 0;
-    for (const Word& w : SplitWords(para, regular, bold)) {
-      if (style.wrapWidth > 0 && !line.pieces.empty() && cursor + w.inkWidth > style.wrapWidth) {
-        out.lines.push_back(std::move(line));
-        line = Line{};
-        cursor = 0;
+    for (const Word& whole : SplitWords(para, regular, bold)) {
+      for (const Word& w : BreakLongWord(whole, style.wrapWidth, regular, bold)) {
+        if (style.wrapWidth > 0 && !line.pieces.empty() && cursor + w.inkWidth > style.wrapWidth) {
+          out.lines.push_back(std::move(line));
+          line = Line{};
+          cursor = 0;
+        }
+        AppendWord(line, cursor, w);
       }
-      AppendWord(line, cursor, w);
     }
     out.lines.push_back(std::move(line));
   }

@@ -99,6 +99,24 @@ constexpr int kBossCellCost = 40;    // and cost this many plain cells to cross
 constexpr float kBossReplan = 0.4f;  // seconds between plans while the boss is awake
 constexpr float kBossFar = 7;
 constexpr float kBehindCos = 0.6f;
+// While the boss's gun reloads, the weak spot is shot at from this close behind it; while it is
+// loaded, the tank waits this far off (short of where the boss charges), out of its gun's line
+// (beyond this cosine of straight ahead).
+constexpr float kBossBackNear = 2.2f;
+constexpr float kBossBackFar = 4.5f;
+constexpr float kBossWaitNear = 5.5f;
+constexpr float kBossWaitFar = 9;
+constexpr float kOutOfLineCos = 0.85f;
+constexpr int kBossRoom = 1;  // goal cells have this many free cells on every side
+// Seconds after the boss's last shell before its volley counts as over, and seconds before the
+// gun is loaded again when the tank gets clear.
+constexpr float kVolleyGap = 0.7f;
+constexpr float kReloadMargin = 1.5f;
+constexpr float kBossBody = 1.3f;        // the two hulls' centres come no closer (0.77 and 0.45)
+constexpr float kEvadeStuckTime = 0.5f;  // seconds an escape may make no headway
+constexpr float kNoHeadway = 0.3f;       // world units moved in that time that count as none
+constexpr float kBombWorthy = 6;         // an enemy further off gets no bomb the boss needs
+constexpr float kJustFired = 1.6f;       // a boss shell this close to it has just left the barrel
 
 // Every layer but the bullets'.
 std::uint32_t NoBullets(const eng::PhysicsWorld& world) {
@@ -285,28 +303,52 @@ bool Autopilot::MarkBossGoals(std::vector<char>& goal) const {
     return found;
   };
   // Bullets only scratch the armour; explosions always count. Bombs first, while any lie about,
-  // and a shield, which takes one of its shells, while it still sleeps.
+  // and a shield, which takes one of its shells, whenever its gun is not about to fire.
+  const bool window = BossReloading(*boss);
   bool any = false;
-  if (boss->IsArmored() && tank_->bombsLeft <= 0) any = pickups(TankController::PowerUp::BOMBS);
-  if (!boss->rememberPlayerFlag && !tank_->HavePowerUp(TankController::PowerUp::HEALTH))
+  // Out of bombs against the armour, a shield lying about is taken even by a shielded tank: its
+  // place makes the next pickup only once this one is gone, and that may be bombs.
+  const bool needBombs = boss->IsArmored() && tank_->bombsLeft <= 0;
+  if (needBombs) any = pickups(TankController::PowerUp::BOMBS);
+  if ((!boss->rememberPlayerFlag || window || needBombs) &&
+      (needBombs || !tank_->HavePowerUp(TankController::PowerUp::HEALTH)))
     any = pickups(TankController::PowerUp::HEALTH) || any;
   if (any) return true;
-  // Else a place behind the boss, from where a shot meets the weak spot at its back (or, with
-  // bombs or the armour gone, anywhere) at a distance where its blast and bullets leave room.
+  // Else, while its gun reloads, a place close behind the boss, from where a shot meets the weak
+  // spot at its back (or, with bombs or the armour gone, anywhere near), and while it is loaded
+  // a place further off and out of its gun's line, where a shell can be seen coming. Only open
+  // floor: in a corridor or a corner there is no room to dodge and no way round the boss.
   const eng::Vec2 at = boss->Object().Position().xy();
-  const eng::Vec2 back = -eng::HeadingDirection(boss->Object().Rotation());
+  const eng::Vec2 ahead = eng::HeadingDirection(boss->Object().Rotation());
+  const bool back = boss->IsArmored() && tank_->bombsLeft <= 0;
+  const float nearest = !window ? kBossWaitNear : back ? kBossBackNear : kBossNear;
+  const float furthest = !window ? kBossWaitFar : back ? kBossBackFar : kBossFar;
+  auto open = [&](int x, int y) {
+    for (int dy = -kBossRoom; dy <= kBossRoom; ++dy)
+      for (int dx = -kBossRoom; dx <= kBossRoom; ++dx) {
+        const int cx = x + dx, cy = y + dy;
+        if (cx < 0 || cy < 0 || cx >= w || cy >= h) return false;
+        if (level_->GetTile(cx, cy) != TileType::EMPTY) return false;
+      }
+    return true;
+  };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const eng::Vec3 c = level_->GetPositionByTile({x, y, 0});
       const eng::Vec2 p{c.x + 0.5f, c.y + 0.5f};
       const float distance = eng::Distance(p, at);
-      if (distance < kBossNear || distance > kBossFar) continue;
-      if (boss->IsArmored() && tank_->bombsLeft <= 0 &&
-          eng::Dot(p - at, back) < kBehindCos * distance)
-        continue;
+      if (distance < nearest || distance > furthest || !open(x, y)) continue;
+      const float along = eng::Dot(p - at, ahead);
+      if (window && back && -along < kBehindCos * distance) continue;
+      if (!window && along > kOutOfLineCos * distance) continue;
       any = mark(p) || any;
     }
   return any || mark(at);
+}
+
+bool Autopilot::BossReloading(const BossController& boss) const {
+  // A volley's shells follow each other closely; after the last, the gun needs shootRate.
+  return bossQuiet_ > kVolleyGap && boss.shootTimer < boss.shootRate - kReloadMargin;
 }
 
 bool Autopilot::WorthShooting(const BossController& boss) const {
@@ -323,9 +365,9 @@ bool Autopilot::WorthShooting(const BossController& boss) const {
   return ClearLine(me, spot - me, eng::Distance(me, spot), boss.hitBox);
 }
 
-bool Autopilot::EvadeBoss(DriveCommand& command) const {
+bool Autopilot::EvadeBoss(DriveCommand& command) {
   const BossController* boss = LivingBoss();
-  if (!boss || !boss->rememberPlayerFlag) return false;
+  if (!boss || !boss->rememberPlayerFlag || BossReloading(*boss)) return false;
   const eng::Vec2 me = tank_->Object().Position().xy();
   const eng::Vec2 at = boss->Object().Position().xy();
   auto exposure = [&](eng::Vec2 p) {
@@ -342,6 +384,10 @@ bool Autopilot::EvadeBoss(DriveCommand& command) const {
   float best = std::numeric_limits<float>::max();
   for (const float vertical : {1.0f, -1.0f})
     for (const float horizontal : {0.0f, 1.0f, -1.0f}) {
+      // An escape that made no headway lately (pressed against a gate or the boss) is not tried.
+      if (evadeBlockedTimer_ > 0 && vertical == evadeBlocked_.vertical &&
+          horizontal == evadeBlocked_.horizontal)
+        continue;
       eng::Vec2 p = me;
       float heading = tank_->Object().Rotation();
       float total = 0;
@@ -349,7 +395,8 @@ bool Autopilot::EvadeBoss(DriveCommand& command) const {
         heading -= horizontal * tank_->rotateSpeed * kDodgeStep;
         const eng::Vec2 next =
             p + eng::HeadingDirection(heading) * (tank_->moveSpeed * vertical * kDodgeStep);
-        if (Floor(next, kSlideRoom)) p = next;
+        // Its hull stops ours too: a way through the boss is no way out.
+        if (Floor(next, kSlideRoom) && eng::Distance(next, at) >= kBossBody) p = next;
         total += exposure(p);
       }
       // Round its flank towards its back rather than away down a corridor it follows along.
@@ -368,6 +415,8 @@ eng::SceneObject* Autopilot::VisibleEnemy() const {
   auto* world = eng::PhysicsWorld::Of(GetScene());
   if (!world) return nullptr;
   const eng::Vec2 me = tank_->Object().Position().xy();
+  const BossController* living = LivingBoss();
+  const bool saveBombs = tank_->bombsLeft > 0 && living && living->IsArmored();
   // Nearest first, so that one ray usually settles it.
   std::vector<std::pair<float, TankController*>> near;
   for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
@@ -378,6 +427,8 @@ eng::SceneObject* Autopilot::VisibleEnemy() const {
     const float distance = (t->Object().Position().xy() - me).Length();
     // One left alone is still fought when it comes close.
     if (ignored_ == &t->Object() && distance > kCloseRange) continue;
+    // Bombs are kept for the boss's armour: a far tank is not worth one.
+    if (saveBombs && !t->Object().CompareTag("Boss") && distance > kBombWorthy) continue;
     if (distance < fireRange && distance > 1e-3f) near.emplace_back(distance, t);
   }
   std::sort(near.begin(), near.end(),
@@ -678,6 +729,15 @@ DriveCommand Autopilot::Decide(float dt) {
   if (!tank_) tank_ = Get<TankController>();
   if (!tank_ || !tank_->isAlive) return {};
   const eng::Vec2 me = tank_->Object().Position().xy();
+  // The time since the boss last fired, seen as a shell just out of its barrel.
+  bossQuiet_ += dt;
+  if (const BossController* boss = LivingBoss()) {
+    const eng::Vec2 at = boss->Object().Position().xy();
+    for (const Bullet* b : GetScene().FindAll<Bullet>())
+      if (b->creator == &boss->Object() &&
+          eng::Distance(b->Object().Position().xy(), at) < kJustFired)
+        bossQuiet_ = 0;
+  }
 
   // A bullet about to hit comes first; a clear shot at an enemy is still taken on the way.
   DriveCommand dodge;
@@ -705,7 +765,29 @@ DriveCommand Autopilot::Decide(float dt) {
   }
   // Out of the boss's gun cone when close: its shells burst at the muzzle.
   DriveCommand evade;
-  if (!dodging && !aim.fire && EvadeBoss(evade)) return evade;
+  evadeBlockedTimer_ -= dt;
+  // Close to the boss while its gun is loaded, standing to trade shots loses: the tank gets clear
+  // first and shoots on the way. Bombs are the exception: they are fired from afar already, and
+  // a bomb fired while turning away goes astray.
+  const BossController* boss = LivingBoss();
+  const bool loaded =
+      boss && boss->rememberPlayerFlag && !BossReloading(*boss) && tank_->bombsLeft <= 0;
+  if (loaded && eng::Distance(me, boss->Object().Position().xy()) < kBossWaitNear) engaged = false;
+  if (!dodging && (!aim.fire || loaded) && EvadeBoss(evade)) {
+    evade.fire = aim.fire;
+    // The same escape without headway for a while: try another.
+    const bool same =
+        evade.vertical == lastEvade_.vertical && evade.horizontal == lastEvade_.horizontal;
+    evadeStuck_ = same && eng::Distance(me, evadePosition_) < kNoHeadway ? evadeStuck_ + dt : 0;
+    if (!same || evadeStuck_ == 0) evadePosition_ = me;
+    lastEvade_ = evade;
+    if (evadeStuck_ > kEvadeStuckTime) {
+      evadeBlocked_ = evade;
+      evadeBlockedTimer_ = kEvadeStuckTime;
+      evadeStuck_ = 0;
+    }
+    return evade;
+  }
   if (dodging) {
     dodge.fire = dodge.fire || aim.fire;
     return dodge;
@@ -727,7 +809,6 @@ DriveCommand Autopilot::Decide(float dt) {
   if (replanTimer_ <= 0 || path_.empty()) {
     Plan();
     // The boss moves the goals with it.
-    const BossController* boss = LivingBoss();
     replanTimer_ = boss && boss->rememberPlayerFlag ? kBossReplan : replanInterval;
   }
   while (!path_.empty() && eng::Distance(path_.front(), me) < kReachDistance)

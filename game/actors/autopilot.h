@@ -19,11 +19,14 @@
 // while (unless it comes close), and the tank aims on the move rather than stand beside lava or
 // spikes. When it makes no headway it backs off and plans again.
 //
-// The boss: while its armour holds, the tank fetches bombs (their blasts always count) and
-// fires them from a distance, or shoots at the weak spot on the boss's back along a clear line
-// to it, heading for places behind the boss; once the armour is gone, any hit counts. Close in
-// front of the awake boss, where its shells burst at the muzzle, it drives out of the gun's
-// cone, round the boss's flank rather than away from it.
+// The boss: while its armour holds, the tank fetches bombs (their blasts always count; a far
+// plain enemy gets none of them) and fires them from a distance, or shoots at the weak spot on
+// the boss's back along a clear line to it. It watches the boss's gun: while it reloads, the
+// tank closes in behind the boss (or anywhere near, once hits anywhere count); while it is
+// loaded, the tank keeps further off on open floor, out of the gun's line, and does not stand
+// close by to trade shots. Close in front of the loaded boss, where its shells burst at the
+// muzzle, it drives out of the gun's cone, round the boss's flank rather than away from it, and
+// tries another way when one makes no headway.
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -68,7 +71,9 @@ class Autopilot : public eng::Behaviour {
   // has no bombs, else cells behind the boss. False when there is no boss or nowhere to go.
   bool MarkBossGoals(std::vector<char>& goal) const;
   // The drive out of the awake boss's gun cone when the tank is close in front of it.
-  bool EvadeBoss(DriveCommand& command) const;
+  bool EvadeBoss(DriveCommand& command);
+  // Whether the boss's gun is reloading, far enough from the next shell to close in.
+  bool BossReloading(const BossController& boss) const;
   // Whether a shot at the boss now could hurt it.
   bool WorthShooting(const BossController& boss) const;
   eng::SceneObject* VisibleEnemy() const;
@@ -111,6 +116,12 @@ class Autopilot : public eng::Behaviour {
   eng::Ref<eng::SceneObject> lurked_;  // the enemy out of sight waited for
   float lurkTimer_ = 0;
   eng::Vec2 lastPosition_;
+  float bossQuiet_ = 100;
+  DriveCommand lastEvade_;  // the escape from the boss's gun under way
+  eng::Vec2 evadePosition_;
+  float evadeStuck_ = 0;
+  DriveCommand evadeBlocked_;    // an escape that made no headway, not tried for a while
+  float evadeBlockedTimer_ = 0;  // seconds since the boss's last shell left its barrel
 };
 
 }  // namespace game

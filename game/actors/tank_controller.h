@@ -15,6 +15,10 @@
 // Lifecycle: before the first frame the tank finds its body, the game manager and the session,
 // loads its skin and respawns. Invariant: a dead tank (isAlive false) has its sprite hidden, its
 // circle collider disabled and no power-ups. The tank object is never destroyed here.
+//
+// The code lives in one file per concern: tank_controller.cpp (lifecycle, frame, record, angles),
+// tank_controller_shooting.cpp, tank_controller_power_ups.cpp, tank_controller_life.cpp (death,
+// respawn, invulnerability) and tank_controller_look.cpp (skin, movement effects, death burst).
 #include <array>
 #include <cstdint>
 #include <string>

@@ -17,6 +17,7 @@
 #include "game/flow/ui_controller.h"
 #include "game/scenes/loading_progress.h"
 #include "game/support/game_art.h"
+#include "game/support/interface_size.h"
 #include "game/support/progress_bar.h"
 
 namespace game {
@@ -51,8 +52,11 @@ constexpr Color kKeyMark{0.07f, 0.07f, 0.09f, 1};
 constexpr Vec2 kCardSize{760, 740};
 constexpr Vec2 kButtonSize{500, 92};
 constexpr float kButtonGap = 22;
-// The multiplayer menu card and the score table share the screen, side by side.
+// The multiplayer menu card and the score table share the screen: side by side, or one over the
+// other on a window taller than wide.
 constexpr float kSideOffset = 400;
+constexpr float kStackOffset = 320;
+constexpr Vec2 kMatchCardSize{700, 560};
 
 const Vec2 kTopLeft{0, 1};
 const Vec2 kTopRight{1, 1};
@@ -288,39 +292,49 @@ void BuildStoryMenus(Element& root, UIController& ui) {
   ui.story_EndMenu = &end;
 }
 
+// A clear group for one of the two cards of a match screen, where that card goes.
+Panel& MatchSide(Element& parent, const char* name, float side) {
+  auto& group = parent.Add<Panel>(name);
+  group.rect = RectTransform::At(kCentre, kMatchCardSize, {side * kSideOffset, 0});
+  group.portraitRect = RectTransform::At(kCentre, kMatchCardSize, {0, -side * kStackOffset});
+  return group;
+}
+
 void BuildMultiplayerMenus(Element& root, UIController& ui) {
   auto& pause = AddDim(root, "DmPauseMenu");
-  AddCard(pause, "#pause", -kSideOffset, {700, 560});
-  AddButton(pause, "ResumeButton", "#resume",
-            RectTransform::At(kCentre, kButtonSize, {-kSideOffset, 10}), kPrimary, ui,
-            &UIController::OnContinuePress);
-  AddButton(pause, "MainMenuButton", "#mainmenu",
-            RectTransform::At(kCentre, kButtonSize, {-kSideOffset, -104}), kSecondary, ui,
+  auto& pauseSide = MatchSide(pause, "Side", -1);
+  AddCard(pauseSide, "#pause", 0, kMatchCardSize);
+  AddButton(pauseSide, "ResumeButton", "#resume", RectTransform::At(kCentre, kButtonSize, {0, 10}),
+            kPrimary, ui, &UIController::OnContinuePress);
+  AddButton(pauseSide, "MainMenuButton", "#mainmenu",
+            RectTransform::At(kCentre, kButtonSize, {0, -104}), kSecondary, ui,
             &UIController::OnMainMenuPress);
   ui.dm_PauseMenu = &pause;
 
   auto& retry = AddDim(root, "DmRetryMenu");
-  AddCard(retry, "#destroyed", -kSideOffset, {700, 560});
-  AddButton(retry, "RetryButton", "#retry",
-            RectTransform::At(kCentre, kButtonSize, {-kSideOffset, 10}), kPrimary, ui,
-            &UIController::OnRetryPress);
-  AddButton(retry, "MainMenuButton", "#mainmenu",
-            RectTransform::At(kCentre, kButtonSize, {-kSideOffset, -104}), kSecondary, ui,
+  auto& retrySide = MatchSide(retry, "Side", -1);
+  AddCard(retrySide, "#destroyed", 0, kMatchCardSize);
+  AddButton(retrySide, "RetryButton", "#retry", RectTransform::At(kCentre, kButtonSize, {0, 10}),
+            kPrimary, ui, &UIController::OnRetryPress);
+  AddButton(retrySide, "MainMenuButton", "#mainmenu",
+            RectTransform::At(kCentre, kButtonSize, {0, -104}), kSecondary, ui,
             &UIController::OnMainMenuPress);
   ui.dm_RetryMenu = &retry;
 
   auto& end = AddDim(root, "DmEndMenu");
-  AddCard(end, "#gameover", -kSideOffset, {700, 560});
-  auto& result = AddText(end, "DmCompleteText", "", 52,
-                         RectTransform::At(kCentre, {640, 80}, {-kSideOffset, 110}));
+  auto& endSide = MatchSide(end, "Side", -1);
+  AddCard(endSide, "#gameover", 0, kMatchCardSize);
+  // The winner line under the title, clear of it.
+  auto& result =
+      AddText(endSide, "DmCompleteText", "", 52, RectTransform::At(kCentre, {640, 80}, {0, 40}));
   result.bold = true;
   result.color = kGold;
   ui.dm_completeText = &result;
-  ui.dm_continueButton = &AddButton(end, "ContinueButton", "#continue",
-                                    RectTransform::At(kCentre, kButtonSize, {-kSideOffset, -10}),
-                                    kPrimary, ui, &UIController::OnNextLevelPress);
-  AddButton(end, "MainMenuButton", "#mainmenu",
-            RectTransform::At(kCentre, kButtonSize, {-kSideOffset, -124}), kSecondary, ui,
+  ui.dm_continueButton = &AddButton(endSide, "ContinueButton", "#continue",
+                                    RectTransform::At(kCentre, kButtonSize, {0, -70}), kPrimary, ui,
+                                    &UIController::OnNextLevelPress);
+  AddButton(endSide, "MainMenuButton", "#mainmenu",
+            RectTransform::At(kCentre, kButtonSize, {0, -184}), kSecondary, ui,
             &UIController::OnMainMenuPress);
   ui.dm_EndMenu = &end;
 
@@ -328,18 +342,24 @@ void BuildMultiplayerMenus(Element& root, UIController& ui) {
   auto& table = root.Add<Panel>("ScoreTable");
   table.rect = RectTransform::Stretch();
   table.SetActive(false);
-  auto& card = AddCard(table, "", kSideOffset, {640, 560});
+  auto& tableSide = MatchSide(table, "Side", 1);
+  auto& card = AddCard(tableSide, "", 0, {680, 560});
   card.Find<Text>("Title")->SetActive(false);
+  // Three columns of lines that must stay in step: one size for all, never wrapped.
   const auto column = [&](const char* name, float x, float width, HAlign align) {
     auto& t = AddText(card, name, "", 38, RectTransform::At(kCentre, {width, 480}, {x, 0}), align);
     t.verticalAlign = VAlign::Top;
     t.lineSpacing = 1.35f;
     t.wrap = false;
+    t.wrapToFit = false;
     return &t;
   };
-  ui.scoreTable_Column1 = column("Place", -215, 130, HAlign::Center);
-  ui.scoreTable_Column2 = column("Name", -5, 290, HAlign::Left);
-  ui.scoreTable_Column3 = column("Score", 215, 130, HAlign::Right);
+  ui.scoreTable_Column1 = column("Place", -255, 130, HAlign::Center);
+  ui.scoreTable_Column2 = column("Name", 10, 340, HAlign::Left);
+  ui.scoreTable_Column3 = column("Score", 255, 130, HAlign::Right);
+  ui.scoreTable_Column2->ShareSizeWith(*ui.scoreTable_Column1);
+  ui.scoreTable_Column2->ShareSizeWith(*ui.scoreTable_Column3);
+  ui.scoreTable_Column1->ShareSizeWith(*ui.scoreTable_Column3);
   ui.scoreTable = &table;
 }
 
@@ -389,18 +409,19 @@ void BuildMatchScreens(Element& root, UIController& ui) {
 void BuildScoreLines(Element& root, UIController& ui) {
   auto& lines = root.Add<Panel>("ScoreLines");
   lines.rect = RectTransform::Stretch();
-  ui.scoreTextMenuPlace = {RectTransform::At(kCentre, {680, 64}, {0, 135}), HAlign::Center};
+  // Under the card's title: the record note, the score, the best score, the coins.
+  ui.scoreTextMenuPlace = {RectTransform::At(kCentre, {680, 64}, {0, 110}), HAlign::Center};
   ui.newRecordText = &AddHudText(lines, "NewRecordText", 44,
-                                 RectTransform::At(kCentre, {680, 60}, {0, 196}), HAlign::Center);
+                                 RectTransform::At(kCentre, {680, 60}, {0, 172}), HAlign::Center);
   ui.newRecordText->SetText("#newrecord");
   ui.newRecordText->color = kGold;
   ui.newRecordText->bold = true;
   ui.highscoreText = &AddHudText(lines, "HighscoreText", 36,
-                                 RectTransform::At(kCentre, {680, 52}, {0, 75}), HAlign::Center);
+                                 RectTransform::At(kCentre, {680, 52}, {0, 50}), HAlign::Center);
   ui.highscoreText->color = kMuted;
   // The coin counter: a gold coin left of the number, hidden with it.
-  ui.coinText = &AddHudText(lines, "CoinText", 48, RectTransform::At(kCentre, {240, 64}, {30, 5}),
-                            HAlign::Left);
+  ui.coinText = &AddHudText(lines, "CoinText", 48,
+                            RectTransform::At(kCentre, {240, 64}, {-40, -20}), HAlign::Left);
   ui.coinText->bold = true;
   ui.coinText->color = kGold;
   auto& coin = ui.coinText->Add<Image>("CoinIcon", kGold);
@@ -408,7 +429,8 @@ void BuildScoreLines(Element& root, UIController& ui) {
   coin.cornerRadius = 22;
   // What this run earned, right of the total.
   ui.coinsEarnedText = &AddText(*ui.coinText, "CoinsEarnedText", "", 40,
-                                RectTransform::At({1, 0.5f}, {200, 64}, {90, 0}), HAlign::Left);
+                                RectTransform::At({1, 0.5f}, {200, 64}, {16, 0}), HAlign::Left);
+  ui.coinsEarnedText->rect.pivot = {0, 0.5f};
   ui.coinsEarnedText->color = kGold;
 }
 
@@ -416,6 +438,9 @@ void BuildScoreLines(Element& root, UIController& ui) {
 
 void BuildLevelInterface(eng::Scene& scene, UIController& ui) {
   eng::ui::Canvas& canvas = eng::ui::Canvas::ForScene(scene);
+  eng::ui::CanvasOptions canvasOptions = canvas.Options();
+  canvasOptions.minimumSize = kInterfaceMinimum;
+  canvas.SetOptions(canvasOptions);
   ui.eventSystem = &canvas;
   ui.canvasRaycaster = &canvas;
   Element& root = canvas.Root();

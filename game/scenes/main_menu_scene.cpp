@@ -1,5 +1,6 @@
 #include "game/scenes/main_menu_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/scene.h"
@@ -22,6 +23,7 @@
 #include "game/multiplayer/lobby_manager.h"
 #include "game/support/draw_order.h"
 #include "game/support/game_art.h"
+#include "game/support/interface_size.h"
 #include "game/support/sound_recipes.h"
 
 namespace game {
@@ -100,10 +102,10 @@ void StartPage(Element& root, MainMenu& menu) {
   Element& page = Page(root, "Menu", "");
   menu.Menu = &page;
   Text& title = Label(page, "Title", "<b>TANKS</b>", 150,
-                      RectTransform::At({0.5f, 1}, {1400, 180}, {0, -140}));
+                      RectTransform::At({0.5f, 1}, {1400, 180}, {0, -120}));
   title.color = {0.95f, 0.96f, 1, 1};
   title.shadow = true;
-  Label(page, "Subtitle", "#subtitle", 40, RectTransform::At({0.5f, 1}, {1400, 60}, {0, -290}),
+  Label(page, "Subtitle", "#subtitle", 40, RectTransform::At({0.5f, 1}, {1000, 60}, {0, -310}),
         HAlign::Center, kCaption);
   struct Entry {
     const char* name;
@@ -139,11 +141,16 @@ void LevelPage(Element& root, MainMenu& menu) {
         RectTransform::At({0.5f, 0.5f}, {200, 200},
                           {(static_cast<float>(column) - 2) * 240, row == 0 ? 130.f : -130.f}),
         kAccent, 72);
+    // Upright, two columns of five.
+    b.portraitRect =
+        RectTransform::At({0.5f, 0.5f}, {200, 200},
+                          {k % 2 == 0 ? -125.f : 125.f, 520 - static_cast<float>(k / 2) * 240});
+    b.Label().rect.anchoredPosition = {0, 14};  // room for the padlock under the number
     menu.Level[k] = &b.Label();
     b.OnClick.Subscribe([&menu, k] { menu.OnChoiseLevel(k + 1); });
     // A padlock under the number of a level not yet reached: a shackle over a body.
     auto& lock = b.Add<eng::ui::Panel>("Lock");
-    lock.rect = RectTransform::At({0.5f, 0.5f}, {48, 54}, {0, -66});
+    lock.rect = RectTransform::At({0.5f, 0.5f}, {48, 54}, {0, -70});
     auto& shackle = lock.Add<eng::ui::Image>("Shackle", kLock);
     shackle.rect = RectTransform::At({0.5f, 1}, {32, 38}, {0, 0});
     shackle.cornerRadius = 16;
@@ -159,12 +166,16 @@ void LevelPage(Element& root, MainMenu& menu) {
   menu.PageLabel =
       &Label(page, "PageLabel", "", 44, RectTransform::At({0.5f, 0.5f}, {400, 70}, {0, -300}),
              HAlign::Center, kCaption);
+  menu.PageLabel->portraitRect = RectTransform::At({0.5f, 0.5f}, {300, 70}, {0, -620});
+  // Upright, the arrows go either side of the page number under the columns.
   Button& prev = MakeButton(page, "PrevPage", "<",
                             RectTransform::At({0.5f, 0.5f}, {120, 200}, {-740, 0}), kButton, 72);
+  prev.portraitRect = RectTransform::At({0.5f, 0.5f}, {140, 120}, {-250, -620});
   prev.OnClick.Subscribe([&menu] { menu.OnPrevPageClick(); });
   menu.PrevPage = &prev;
   Button& next = MakeButton(page, "NextPage", ">",
                             RectTransform::At({0.5f, 0.5f}, {120, 200}, {740, 0}), kButton, 72);
+  next.portraitRect = RectTransform::At({0.5f, 0.5f}, {140, 120}, {250, -620});
   next.OnClick.Subscribe([&menu] { menu.OnNextPageClick(); });
   menu.NextPage = &next;
   BackButton(page, menu);
@@ -176,6 +187,7 @@ void JoinPage(Element& root, MainMenu& menu) {
   auto& card = page.Add<eng::ui::Panel>("LobbyCard", kCard);
   card.cornerRadius = kRadius;
   card.rect = RectTransform::At({0.5f, 0.5f}, {1200, 560}, {0, 60});
+  card.portraitRect = RectTransform::At({0.5f, 0.5f}, {1040, 900}, {0, 160});
   Element& list = card.Add<Element>("LobbyList");
   list.rect = RectTransform::Stretch(20);
   list.SetLayoutGroup(eng::ui::LayoutGroup{eng::ui::LayoutGroup::Axis::Vertical, 14, 0, true});
@@ -184,17 +196,20 @@ void JoinPage(Element& root, MainMenu& menu) {
   Button& item = list.Add<Button>("LobbyItem", kButton);
   item.cornerRadius = kRadius;
   item.rect.sizeDelta = {0, 100};
-  menu.lobbyName = &Label(item, "LobbyName", "", 44,
-                          RectTransform::At({0, 0.5f}, {560, 90}, {30, 0}), HAlign::Left);
-  menu.lobbyName->rect.pivot = {0, 0.5f};
+  // Name, map and players share the row by fractions, so the row fits any card width.
+  const auto span = [](float from, float to) {
+    RectTransform t;
+    t.anchorMin = {from, 0.5f};
+    t.anchorMax = {to, 0.5f};
+    t.sizeDelta = {-40, 90};
+    return t;
+  };
+  menu.lobbyName = &Label(item, "LobbyName", "", 44, span(0, 0.5f), HAlign::Left);
   menu.lobbyName->bold = true;
   menu.lobbyMapName =
-      &Label(item, "LobbyMapName", "", 38, RectTransform::At({0.5f, 0.5f}, {360, 90}, {120, 0}),
-             HAlign::Center, kCaption);
+      &Label(item, "LobbyMapName", "", 38, span(0.5f, 0.8f), HAlign::Center, kCaption);
   menu.lobbyPlayerCount =
-      &Label(item, "LobbyPlayerCount", "", 38, RectTransform::At({1, 0.5f}, {200, 90}, {-30, 0}),
-             HAlign::Right, kGold);
-  menu.lobbyPlayerCount->rect.pivot = {1, 0.5f};
+      &Label(item, "LobbyPlayerCount", "", 38, span(0.8f, 1), HAlign::Right, kGold);
   menu.lobbyItemTemplate = &item;
 
   menu.noLobbiesLabel =
@@ -217,7 +232,12 @@ void JoinPage(Element& root, MainMenu& menu) {
   BackButton(page, menu);
 }
 
-eng::ui::Dropdown& Choice(Element& page, const char* caption, const char* name, float y,
+// The host page's choices go in rows from the top, Start under the last one; a choice added
+// later takes its row the same way.
+constexpr float kHostFirstRow = 250;
+constexpr float kHostRowStep = 120;
+
+eng::ui::Dropdown& Choice(Element& page, const char* caption, const char* name, float& y,
                           Element** captionOut) {
   Text& c = Label(page, (std::string(name) + "Label").c_str(), caption, 44,
                   RectTransform::At({0.5f, 0.5f}, {420, 90}, {-260, y}), HAlign::Right, kCaption);
@@ -226,6 +246,7 @@ eng::ui::Dropdown& Choice(Element& page, const char* caption, const char* name, 
   d.rect = RectTransform::At({0.5f, 0.5f}, {520, 90}, {250, y});
   d.cornerRadius = kRadius;
   d.color = kButton;
+  y -= kHostRowStep;
   return d;
 }
 
@@ -233,16 +254,19 @@ void HostPage(Element& root, MainMenu& menu) {
   Element& page = Page(root, "LobbyMenu", "#host");
   menu.LobbyMenu = &page;
   Element* unused = nullptr;
-  eng::ui::Dropdown& mode = Choice(page, "#gamemode", "GameModeMenu", 220, &unused);
+  float y = kHostFirstRow;
+  eng::ui::Dropdown& mode = Choice(page, "#gamemode", "GameModeMenu", y, &unused);
   mode.AddOptions({"Deathmatch", "Cooperative"});
   mode.OnValueChanged.Subscribe([&menu](int option) { menu.OnChangeGameMode(option); });
   menu.GameModeMenu = &mode;
-  eng::ui::Dropdown& map = Choice(page, "#map", "MapListMenu", 90, &menu.MapListLabel);
+  eng::ui::Dropdown& map = Choice(page, "#map", "MapListMenu", y, &menu.MapListLabel);
   menu.MapListMenu = &map;
-  eng::ui::Dropdown& time = Choice(page, "#time", "GameTimeMenu", -40, &menu.GameTimeLabel);
+  eng::ui::Dropdown& time = Choice(page, "#time", "GameTimeMenu", y, &menu.GameTimeLabel);
   menu.GameTimeMenu = &time;
-  Button& start = MakeButton(page, "StartLobby", "#start",
-                             RectTransform::At({0.5f, 0.5f}, {520, 110}, {0, -220}), kPlay, 50);
+  // Start sits under the last row, or a row's height above the page's foot if rows reach it.
+  Button& start = MakeButton(
+      page, "StartLobby", "#start",
+      RectTransform::At({0.5f, 0.5f}, {520, 110}, {0, std::min(y - 30, -250.f)}), kPlay, 50);
   start.OnClick.Subscribe([&menu] { menu.OnStartLobbyClick(); });
   BackButton(page, menu);
 }
@@ -250,12 +274,13 @@ void HostPage(Element& root, MainMenu& menu) {
 void OptionsPage(Element& root, MainMenu& menu) {
   Element& page = Page(root, "OptionsMenu", "#options");
   menu.OptionsMenu = &page;
-  float y = 290;
+  // Eight rows under the title and clear of the page's foot in a 1080 canvas.
+  float y = 305;
   auto row = [&](const char* caption, const char* name) {
     Label(page, (std::string(name) + "Caption").c_str(), caption, 44,
-          RectTransform::At({0.5f, 0.5f}, {460, 88}, {-280, y}), HAlign::Right, kCaption);
-    const RectTransform at = RectTransform::At({0.5f, 0.5f}, {520, 88}, {250, y});
-    y -= 108;
+          RectTransform::At({0.5f, 0.5f}, {460, 84}, {-280, y}), HAlign::Right, kCaption);
+    const RectTransform at = RectTransform::At({0.5f, 0.5f}, {520, 84}, {250, y});
+    y -= 100;
     return at;
   };
   auto& slider = page.Add<eng::ui::Slider>("VolumeSlider");
@@ -299,6 +324,8 @@ void ShopPage(Element& root, MainMenu& menu) {
   card.cornerRadius = kRadius;
   card.rect = RectTransform::At({1, 0.5f}, {640, 760}, {-80, 0});
   card.rect.pivot = {1, 0.5f};
+  // Upright, under the tank, clear of Back.
+  card.portraitRect = RectTransform::At({0.5f, 0}, {640, 760}, {0, 150});
   card.SetRaycastTarget(true);
   Label(card, "Title", "<b>#skins</b>", 70, RectTransform::At({0.5f, 1}, {600, 110}, {0, -80}));
   Button& prev = MakeButton(card, "PrevSkin", "<",
@@ -420,6 +447,9 @@ void BuildMainMenuScene(eng::Scene& scene, const MainMenuSceneOptions& options) 
 
   auto* canvas = scene.System<eng::ui::Canvas>();
   if (!canvas) canvas = &scene.AddSystem<eng::ui::Canvas>(scene);
+  eng::ui::CanvasOptions canvasOptions = canvas->Options();
+  canvasOptions.minimumSize = kInterfaceMinimum;
+  canvas->SetOptions(canvasOptions);
   Element& root = canvas->Root();
   StartPage(root, menu);
   LevelPage(root, menu);

@@ -110,6 +110,7 @@ class MatchAttack : public MatchTest {
     ASSERT_TRUE(PumpUntil([&] { return honest().Game().mp_isGameStarted(); }));
     Pump(10);
     hostSide = host->PlayerOf(attacker->id);
+    hostSideAlive = hostSide->Object().GetRef();
     tank = hostSide->tank;
     tankNet = tank->NetObject();
   }
@@ -153,6 +154,8 @@ class MatchAttack : public MatchTest {
   int gameSeconds = 0;  // the length of the game when set, else the fixture's
   std::unique_ptr<RawAttacker> attacker;
   PlayerController* hostSide = nullptr;
+  // Turns null when a disconnect takes the attacker's player away on the host.
+  eng::Ref<eng::SceneObject> hostSideAlive;
   TankController* tank = nullptr;
   eng::NetworkedObject* tankNet = nullptr;
 };

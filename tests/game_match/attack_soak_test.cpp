@@ -37,22 +37,25 @@ TEST_P(AttackSoak, AMinuteOfItLeavesTheGameHonest) {
   const Attack& attack = GetParam();
   eng::LogCapture log(eng::LogLevel::Info, 20);
   const long before = ResidentKb();
+  const auto shootDelay = tank->shootDelay;
   constexpr int kFrames = 60 * 60;
+  // The attacker's score as the host last held it: a disconnect may remove its player.
+  int score = 0;
   for (int frame = 0; frame < kFrames && !honest().InMainMenu(); ++frame) {
     if (!attacker->disconnected) attack.step(*this, frame);
     Run(1);
+    if (hostSideAlive) score = hostSide->mp_score.Value();
   }
   // The honest player's game ran to its end, and it plays on.
   EXPECT_TRUE(PumpUntil([&] { return honest().CurrentMenu() == Menu::END; }, 600)) << attack.name;
   EXPECT_TRUE(honest().Net().IsConnected()) << attack.name;
   if (attack.steersBullets)
-    EXPECT_LE(hostSide->mp_score.Value(), FireGate::kBurstShots + 60 / tank->shootDelay)
-        << attack.name;
+    EXPECT_LE(score, FireGate::kBurstShots + 60 / shootDelay) << attack.name;
   else
-    EXPECT_EQ(hostSide->mp_score.Value(), 0) << attack.name;
+    EXPECT_EQ(score, 0) << attack.name;
   RecordProperty("logLines", static_cast<int>(log.LineCount()));
   RecordProperty("grownKb", static_cast<int>(ResidentKb() - before));
-  RecordProperty("attackerScore", hostSide->mp_score.Value());
+  RecordProperty("attackerScore", score);
   EXPECT_LT(log.LineCount(), 1000u) << attack.name;
   EXPECT_LT(ResidentKb() - before, 64 * 1024) << attack.name;
 }

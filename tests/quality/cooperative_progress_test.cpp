@@ -1,6 +1,6 @@
 // Co-operative wins keep the story record, end to end: a host and one client as two `tanks`
 // processes on 127.0.0.1, each starting from a store that holds story high scores and the last
-// story level, play co-operative levels on the autopilot until three have been won. Neither
+// story level, play co-operative levels on the autopilot until two have been won. Neither
 // store may show a changed story record afterwards; the coins they earned are kept.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,25 +31,24 @@ int StoredInt(const eng::Json& store, const char* key) {
 
 }  // namespace
 
-TEST(CooperativeProgress, ThreeWinsOnHostAndClientLeaveTheStoryRecordAsItWas) {
+TEST(CooperativeProgress, TwoWinsOnHostAndClientLeaveTheStoryRecordAsItWas) {
   namespace mh = match_harness;
   mh::Match match;
   match.mode = "cooperative";
   match.settings = kSeededStore;
   match.clients = 1;
-  // The autopilots win the first levels of this seed's match in a few game minutes (some seeds
-  // give them a level they cannot finish).
+  // The autopilots win this seed's first two levels in about four game minutes; its third is
+  // a long one, so two wins are asked for (already the second win used to rewrite the record).
+  // The slower sanitizer build plays at a lower speed and asks for one win.
   match.seed = 3;
-  // A level of this seed can take the autopilots several game minutes: forty give three wins
-  // room. The slower sanitizer build plays half as long and asks for one win.
   match.speed = 8;
-  match.seconds = 2400;
-  match.clientSeconds = 2380;
-  int wins = 3;
+  match.seconds = 900;
+  match.clientSeconds = 880;
+  int wins = 2;
 #if TANKS_SANITIZED
   match.speed = 3;
-  match.seconds = 1200;
-  match.clientSeconds = 1180;
+  match.seconds = 600;
+  match.clientSeconds = 580;
   wins = 1;
 #endif
   const auto folder =

@@ -167,3 +167,57 @@ TEST_F(TextRender, LabelsShrinkToFitTheirBox) {
 
 }  // namespace
 }  // namespace eng::ui
+
+namespace eng::ui {
+namespace {
+
+// A label that shrinking alone cannot fit takes two lines when its box is tall enough, and a
+// word longer than a whole line is cut between letters instead of running out of the box.
+TEST_F(TextRender, LabelsWrapWhenShrinkingIsNotEnoughAndLongWordsBreak) {
+  Canvas canvas(services, nullptr);
+  canvas.SetScreenSize(1920, 1080);
+  auto& label = canvas.Root().Add<Text>("label", "Следующий уровень", 40);
+  label.wrap = false;
+  label.rect = RectTransform::At({0, 0}, {240, 110});
+  const TextStyle two = label.StyleAtScale(1);
+  EXPECT_GT(two.wrapWidth, 0) << "broken into lines";
+  EXPECT_GE(two.pixelSize, static_cast<int>(40 * Text::kMinFit));
+  EXPECT_TRUE(label.FitsRect());
+  EXPECT_GT(label.InkRect().height, 1.8f * static_cast<float>(two.pixelSize)) << "two lines";
+  label.rect.sizeDelta = {240, 50};  // no room for two lines: one, shrunk as far as it goes
+  EXPECT_EQ(label.StyleAtScale(1).wrapWidth, 0);
+  label.wrapToFit = false;
+  label.rect.sizeDelta = {240, 110};
+  EXPECT_EQ(label.StyleAtScale(1).wrapWidth, 0) << "a label told not to wrap never does";
+
+  TextStyle narrow;
+  narrow.pixelSize = 30;
+  narrow.wrapWidth = 120;
+  const Vec2 word = MeasureText(fonts, "Достопримечательность", narrow);
+  EXPECT_LE(word.x, 120);
+  EXPECT_GT(word.y, 2 * MeasureText(fonts, "Д", narrow).y - 1) << "cut into lines";
+  const Vec2 spaced = MeasureText(fonts, "<b>Ааааааааааааааа</b> бб", narrow);
+  EXPECT_LE(spaced.x, 120);
+}
+
+// Columns of a table keep one size: the one that has to shrink takes the others with it.
+TEST_F(TextRender, TextsSharingASizeTakeTheSmallest) {
+  Canvas canvas(services, nullptr);
+  canvas.SetScreenSize(1920, 1080);
+  auto& names = canvas.Root().Add<Text>("names", "Александра Константинова\nP2", 38);
+  auto& places = canvas.Root().Add<Text>("places", "1\n2", 38);
+  for (Text* t : {&names, &places}) t->wrap = false;
+  names.rect = RectTransform::At({0.5f, 0.5f}, {300, 200});
+  places.rect = RectTransform::At({0.5f, 0.5f}, {100, 200}, {-250, 0});
+  EXPECT_EQ(places.StyleAtScale(1).pixelSize, 38);
+  names.ShareSizeWith(places);
+  const int shrunk = names.StyleAtScale(1).pixelSize;
+  EXPECT_LT(shrunk, 38);
+  EXPECT_EQ(places.StyleAtScale(1).pixelSize, shrunk);
+  names.Destroy();
+  canvas.Sweep();
+  EXPECT_EQ(places.StyleAtScale(1).pixelSize, 38) << "a partner that is gone holds nothing back";
+}
+
+}  // namespace
+}  // namespace eng::ui

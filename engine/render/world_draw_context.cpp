@@ -1,4 +1,4 @@
-#include "engine/render/draw_context.h"
+#include "engine/render/world_draw_context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,24 +37,24 @@ void GeometryBatch::Flush(SDL_Renderer* renderer, SDL_Texture* texture) {
   Clear();
 }
 
-Vec2 DrawContext::ViewMin() const {
+Vec2 WorldDrawContext::ViewMin() const {
   return {center.x - static_cast<float>(width) * 0.5f / ppu,
           center.y - static_cast<float>(height) * 0.5f / ppu};
 }
 
-Vec2 DrawContext::ViewMax() const {
+Vec2 WorldDrawContext::ViewMax() const {
   return {center.x + static_cast<float>(width) * 0.5f / ppu,
           center.y + static_cast<float>(height) * 0.5f / ppu};
 }
 
-bool DrawContext::Visible(Vec2 p, float radius) const {
+bool WorldDrawContext::Visible(Vec2 p, float radius) const {
   Vec2 lo = ViewMin(), hi = ViewMax();
   return p.x + radius >= lo.x && p.x - radius <= hi.x && p.y + radius >= lo.y &&
          p.y - radius <= hi.y;
 }
 
-void DrawContext::DrawTexture(SDL_Texture* texture, Vec2 c, Vec2 size, float rotation, Color tint,
-                              bool flipX, bool flipY) {
+void WorldDrawContext::DrawTexture(SDL_Texture* texture, Vec2 c, Vec2 size, float rotation,
+                                   Color tint, bool flipX, bool flipY) {
   if (!texture || tint.a <= 0) return;
   SDL_FPoint p = ToPixel(c);
   float w = std::fabs(size.x) * ppu, h = std::fabs(size.y) * ppu;
@@ -80,8 +80,8 @@ void DrawContext::DrawTexture(SDL_Texture* texture, Vec2 c, Vec2 size, float rot
   ++drawCalls;
 }
 
-void DrawContext::DrawShape(SpriteShape shape, Vec2 c, Vec2 size, float rotation, Color tint,
-                            bool flipX, bool flipY, int frame) {
+void WorldDrawContext::DrawShape(SpriteShape shape, Vec2 c, Vec2 size, float rotation, Color tint,
+                                 bool flipX, bool flipY, int frame) {
   if (!art) return;
   float aspect = std::fabs(size.y) > 1e-6f ? std::fabs(size.x / size.y) : 1.0f;
   const ArtCache::Entry& e = art->Get(shape, aspect);

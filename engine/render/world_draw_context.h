@@ -44,7 +44,8 @@ class GeometryBatch {
 
 SDL_Color ToSdl(Color c);
 
-class DrawContext {
+// Draws the world through the camera; the interface draws with its own eng::ui::DrawContext.
+class WorldDrawContext {
  public:
   SDL_Renderer* renderer = nullptr;
   ArtCache* art = nullptr;
