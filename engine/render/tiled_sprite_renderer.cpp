@@ -5,7 +5,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/math/angles.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/world_draw_context.h"
 
 namespace eng {
 namespace {
@@ -38,7 +38,7 @@ void TiledSpriteRenderer::Index() {
   indexed_ = true;
 }
 
-void TiledSpriteRenderer::Draw(DrawContext& ctx) {
+void TiledSpriteRenderer::Draw(WorldDrawContext& ctx) {
   if (color.a <= 0 || places_.empty()) return;
   if (!indexed_) Index();
   const Vec3 origin = Object().Position();

@@ -31,7 +31,7 @@ class TiledSpriteRenderer : public Renderable {
   void AddPlace(Vec2 center, float angle);
   std::size_t PlaceCount() const { return places_.size(); }
 
-  void Draw(DrawContext& ctx) override;
+  void Draw(WorldDrawContext& ctx) override;
 
  private:
   struct Place {
