@@ -66,19 +66,22 @@ void LavaGlow::OnFrame() {
 
   const int glowing = std::min(static_cast<int>(near_.size()), maxGlowingTiles);
   particles_->maxParticles = particlesPerTile * glowing;
-  if (near_.empty()) {
-    debt_ = 0;
-    return;
-  }
-  debt_ += GetScene().GetTime().deltaTime * ratePerTile * static_cast<float>(glowing);
+  // Every tile's own system started with the level and emitted at the same moments: so do
+  // these, one particle per tile at each.
+  debt_ += GetScene().GetTime().deltaTime * ratePerTile;
   const int count = static_cast<int>(debt_);
   debt_ -= static_cast<float>(count);
-  for (int i = 0; i < count; ++i) {
-    rng_ ^= rng_ << 13;
-    rng_ ^= rng_ >> 17;
-    rng_ ^= rng_ << 5;
-    const eng::Vec3 p = cells->cells[near_[rng_ % near_.size()]].position;
-    particles_->EmitAt(p.xy(), 1);
+  if (count <= 0) return;
+  for (int i = 0; i < glowing; ++i) {
+    // Beyond the bound, a random choice of the tiles near the view.
+    std::uint32_t pick = static_cast<std::uint32_t>(i);
+    if (glowing < static_cast<int>(near_.size())) {
+      rng_ ^= rng_ << 13;
+      rng_ ^= rng_ >> 17;
+      rng_ ^= rng_ << 5;
+      pick = rng_ % static_cast<std::uint32_t>(near_.size());
+    }
+    particles_->EmitAt(cells->cells[near_[pick]].position.xy(), count);
   }
 }
 

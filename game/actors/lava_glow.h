@@ -1,8 +1,9 @@
 #pragma once
 // LavaGlow: the warm particles over a level's lava. The lava tiles of a level share one object
-// and one particle system; each tile near the view emits `ratePerTile` particles a second with
-// room for `particlesPerTile` in flight, as a system per tile did. Tiles far from the view emit
-// nothing (nobody sees them, and a level may hold millions), and with no camera nothing glows.
+// and one particle system; each tile near the view emits `ratePerTile` particles a second, at
+// the moments a system per tile did, with room for `particlesPerTile` in flight. Tiles far from the
+// view emit nothing (nobody sees them, and a level may hold millions), and with no camera nothing
+// glows.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
