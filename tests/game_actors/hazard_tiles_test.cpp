@@ -2,7 +2,10 @@
 // built with one object per tile: a tank moved the same way hears the same, frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "actor_fixture.h"
 #include "engine/physics/tiled_box_collider.h"
