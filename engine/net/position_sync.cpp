@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
+#include "engine/math/angles.h"
 #include "engine/net/network_session.h"
 #include "engine/net/networked_object.h"
 
@@ -65,8 +66,75 @@ void PositionSync::Push(const Sample& s) {
   ++count_;
 }
 
+Vec2 PositionSync::Flight::At() const {
+  const float speed = velocity.Length();
+  return speed > 0 ? from + velocity * (along / speed) : from;
+}
+
+void PositionSync::StartFlight(Vec2 from, Vec2 velocity, double hostNow) {
+  flight_ = {};
+  flight_.known = true;
+  flight_.from = from;
+  flight_.startTime = hostNow;
+  flight_.velocity = velocity;
+  flightAnchored_ = false;
+}
+
+PositionSync::Sample PositionSync::Straightened(const Sample& s, double hostNow) {
+  // Below this a velocity gives no direction; a turn of less than this is noise of the wire.
+  constexpr float kLeastSpeed = 0.05f;
+  constexpr float kTurnDegrees = 2.0f;
+  Sample out = s;
+  const Vec2 v = s.velocity;
+  const float speed = v.Length();
+  float legSpeed = flight_.velocity.Length();
+  if (speed > kLeastSpeed && !flightAnchored_) {
+    // The owner's launch: the direction it really took, from where the host put it.
+    flightAnchored_ = true;
+    flight_.velocity = v;
+  } else if (speed > kLeastSpeed && legSpeed > kLeastSpeed &&
+             AngleBetween(v, flight_.velocity) > kTurnDegrees) {
+    const Vec2 dir = flight_.velocity / legSpeed;
+    const Vec2 next = v / speed;
+    const float expected = legSpeed * static_cast<float>(hostNow - flight_.startTime);
+    // Where the two lines meet, along the current leg; lines nearly parallel (back the way it
+    // came, off a corner) meet where the schedule has it.
+    const float cross = Cross(dir, next);
+    float t = std::fabs(cross) > 0.05f ? Cross(s.position - flight_.from, next) / cross
+                                       : std::max(expected, flight_.along);
+    const float slack = legSpeed * flightLag + 0.5f;
+    const Vec2 at = flight_.from + dir * t;
+    if (std::isfinite(t) && t >= flight_.along - slack && t <= expected + legSpeed * burstSeconds &&
+        flight_.turns < maxTurns && mayTurn(at, flight_.velocity, v)) {
+      flight_.startTime += std::max(0.0f, t) / legSpeed;
+      flight_.from = at;
+      flight_.velocity = v;
+      flight_.along = 0;
+      ++flight_.turns;
+    }
+  }
+  legSpeed = flight_.velocity.Length();
+  const Vec2 dir = legSpeed > 0 ? flight_.velocity / legSpeed : Vec2{};
+  const float expected = legSpeed * static_cast<float>(hostNow - flight_.startTime);
+  // On the host's schedule, a little behind it (lag) or ahead (bunched samples), never back.
+  const float low = std::max(flight_.along, expected - legSpeed * flightLag);
+  const float high = std::max(low, expected + legSpeed * burstSeconds);
+  const float said = Dot(s.position - flight_.from, dir);
+  flight_.along = std::isfinite(said) ? std::clamp(said, low, high) : low;
+  out.position = flight_.At();
+  out.velocity = flight_.velocity;
+  return out;
+}
+
 PositionSync::Sample PositionSync::Bounded(const Sample& s, double hostNow) {
   if (maxSpeed <= 0) return s;
+  if (mayTurn && flight_.known) {
+    Sample limited = s;
+    const float v = s.velocity.Length();
+    if (!(v <= maxSpeed))
+      limited.velocity = std::isfinite(v) && v > 0 ? s.velocity * (maxSpeed / v) : Vec2{};
+    return Straightened(limited, hostNow);
+  }
   const float cap = maxSpeed * burstSeconds;
   if (!bounded_) {
     bounded_ = true;
@@ -98,6 +166,8 @@ PositionSync::Sample PositionSync::Bounded(const Sample& s, double hostNow) {
 
 void PositionSync::Reset() {
   head_ = count_ = 0;
+  flight_ = {};
+  flightAnchored_ = false;
   measured_ = false;
   bounded_ = false;
   relayPending = false;

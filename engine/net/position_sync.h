@@ -37,6 +37,31 @@ class PositionSync : public Behaviour {
   // motion pass, as jitter bunches honest samples.
   float maxSpeed = 0;
   float burstSeconds = 0.5f;
+  // Host side, for a client's object that flies straight at a steady speed and turns only where
+  // something turns it (a bullet off a wall). When set, the host flies its copy itself: along
+  // the line from where the flight started, on the host's clock, the owner's word moving it
+  // only up to `flightLag` seconds behind or `burstSeconds` ahead of that schedule, never back.
+  // A sample whose velocity leaves the line is a turn, believed only when `mayTurn` accepts it
+  // at the point where the two lines meet (`before` and `after` being the velocities), at most
+  // `maxTurns` times; otherwise the copy flies on along its line.
+  std::function<bool(Vec2 at, Vec2 before, Vec2 after)> mayTurn;
+  int maxTurns = 0;
+  float flightLag = 0.3f;
+  // The host's account of a straight flight: where its current leg began and when (host clock),
+  // its velocity, and how far along it the copy was last put.
+  struct Flight {
+    bool known = false;
+    Vec2 from;
+    double startTime = 0;
+    Vec2 velocity;
+    float along = 0;
+    int turns = 0;
+    Vec2 At() const;
+  };
+  // Host side: the flight leaves `from` now (`hostNow`) at about `velocity`; the owner's first
+  // sample may correct the direction (its launch adds its own motion), not the start.
+  void StartFlight(Vec2 from, Vec2 velocity, double hostNow);
+  const Flight& HostFlight() const { return flight_; }
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -55,7 +80,7 @@ class PositionSync : public Behaviour {
   // Forgets the samples (a new spawn, a pool reuse).
   void Reset();
   // Host side: `s` with its position limited by `maxSpeed` since the last bounded sample,
-  // `hostNow` being the host's own clock (the sample's time is the client's word). The first
+  // `hostNow` being the host's network clock (the sample's time is the client's word). The first
   // sample is measured from where the host's copy stands.
   Sample Bounded(const Sample& s, double hostNow);
   std::size_t SampleCount() const { return count_; }
@@ -81,6 +106,9 @@ class PositionSync : public Behaviour {
   Vec2 boundPosition_;
   double boundTime_ = 0;
   float boundBudget_ = 0;  // distance that may still be covered at once
+  Flight flight_;
+  bool flightAnchored_ = false;  // the owner's first sample has set the direction
+  Sample Straightened(const Sample& s, double hostNow);
 };
 
 }  // namespace eng

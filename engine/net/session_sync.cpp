@@ -98,7 +98,7 @@ void NetworkSession::HandleSync(std::uint64_t from, const wire::Sync& m) {
         refused = true;
         continue;
       }
-      s = o->sync_->Bounded(s, Now());
+      s = o->sync_->Bounded(s, NetworkTime());
       o->sync_->relayPending = true;
       o->sync_->relay = s;
     } else if (o->owner_ == localId_) {

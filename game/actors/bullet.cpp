@@ -38,6 +38,11 @@ void Bullet::OnCreate() {
     sync->velocitySink = [this](eng::Vec2 v) {
       if (body) body->SetVelocity(v);
     };
+    sync->mayTurn = [this](eng::Vec2 at, eng::Vec2 before, eng::Vec2 after) {
+      return MayTurnAt(at, before, after);
+    };
+    // A reflection and an aim after each ricochet.
+    sync->maxTurns = 2 * maxRicochets;
   }
 }
 
@@ -123,7 +128,10 @@ void Bullet::OnContactBegin(const eng::Contact& contact) {
 
   const eng::Vec3 position = Object().Position();
   if (isExplode) {
-    if (GameControl* gm = Level()) gm->MakeExplosion(position.xy(), creator.Get());
+    if (networked && !IsHost())
+      ExplodeOnServer(position.xy());
+    else if (GameControl* gm = Level())
+      gm->MakeExplosion(position.xy(), creator.Get());
   } else if (eng::SceneObject* cr = creator.Get(); cr && !(Level() && level->isGameEnd)) {
     bool effect = true;
     // Its own tank is harmed only after a ricochet.
@@ -182,10 +190,8 @@ void Bullet::HitOnServerRun(std::uint64_t networkId) {
   if (!tank) return;  // the tank has gone; the bullet already ended on its owner
   // One bullet, one hit: a repeated claim is not believed.
   if (hostSpent || !Object().ActiveSelf()) return;
-  // A claimed hit far from where the host sees the bullet is not believed. The host's copy of
-  // a client's bullet moves no faster than a bullet can, so the claim cannot bring it close.
-  if (eng::Distance(tank->Object().Position().xy(), Object().Position().xy()) >
-      kHitPlausibleDistance) {
+  // A claimed hit away from where the host has flown the bullet is not believed.
+  if (!HitPlausible(tank->Object().Position().xy())) {
     // Lag between a client's bullet and the host's copy can cause this on an honest client.
     session->RefusePeer(session->CurrentSender(), "far hit",
                         "Bullet: a hit on a tank far from the bullet was refused",
@@ -202,6 +208,53 @@ void Bullet::HitOnServerRun(std::uint64_t networkId) {
     }
   }
   tank->Kill();
+}
+
+void Bullet::ExplodeOnServerRun(eng::Vec2 at) {
+  eng::NetworkSession* session = Session();
+  if (!session) return;
+  if (!isExplode || hostSpent || !Object().ActiveSelf() || !HitPlausible(at)) {
+    session->RefusePeer(session->CurrentSender(), "bomb",
+                        "Bullet: refused an explosion of client " +
+                            std::to_string(session->CurrentSender()) +
+                            " (not a bomb, spent, or away from its flight)");
+    return;
+  }
+  hostSpent = true;
+  // It spares its own tank, as every bomb does.
+  if (GameControl* gm = Level()) gm->MakeExplosion(at, creator.Get());
+}
+
+bool Bullet::MayTurnAt(eng::Vec2 at, eng::Vec2 before, eng::Vec2 after) {
+  auto* world = eng::PhysicsWorld::Of(GetScene());
+  if (!world || !ricochetWall) return false;
+  world->OverlapCircle(at, kTurnReach, turnScratch_);
+  const bool wall = std::any_of(turnScratch_.begin(), turnScratch_.end(), [&](eng::Collider* c) {
+    return c && c->Object().Name() == ricochetWall->name;
+  });
+  if (!wall) return false;
+  // Ricochet walls are cells of the grid: their faces reflect one axis.
+  const float limit = ricochetAimAngle + kTurnSlackDegrees;
+  for (const eng::Vec2 r :
+       {before, eng::Vec2{-before.x, before.y}, eng::Vec2{before.x, -before.y}, -before})
+    if (eng::AngleBetween(r, after) <= limit) return true;
+  return false;
+}
+
+bool Bullet::HitPlausible(eng::Vec2 target) {
+  const auto* sync = Get<eng::PositionSync>();
+  const eng::NetworkSession* session = Session();
+  if (!sync || !session || !sync->HostFlight().known)
+    return eng::Distance(target, Object().Position().xy()) <= kHitPlausibleDistance;
+  const eng::PositionSync::Flight& f = sync->HostFlight();
+  const float flightSpeed = f.velocity.Length();
+  if (!(flightSpeed > 0)) return eng::Distance(target, f.from) <= kHitReach;
+  const eng::Vec2 dir = f.velocity / flightSpeed;
+  const auto expected = static_cast<float>(flightSpeed * (session->NetworkTime() - f.startTime));
+  const float first = std::max(0.0f, std::min(f.along, expected) - flightSpeed * kHitWindowBack);
+  const float last = std::max(f.along, expected) + flightSpeed * kHitWindowAhead;
+  const float along = std::clamp(eng::Dot(target - f.from, dir), first, last);
+  return eng::Distance(target, f.from + dir * along) <= kHitReach;
 }
 
 eng::Vec2 Bullet::ChooseAim(const std::vector<AimCandidate>& tanks, eng::Vec2 flight,

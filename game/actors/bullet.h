@@ -9,10 +9,12 @@
 // non-ricochet contact. Taking it from the pool resets the ricochet count and hides the bomb
 // tail; the shooter then sets creator, colour, bomb flag, position and velocity.
 // Network games: the bullet is a networked object owned by the shooter's peer, which alone
-// decides its contacts; kills and scores go to the host (HitOnServer), which checks the claim
-// against its own copies of bullet and tank (the bullet's copy moves no faster than a bullet
-// can), and the host's copy follows the owner's back to the pool (DestroyOnServer, or the host
-// unspawning at deactivation).
+// decides its contacts; kills, scores and bombs go to the host (HitOnServer, ExplodeOnServer),
+// which checks the claim
+// against its own copies of bullet and tank: the host flies its copy itself, straight from the
+// muzzle on its own clock, and believes a change of direction only off a ricochet wall. The
+// host's copy follows the owner's back to the pool (DestroyOnServer, or the host unspawning at
+// deactivation).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -27,6 +29,7 @@
 namespace eng {
 class AudioClip;
 class Body;
+class Collider;
 class SceneObject;
 class SpriteRenderer;
 }  // namespace eng
@@ -43,6 +46,17 @@ class Bullet : public eng::NetworkedPart {
   static constexpr float kAimRayStart = 0.2f;
   // A host checks that a claimed hit is plausible: the tank must be this close to its copy.
   static constexpr float kHitPlausibleDistance = 6.0f;
+  // The host flies its copy of a client's bullet itself (straight, turning only off a ricochet
+  // wall): a claimed hit needs the tank's centre this close to that flight, ...
+  static constexpr float kHitReach = 2.0f;
+  // ... on the stretch of it the bullet may have flown in the last this many seconds (and this
+  // far ahead: the owner flies it a little behind the host).
+  static constexpr float kHitWindowBack = 0.4f;
+  static constexpr float kHitWindowAhead = 0.1f;
+  // A turn is believed where a ricochet wall is this close to the point where the two lines
+  // of flight meet, and within this many degrees past the aim's own limit of a reflection.
+  static constexpr float kTurnReach = 0.75f;
+  static constexpr float kTurnSlackDegrees = 5.0f;
 
   // Decided by the host when it spawns the bullet (the shooter's bombs as the host counts them).
   eng::NetVar<bool> isExplode{*this, false, eng::NetWrite::Host};
@@ -85,6 +99,12 @@ class Bullet : public eng::NetworkedPart {
   // `askEveryCandidate` asks every candidate's visibility as the rule is written; otherwise only
   // those under the limit are asked, smallest turn first, until one is visible: the same answer
   // with far fewer ray casts (tests compare the two).
+  // Host side: whether the bullet may have turned at `at` from `before` to `after`: off a
+  // ricochet wall there, by a reflection off a face (or two, in a corner) and the aim after it.
+  bool MayTurnAt(eng::Vec2 at, eng::Vec2 before, eng::Vec2 after);
+  // Host side: whether a tank at `target` can be where the host's copy has flown lately.
+  bool HitPlausible(eng::Vec2 target);
+
   static eng::Vec2 ChooseAim(const std::vector<AimCandidate>& tanks, eng::Vec2 flight,
                              float aimAngle, const std::function<bool(std::size_t)>& visible,
                              bool askEveryCandidate = false);
@@ -103,15 +123,21 @@ class Bullet : public eng::NetworkedPart {
   void DestroyByOwner();
   void DestroyOnServerRun();
   void HitOnServerRun(std::uint64_t networkId);
+  void ExplodeOnServerRun(eng::Vec2 at);
   GameControl* Level();
 
   std::vector<AimCandidate> aimScratch_;
+  std::vector<eng::Collider*> turnScratch_;
   std::uint64_t lastRicochetStep_ = ~0ull;
   eng::Vec2 lastRicochetNormal_;
 
   eng::HostCall<void()> DestroyOnServer{*this, "DestroyOnServer", [this] { DestroyOnServerRun(); }};
   eng::HostCall<void(std::uint64_t)> HitOnServer{*this, "HitOnServer",
                                                  [this](std::uint64_t id) { HitOnServerRun(id); }};
+  // A client's bomb names itself: the host knows which bomb went off, so a bomb of the same
+  // tank flying close by is never taken for it (and then refused when its own turn comes).
+  eng::HostCall<void(eng::Vec2)> ExplodeOnServer{*this, "ExplodeOnServer",
+                                                 [this](eng::Vec2 at) { ExplodeOnServerRun(at); }};
 };
 
 }  // namespace game

@@ -13,11 +13,13 @@
 #include "engine/net/networked_object.h"
 #include "engine/physics/body.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/actors/autopilot.h"
 #include "game/actors/player_camera.h"
+#include "game/actors/player_mark.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
 #include "game/base/game_control.h"
@@ -138,6 +140,11 @@ void PlayerController::OnFirstFrame() {
       this);
   mp_skinNameVar.OnChanged.Subscribe(
       [this](const std::string&, const std::string& now) { ApplySkin(now); }, this);
+  mp_lobbySlot.OnChanged.Subscribe(
+      [this](const int&, const int&) {
+        if (inLobby_ && IsLocalPlayer()) PlaceInLobby();
+      },
+      this);
   mp_score.OnChanged.Subscribe(
       [this](const int&, const int& now) {
         if (IsLocalPlayer()) GameData::currentScore = now;
@@ -305,12 +312,53 @@ void PlayerController::Move() {
 }
 
 void PlayerController::OnAfterFrame() {
-  if (!tank || !tank->isAlive || !GameData::isMultiplayer) return;
+  if (!tank || !GameData::isMultiplayer) return;
   const eng::NetworkedObject* net = NetObject();
+  if (!net || !net->IsSpawned()) return;
+  AssignLobbySlot();
   auto* label = mp_nicknameText.Get();
-  if (!net || !net->IsSpawned() || !label) return;
+  if (!tank->isAlive || !label) return;
+  RefreshMark(*label);
+  // Every second place has its name under the tank, so neighbours' names never meet.
+  eng::Vec3 offset = nicknameOffset;
+  if (mp_lobbySlot.Value() % 2 == 1) offset.y = -offset.y;
   if (const auto* camera = eng::Camera::Main(GetScene()))
-    label->SetPosition(camera->WorldToScreen(tank->Object().Position() + nicknameOffset));
+    label->SetPosition(camera->WorldToScreen(tank->Object().Position() + offset));
+}
+
+void PlayerController::AssignLobbySlot() {
+  if (mp_lobbySlot.Value() >= 0 || !networkManager || !networkManager->IsHost()) return;
+  std::vector<int> taken;
+  const auto players = GetScene().FindAll<PlayerController>(true);
+  for (const PlayerController* p : players)
+    if (p != this && p->mp_lobbySlot.Value() >= 0) taken.push_back(p->mp_lobbySlot.Value());
+  mp_lobbySlot = FirstFreeLobbySlot(taken, static_cast<int>(players.size()));
+}
+
+void PlayerController::PlaceInLobby() {
+  if (!tank) return;
+  const float offset = gameManager ? gameManager->offsetInLobby : 2.2f;
+  const int maxPlayers = gameManager ? gameManager->maxPlayers : 4;
+  // Until the host has given a place, the client id stands in (it differs from every other).
+  const int slot = mp_lobbySlot.Value() >= 0 ? mp_lobbySlot.Value()
+                   : networkManager          ? static_cast<int>(networkManager->LocalClientId())
+                                             : 0;
+  const float x = LobbySlotX(slot, maxPlayers, offset);
+  tank->Object().SetPosition(eng::Vec3(x, 0, tank->Object().Position().z));
+  tank->Object().SetRotation(0);
+}
+
+void PlayerController::RefreshMark(eng::ui::Text& label) {
+  const int slot = mp_lobbySlot.Value();
+  ShowPlayerBadge(label, slot >= 0 ? slot + 1 : 0);
+  if (!tank->sprite) return;
+  auto* sprite = tank->sprite->Get<eng::SpriteRenderer>();
+  if (!sprite) return;
+  bool shared = false;
+  for (const PlayerController* p : GetScene().FindAll<PlayerController>(true))
+    if (p != this && p->mp_skinNameVar.Value() == mp_skinNameVar.Value()) shared = true;
+  sprite->color =
+      shared && slot >= 0 ? SharedSkinTint(tank->skin.baseColor, slot + 1) : tank->skin.baseColor;
 }
 
 void PlayerController::ShowLabel(bool show) {
@@ -412,6 +460,7 @@ void PlayerController::HandlePowerUpEnd(int p) {
 // --- match events ------------------------------------------------------------------------------
 
 void PlayerController::HandleGameStart() {
+  inLobby_ = false;
   if (!tank) return;
   // The respawn that follows a game start is invulnerable; the host grants it.
   if (IsHost()) tank->AllowInvulnerability();
@@ -441,14 +490,8 @@ void PlayerController::HandleLobbyStart() {
   ShowLabel(true);
   if (IsHost()) mp_score = 0;
 
-  const float offset = gameManager ? gameManager->offsetInLobby : 1.0f;
-  const int maxPlayers = gameManager ? gameManager->maxPlayers : 4;
-  // Each player takes the slot of its client id: the host (client 0) the first, the first client
-  // (id 1) the second, and so on, so no two tanks stand in one place.
-  const float a = networkManager ? static_cast<float>(networkManager->LocalClientId()) : 0.0f;
-  const float x = offset * a - offset * static_cast<float>(maxPlayers - 1) * 0.5f;
-  tank->Object().SetPosition(eng::Vec3(x, 0, tank->Object().Position().z));
-  tank->Object().SetRotation(0);
+  inLobby_ = true;
+  PlaceInLobby();
 
   if (playerCamera) {
     // The camera stays on the lobby's centre and the player waits for the start.

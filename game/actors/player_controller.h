@@ -53,6 +53,9 @@ class PlayerController : public eng::NetworkedPart {
   eng::NetVar<int> mp_score{*this, 0, eng::NetWrite::Host};
   eng::NetVar<std::string> mp_nicknameVar{*this, "", eng::NetWrite::Owner};
   eng::NetVar<std::string> mp_skinNameVar{*this, "", eng::NetWrite::Owner};
+  // The player's place in the lobby row, handed out by the host (-1 until then); its number
+  // and colour tell this player apart from the others (see player_mark.h).
+  eng::NetVar<int> mp_lobbySlot{*this, -1, eng::NetWrite::Host};
   GameControl* gameManager = nullptr;
   Hud* ui = nullptr;
   TankController* tank = nullptr;
@@ -91,6 +94,12 @@ class PlayerController : public eng::NetworkedPart {
   // The match handlers.
   void HandleGameStart();
   void HandleLobbyStart();
+  // The host gives a player without a lobby place the lowest free one.
+  void AssignLobbySlot();
+  // Moves the local player's tank to its lobby place.
+  void PlaceInLobby();
+  // The number badge by the label and the hull's tint when another player wears this skin.
+  void RefreshMark(eng::ui::Text& label);
   // A spawn point's position and rotation for a multiplayer respawn; false when none fits.
   bool ChooseSpawnPoint(eng::Vec3& position, float& rotation) const;
 
@@ -99,6 +108,7 @@ class PlayerController : public eng::NetworkedPart {
   eng::Ref<GameControl> gameManagerRef_;
   eng::Ref<TankController> tankRef_;
   bool started_ = false;
+  bool inLobby_ = false;
 };
 
 }  // namespace game

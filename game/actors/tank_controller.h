@@ -233,8 +233,10 @@ class TankController : public eng::NetworkedPart {
   void SpawnBulletForClientRun();
   void GiveInvulnerabilityRun();
   void EndInvulnerabilityRun();
-  // Host side: where its copy of a client's bullet starts, and how fast it may be moved.
+  // Host side: where its copy of a client's bullet starts, and how fast it may be moved; once
+  // spawned, the host flies it from there (FlyHostCopy).
   void PlaceHostCopy(Bullet& bullet, eng::Vec3 direction);
+  void FlyHostCopy(Bullet& bullet, eng::Vec3 direction);
   void DestroyBulletOnClientRun(eng::Vec3 position, eng::Vec2 normal, eng::Color color);
   // Host side: every peer shows the hit effect of one of this tank's bullets ending there; a
   // request with no such bullet is refused, so a client cannot have effects made by the thousand.

@@ -117,6 +117,7 @@ std::uint64_t TankController::SpawnBulletForServerRun(eng::Vec3 direction, std::
     if (auto* net = o->Get<eng::NetworkedObject>()) {
       if (net->Spawn(clientId)) id = net->NetworkId();
     }
+    if (clientId != 0 && id != 0) FlyHostCopy(*bullet, direction);
     hostBullets_.push_back(o->GetRef());
     SpawnBulletForClient();
   }
@@ -131,6 +132,20 @@ void TankController::PlaceHostCopy(Bullet& bullet, eng::Vec3 direction) {
   const float fastest = bullet.speed * std::max(1.0f, bulletSpeedFactor) +
                         kBulletInheritedVelocity * std::max(powerUpSpeed, baseSpeed);
   if (auto* sync = bullet.Get<eng::PositionSync>()) sync->maxSpeed = 1.25f * fastest + 1;
+}
+
+void TankController::FlyHostCopy(Bullet& bullet, eng::Vec3 direction) {
+  auto* sync = bullet.Get<eng::PositionSync>();
+  const eng::NetworkSession* s = Session();
+  if (!sync || !s) return;
+  // From the muzzle as the owner's launch will go (the host's idea of the tank's motion; the
+  // owner's first word corrects the direction).
+  eng::Vec2 d = direction.xy();
+  const float length = d.Length();
+  d = std::isfinite(length) && length > 1e-3f ? d / length : Facing();
+  eng::Vec2 v = d * (bullet.speed * bulletSpeedFactor);
+  if (body) v += body->Velocity() * kBulletInheritedVelocity;
+  sync->StartFlight(bullet.Object().Position().xy(), v, s->NetworkTime());
 }
 
 int TankController::BulletsAlive() {
@@ -151,14 +166,19 @@ bool TankController::HasBulletNear(eng::Vec2 position, float distance) {
 
 Bullet* TankController::TakeBombNear(eng::Vec2 position, float distance) {
   BulletsAlive();
+  // The nearest: the first in the list may be another bomb still on its way.
+  Bullet* nearest = nullptr;
+  float best = distance;
   for (const auto& r : hostBullets_) {
     auto* bullet = r.Get() ? r.Get()->Get<Bullet>() : nullptr;
     if (!bullet || bullet->hostSpent || !bullet->isExplode) continue;
-    if (eng::Distance(bullet->Object().Position().xy(), position) > distance) continue;
-    bullet->hostSpent = true;
-    return bullet;
+    const float d = eng::Distance(bullet->Object().Position().xy(), position);
+    if (d > best) continue;
+    best = d;
+    nearest = bullet;
   }
-  return nullptr;
+  if (nearest) nearest->hostSpent = true;
+  return nearest;
 }
 
 void TankController::SpawnBulletForClientRun() {
@@ -170,18 +190,20 @@ void TankController::DestroyBulletOnServerRun(eng::Vec3 position, eng::Vec2 norm
                                               eng::Color color) {
   if (Networked()) {
     BulletsAlive();
-    bool found = false;
+    // The nearest: the first in the list may be another bullet still on its way, whose own
+    // effect would then be refused.
+    Bullet* nearest = nullptr;
+    float best = Bullet::kHitPlausibleDistance;
     for (const auto& r : hostBullets_) {
       auto* bullet = r.Get() ? r.Get()->Get<Bullet>() : nullptr;
-      if (!bullet || bullet->hostEffectShown ||
-          eng::Distance(bullet->Object().Position().xy(), position.xy()) >
-              Bullet::kHitPlausibleDistance)
-        continue;
-      bullet->hostEffectShown = true;
-      found = true;
-      break;
+      if (!bullet || bullet->hostEffectShown) continue;
+      const float d = eng::Distance(bullet->Object().Position().xy(), position.xy());
+      if (d > best) continue;
+      best = d;
+      nearest = bullet;
     }
-    if (!found) {
+    if (nearest) nearest->hostEffectShown = true;
+    if (!nearest) {
       if (eng::NetworkSession* s = Session())
         s->RefusePeer(s->CurrentSender(), "hit effect",
                       "TankController: refused a hit effect with no bullet of client " +

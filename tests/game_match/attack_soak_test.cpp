@@ -1,6 +1,7 @@
 // Each attack of the hostile client for a minute of game time against a host with one honest
 // client, in one process: the honest client plays its game to the end, the attacker scores
 // nothing, the log stays under a thousand lines and the process grows by less than 64 MB.
+// (A separate host process is measured by tools/attack/run_attacks.sh.)
 #include <fstream>
 #include <functional>
 #include <string>
@@ -20,9 +21,6 @@ long ResidentKb() {
 struct Attack {
   const char* name;
   std::function<void(MatchAttack&, int frame)> step;
-  // Its own bullets, steered at a bullet's speed, may reach the honest tank: the host does not
-  // fly a client's bullets itself. Each bullet the fire rules allow then scores at most once.
-  bool steersBullets = false;
 };
 
 class AttackSoak : public MatchAttack, public ::testing::WithParamInterface<Attack> {
@@ -37,7 +35,6 @@ TEST_P(AttackSoak, AMinuteOfItLeavesTheGameHonest) {
   const Attack& attack = GetParam();
   eng::LogCapture log(eng::LogLevel::Info, 20);
   const long before = ResidentKb();
-  const auto shootDelay = tank->shootDelay;
   constexpr int kFrames = 60 * 60;
   // The attacker's score as the host last held it: a disconnect may remove its player.
   int score = 0;
@@ -49,10 +46,7 @@ TEST_P(AttackSoak, AMinuteOfItLeavesTheGameHonest) {
   // The honest player's game ran to its end, and it plays on.
   EXPECT_TRUE(PumpUntil([&] { return honest().CurrentMenu() == Menu::END; }, 600)) << attack.name;
   EXPECT_TRUE(honest().Net().IsConnected()) << attack.name;
-  if (attack.steersBullets)
-    EXPECT_LE(score, FireGate::kBurstShots + 60 / shootDelay) << attack.name;
-  else
-    EXPECT_EQ(score, 0) << attack.name;
+  EXPECT_EQ(score, 0) << attack.name;
   RecordProperty("logLines", static_cast<int>(log.LineCount()));
   RecordProperty("grownKb", static_cast<int>(ResidentKb() - before));
   RecordProperty("attackerScore", score);
@@ -89,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
               a.attacker->Send(m);
             }},
         Attack{
-            "hits claimed with moved bullets",
+            "hits claimed with steered bullets",
             [](MatchAttack& a, int frame) {
               if (frame % 30 == 0)
                 a.attacker->Send(a.SpawnBullet(static_cast<std::uint32_t>(frame + 1)));
@@ -97,15 +91,19 @@ INSTANTIATE_TEST_SUITE_P(
                                                  ? a.Host().Net().FindObject(a.attacker->lastReply)
                                                  : nullptr;
               if (!bullet) return;
+              // From where the host has it, one frame at a bullet's speed towards the target.
               const eng::Vec2 at = a.HonestOnHost().Object().Position().xy();
+              const eng::Vec2 from = bullet->Object().Position().xy();
+              const eng::Vec2 heading = (at - from).Normalized();
+              const float speed = bullet->Object().Get<Bullet>()->speed;
               a.attacker->Send(
                   eng::wire::Sync{static_cast<std::uint32_t>(a.Host().Net().NetworkTime() * 1000),
-                                  {{bullet->NetworkId(), 0, at, 0, {}}}},
+                                  {{bullet->NetworkId(), 0, from + heading * (speed / 60), 0,
+                                    heading * speed}}},
                   false);
               a.attacker->Send(a.Call(*bullet, "HitOnServer",
                                       {eng::NetValue(a.HonestOnHost().NetObject()->NetworkId())}));
-            },
-            true},
+            }},
         Attack{"refused messages",
                [](MatchAttack& a, int) {
                  eng::NetworkedObject* other = a.HonestOnHost().NetObject();

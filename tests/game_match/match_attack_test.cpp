@@ -107,6 +107,56 @@ TEST_F(MatchAttack, AHitClaimedWithABulletMovedOntoTheTargetIsNotBelieved) {
   HonestStillPlays();
 }
 
+// The steering attack: a bullet fired away from the target, then reported at a bullet's speed
+// curving onto it, and the hit claimed there. The host flies its copy itself along the line of
+// the shot (a turn counts only off a ricochet wall), so the claim finds the tank far from it.
+TEST_F(MatchAttack, ABulletSteeredOntoTheTargetFliesStraightOnTheHost) {
+  const eng::Vec2 target = HonestOnHost().Object().Position().xy();
+  const eng::Vec2 start = target + eng::Vec2{-8, 0};
+  auto sync = [&](std::uint64_t id, eng::Vec2 at, eng::Vec2 velocity) {
+    attacker->Send(eng::wire::Sync{static_cast<std::uint32_t>(host->Net().NetworkTime() * 1000),
+                                   {{id, 0, at, 0, velocity}}},
+                   false);
+  };
+  for (int i = 0; i < 30; ++i) {
+    sync(tankNet->NetworkId(), start, {});
+    Run(1);
+  }
+  ASSERT_LT(eng::Distance(tank->Object().Position().xy(), start), 1.0f);
+  // Fired straight up, away from the target on its right.
+  attacker->lastReply = 0;
+  attacker->Send(Call(*tankNet, "SpawnBulletForServer",
+                      {eng::NetValue(eng::Vec3{0, 1, 0}), eng::NetValue(attacker->id)}, 78));
+  ASSERT_TRUE(PumpUntil([&] {
+    attacker->Service();
+    return attacker->lastReply != 0;
+  }));
+  eng::NetworkedObject* bullet = host->Net().FindObject(attacker->lastReply);
+  ASSERT_NE(bullet, nullptr);
+  const eng::Vec2 muzzle = bullet->Object().Position().xy();
+  const float speed = bullet->Object().Get<Bullet>()->speed;
+  // Up a little, then a steady curve onto the target at the bullet's own speed.
+  eng::Vec2 at = muzzle;
+  eng::Vec2 heading{0, 1};
+  for (int frame = 0; frame < 240 && eng::Distance(at, target) > 0.2f; ++frame) {
+    if (frame > 6) heading = (target - at).Normalized();
+    at = at + heading * (speed / 60);
+    sync(bullet->NetworkId(), at, heading * speed);
+    Run(1);
+  }
+  ASSERT_LT(eng::Distance(at, target), 0.5f) << "the attacker's bullet reached the target";
+  attacker->Send(
+      Call(*bullet, "HitOnServer", {eng::NetValue(HonestOnHost().NetObject()->NetworkId())}));
+  Run(10);
+  EXPECT_TRUE(HonestOnHost().isAlive);
+  EXPECT_EQ(hostSide->mp_score.Value(), 0);
+  // The host's copy stayed on the line of the shot.
+  const eng::Vec2 copy = bullet->Object().Position().xy();
+  EXPECT_NEAR(copy.x, muzzle.x, 0.05f);
+  EXPECT_GT(copy.y, muzzle.y);
+  HonestStillPlays();
+}
+
 // Each hit effect is shown on every peer: only one per bullet of its own that ends there.
 TEST_F(MatchAttack, HitEffectsWithoutABulletAreNotShown) {
   eng::LogCapture log;

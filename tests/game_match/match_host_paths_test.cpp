@@ -2,10 +2,14 @@
 // process playing honestly: lava's grace (counted where the death is decided), the points of a
 // kill by a bullet (deathmatch 1, co-operative 100, none when an extra life takes the hit), the
 // 100 points of an explosion's creator, and the refusal of a hit that the host sees far away.
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/physics/body.h"
 #include "game/actors/bullet.h"
 #include "game/actors/enemy_controller.h"
+#include "game/actors/explode.h"
 #include "game/actors/tank_controller.h"
 #include "match_fixture.h"
 
@@ -48,6 +52,11 @@ class HostPaths : public MatchTest {
     }
   }
   int Score(std::uint64_t client) const { return host->PlayerOf(client)->mp_score.Value(); }
+  static std::string Text(const eng::LogCapture& log) {
+    std::string text;
+    for (const eng::LogLine& l : log.Lines()) text += l.text + "\n";
+    return text;
+  }
 };
 
 // The arena's lava pool covers cells 8..11 x 6..7; every player's tank gets the same grace.
@@ -128,6 +137,67 @@ TEST_F(HostPaths, AnExplosionKillGivesItsCreatorAHundredPoints) {
   Pump(10);
   EXPECT_TRUE(Tank(h, c.Id()).isAlive) << "the explosion spares its creator";
   EXPECT_EQ(Score(c.Id()), before + 100);
+}
+
+// The host flies its copy of a client's bullet itself and believes a turn only off a ricochet
+// wall: an honest shot off a wall into the host's tank still kills and scores.
+TEST_F(HostPaths, AClientsShotOffARicochetWallScores) {
+  StartDeathmatch();
+  Peer& h = *host;
+  Peer& c = *clients[0];
+  // Ricochet walls in cells (12, 1) and (12, 2) of the arena's open bottom rows, on both peers.
+  for (Peer* p : {&h, &c})
+    for (int y = 1; y <= 2; ++y)
+      p->Scene().Instantiate(*p->Level().ricochetWallTemplate, {12.5f, y + 0.5f, 0}, 0);
+  // Five degrees above the right: the face x = 12 sends it back, past its way out, onto the
+  // host's tank.
+  Put(c, {2.5f, 1.3f}, -85);
+  Put(h, {6.9f, 2.56f}, 0);
+  Pump(20);
+  eng::LogCapture log;
+  const int before = Score(c.Id());
+  const std::uint64_t ricochets = Bullet::ricochetCount;
+  c.Me()->tank->Shoot();
+  ASSERT_TRUE(PumpUntil([&] { return !Tank(h, 0).isAlive; }, 300)) << Text(log);
+  EXPECT_GT(Bullet::ricochetCount, ricochets);
+  Pump(10);
+  EXPECT_EQ(Score(c.Id()), before + 1);
+  EXPECT_FALSE(log.Contains("refused")) << Text(log);
+}
+
+// Bombs of one shot fly close together; each names itself when it goes off, so each explodes
+// once on the host, and none is taken for another still on its way.
+TEST_F(HostPaths, EveryBombOfAFanExplodes) {
+  StartDeathmatch();
+  Peer& h = *host;
+  Peer& c = *clients[0];
+  Tank(h, c.Id()).AddPowerUp(PowerUp::BOMBS, 1);
+  Tank(h, c.Id()).AddPowerUp(PowerUp::BULLET, 1);
+  ASSERT_TRUE(PumpUntil([&] {
+    return c.Me()->tank->HavePowerUp(PowerUp::BOMBS) && c.Me()->tank->HavePowerUp(PowerUp::BULLET);
+  }));
+  // Facing right in the arena's open bottom rows: the fan's last bomb meets the wall block
+  // above at once, with the first one close by; that one meets the floor with the middle one
+  // close by, which flies on to the far end.
+  Put(h, {2.5f, 9.5f}, 0);
+  Put(c, {1.5f, 2.6f}, -90);
+  Pump(20);
+  eng::LogCapture log;
+  const int fan = c.Me()->tank->powerUpBulletCount;
+  ASSERT_GE(fan, 2);
+  int explosions = 0;
+  std::vector<const Explode*> seen;
+  c.Me()->tank->Shoot();
+  for (int i = 0; i < 300 && explosions < fan; ++i) {
+    Pump();
+    for (const Explode* e : h.Scene().FindAll<Explode>())
+      if (e->Object().ActiveSelf() && std::find(seen.begin(), seen.end(), e) == seen.end()) {
+        seen.push_back(e);
+        ++explosions;
+      }
+  }
+  EXPECT_EQ(explosions, fan) << Text(log);
+  EXPECT_FALSE(log.Contains("refused")) << Text(log);
 }
 
 // The host moved its tank away just before the client's bullet reached it on the client's
