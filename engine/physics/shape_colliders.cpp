@@ -50,6 +50,14 @@ TiledBoxCollider::TiledBoxCollider(Vec2 size, Vec2 offset) : size_(size) {
 void TiledBoxCollider::BuildShapes(std::vector<ColliderShape>& out, Vec2 scale) const {
   const Vec2 half{std::fabs(size_.x * scale.x) * 0.5f, std::fabs(size_.y * scale.y) * 0.5f};
   const Vec2 offset{Offset().x * scale.x, Offset().y * scale.y};
+  if (places_.empty()) {  // a copy of its own: one box where the object stands
+    ColliderShape s;
+    s.circle = false;
+    s.center = offset;
+    s.halfSize = half;
+    out.push_back(s);
+    return;
+  }
   out.reserve(out.size() + places_.size());
   for (const Place& p : places_) {
     ColliderShape s;

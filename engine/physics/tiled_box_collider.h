@@ -4,7 +4,8 @@
 // has its own centre and turn in the object's space; the box (`size`, the offset turned with the
 // place) is the same at every place. Contacts are per shape: a body touching two places hears
 // two begins, as it would from two objects.
-// Places added after the collider is built take effect at Refresh.
+// With no place it is one box where its object stands, as a BoxCollider (a copy made on its
+// own). Places added after the collider is built take effect at Refresh.
 #include <vector>
 
 #include "engine/physics/collider.h"

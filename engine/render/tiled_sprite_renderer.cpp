@@ -39,7 +39,18 @@ void TiledSpriteRenderer::Index() {
 }
 
 void TiledSpriteRenderer::Draw(WorldDrawContext& ctx) {
-  if (color.a <= 0 || places_.empty()) return;
+  if (color.a <= 0) return;
+  if (places_.empty()) {  // a copy of its own: drawn where the object stands
+    const SceneObject& o = Object();
+    const Vec3 s = o.LossyScale();
+    const Vec2 off{offset.x * s.x, offset.y * s.y};
+    const Vec2 sz{size.x * s.x, size.y * s.y};
+    const Vec2 c = o.Position().xy() + (followRotation ? Rotate(off, o.Rotation()) : off);
+    if (!ctx.Visible(c, 0.5f * std::sqrt(sz.x * sz.x + sz.y * sz.y))) return;
+    const float rot = (followRotation ? o.Rotation() : 0.0f) + rotationOffset;
+    ctx.DrawShape(shape, c, sz, rot, color, false, false, -1);
+    return;
+  }
   if (!indexed_) Index();
   const Vec3 origin = Object().Position();
   const float radius = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);

@@ -2,7 +2,8 @@
 // Draws one picture at many places: a level's hazard tiles of one kind in one renderable. Each
 // place is drawn as a SpriteRenderer on an unscaled object standing there would draw it (the
 // same centre, size, turn and tint), in the order the places were added; only the places near
-// the view are looked at.
+// the view are looked at. With no place it draws once where its object stands, as a
+// SpriteRenderer (a copy made on its own).
 #include <cstdint>
 #include <unordered_map>
 #include <vector>

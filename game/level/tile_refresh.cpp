@@ -93,9 +93,7 @@ void LevelManager::PlaceCell(const eng::ObjectTemplate* t, std::int32_t x, std::
   if (propObjectPerTile) {
     o.SetRotation(turn);
     o.Get<PropCells>()->cells.push_back({position, turn});
-    // An object per tile: its places are where it stands.
-    if (auto* c = o.Get<eng::TiledBoxCollider>()) c->AddPlace({}, 0);
-    if (auto* r = o.Get<eng::TiledSpriteRenderer>()) r->AddPlace({}, 0);
+    // An object per tile: its collider and sprite, with no places, stand where it stands.
     return;
   }
   o.Get<PropCells>()->cells.push_back({position, turn});
