@@ -24,7 +24,7 @@ class GameControl : public eng::Behaviour {
   GameEventHandler OnLobbyStart;
   eng::Ref<eng::SceneObject> loadingCamera;
   int maxPlayers = 4;
-  float offsetInLobby = 1.0f;
+  float offsetInLobby = 2.2f;  // world units between lobby places: room for a name each
   bool isGameEnd = false;
   bool isPaused = false;
 

@@ -17,6 +17,7 @@
 #include "game/actors/bullet.h"
 #include "game/actors/player_camera.h"
 #include "game/actors/player_controller.h"
+#include "game/actors/player_mark.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
 #include "game/base/game_data.h"
@@ -220,11 +221,16 @@ TEST_F(TankNetwork, AnInvulnerableTankChangesLayerEverywhereAndCannotBeKilled) {
   EXPECT_FALSE(onHost.isAlive);
 }
 
-TEST_F(TankNetwork, ThePlayersStandInTheLobbyRowByClientId) {
-  const float hostX = host->TankOf(0)->Object().Position().x;
-  ASSERT_TRUE(PumpUntil(
-      [&] { return std::abs(host->TankOf(1)->Object().Position().x - (hostX + 1)) < 0.05f; }));
-  EXPECT_NEAR(hostX, -1.5f, 1e-3f);
+// The host hands out the places in the row, the first to the first to arrive.
+TEST_F(TankNetwork, ThePlayersStandInTheLobbyRowInThePlacesTheHostGives) {
+  const float spacing = 2.2f;  // the lobby's spacing when no game manager says otherwise
+  ASSERT_TRUE(PumpUntil([&] {
+    return std::abs(host->TankOf(1)->Object().Position().x - LobbySlotX(1, 4, spacing)) < 0.05f;
+  }));
+  EXPECT_NEAR(host->TankOf(0)->Object().Position().x, LobbySlotX(0, 4, spacing), 1e-3f);
+  EXPECT_NEAR(LobbySlotX(0, 4, spacing), -3.3f, 1e-3f);
+  EXPECT_EQ(host->TankOf(1)->Get<PlayerController>()->mp_lobbySlot.Value(), 1);
+  EXPECT_EQ(client->TankOf(0)->Get<PlayerController>()->mp_lobbySlot.Value(), 0);
 }
 
 TEST_F(TankNetwork, AtTheGameStartThePlayerRespawnsAtASpawnPointInvulnerable) {

@@ -1,12 +1,17 @@
 // The lobby: the announcement's data as players come and go, the refusal of a player too many
-// and of a joiner while a game runs, and the way back to the main menu when the match ends
-// under a peer or cannot start.
-#include "match_fixture.h"
+// and of a joiner while a game runs, the way back to the main menu when the match ends under a
+// peer or cannot start, and how players in one skin are told apart.
+#include <set>
+#include <tuple>
 
 #include "../game_lobby/lobby_fixture.h"
 #include "engine/core/log.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/actors/tank_controller.h"
 #include "game/multiplayer/lobby_datagram.h"
+#include "match_fixture.h"
 
 namespace game::match_test {
 namespace {
@@ -146,6 +151,88 @@ TEST_F(MatchLobby, AClientTakesADeathmatchModeFromTheHostsStart) {
   EXPECT_EQ(c.CurrentMenu(), Menu::MAIN);
   EXPECT_TRUE(c.Ui().dm_timerText->ActiveSelf());
   EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+}  // namespace
+}  // namespace game::match_test
+
+namespace game::match_test {
+namespace {
+
+// Four players in one skin: each has its own place in the row, number and hull tint, on every
+// peer alike, and no two names in the lobby cover each other. One who leaves frees a place that
+// the next to join takes, so no two tanks ever share one.
+TEST_F(MatchLobby, PlayersInOneSkinGetPlacesNumbersAndTintsOfTheirOwnAndNamesKeepApart) {
+  Peer& h = StartHost();
+  for (int i = 0; i < 3; ++i) Join();
+  std::vector<const Peer*> peers{&h};
+  for (auto& c : clients) peers.push_back(c.get());
+  const auto slotsSettled = [&] {
+    for (const Peer* p : peers)
+      for (const Peer* owner : peers) {
+        const PlayerController* copy = p->PlayerOf(owner->Id());
+        if (!copy || copy->mp_lobbySlot.Value() < 0) return false;
+      }
+    return true;
+  };
+  ASSERT_TRUE(PumpUntil(slotsSettled));
+  Pump(30);  // the tanks' places reach every peer
+
+  std::set<int> slots;
+  std::set<float> xs;
+  for (const Peer* owner : peers) {
+    const PlayerController* mine = owner->Me();
+    slots.insert(mine->mp_lobbySlot.Value());
+    xs.insert(mine->tank->Object().Position().x);
+    for (const Peer* p : peers)
+      EXPECT_EQ(p->PlayerOf(owner->Id())->mp_lobbySlot.Value(), mine->mp_lobbySlot.Value());
+  }
+  EXPECT_EQ(slots, (std::set<int>{0, 1, 2, 3}));
+  EXPECT_EQ(xs.size(), 4u) << "four places in the row";
+
+  // On the host's screen: four names, four numbers, four hull colours, nothing on top of another.
+  std::vector<eng::ui::Rect> boxes;
+  std::set<std::string> numbers;
+  std::set<std::tuple<float, float, float>> badgeColours, hulls;
+  for (const Peer* owner : peers) {
+    const PlayerController* copy = h.PlayerOf(owner->Id());
+    const eng::ui::Text* label = copy->mp_nicknameText.Get();
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->ActiveInHierarchy());
+    const auto* badge = label->Find<eng::ui::Image>("Badge");
+    ASSERT_NE(badge, nullptr);
+    numbers.insert(badge->Find<eng::ui::Text>("Number")->GetText());
+    badgeColours.insert({badge->color.r, badge->color.g, badge->color.b});
+    const eng::Color hull = copy->tank->sprite->Get<eng::SpriteRenderer>()->color;
+    hulls.insert({hull.r, hull.g, hull.b});
+    boxes.push_back(label->InkRect());
+    boxes.push_back(badge->ScreenRect());
+  }
+  EXPECT_EQ(numbers, (std::set<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(badgeColours.size(), 4u);
+  EXPECT_EQ(hulls.size(), 4u) << "one skin, four hulls";
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const eng::ui::Rect &a = boxes[i], &b = boxes[j];
+      const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                         b.y + b.height <= a.y;
+      EXPECT_TRUE(apart || i / 2 == j / 2) << "name or badge " << i << " on " << j;
+    }
+
+  // The second player leaves; the next to join takes the freed place.
+  Peer& second = *clients[0];
+  const int freed = second.Me()->mp_lobbySlot.Value();
+  second.Game().Disconnect();
+  ASSERT_TRUE(PumpUntil([&] { return h.Net().ConnectedClients().size() == 3; }));
+  Pump(10);
+  Peer& late = Join();
+  ASSERT_TRUE(PumpUntil([&] { return late.Me() && late.Me()->mp_lobbySlot.Value() >= 0; }));
+  Pump(30);
+  EXPECT_EQ(late.Me()->mp_lobbySlot.Value(), freed);
+  std::set<float> after;
+  for (const Peer* p : {&h, clients[1].get(), clients[2].get(), &late})
+    after.insert(p->Me()->tank->Object().Position().x);
+  EXPECT_EQ(after.size(), 4u) << "no two tanks in one place";
 }
 
 }  // namespace
