@@ -706,7 +706,7 @@ bool Autopilot::Engage(const eng::SceneObject& enemy, DriveCommand& c) const {
       const eng::Vec2 r = p - at;
       return std::fabs(r.x * barrel.y - r.y * barrel.x);
     };
-    if (!enemy.Get<BossController>() && distance < kCloseRange && std::fabs(delta) > kLongTurn &&
+    if (enemy.CompareTag("Enemy") && distance < kCloseRange && std::fabs(delta) > kLongTurn &&
         eng::Dot(me - at, barrel) > 0 && offLine(me) < kSafeMiss) {
       float best = offLine(me) + kDodgeGain;
       for (const float vertical : {1.0f, -1.0f}) {
