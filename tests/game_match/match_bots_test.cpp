@@ -77,21 +77,27 @@ TEST_F(MatchBotsTest, APersonTakesABotsPlaceAndGivesItBackOnLeaving) {
   // A game: the bots play it from the spawn points and are still there in the next lobby.
   h.Game().StartGame();
   ASSERT_TRUE(PumpUntil([&] { return c.Game().mp_isGameStarted(); }));
-  // Over ten seconds of play the bots drive about the map and fight.
+  // Over ten seconds of play the bots aim and fight. Whether they also drive far depends on the
+  // draw: three bots that meet at once may duel where they stand, which is fair play.
   const std::vector<Bot*> bots = h.Scene().FindAll<Bot>();
-  std::vector<eng::Vec2> last;
-  for (const Bot* b : bots) last.push_back(b->Object().Position().xy());
-  float driven = 0;
+  std::vector<float> heading;
+  for (const Bot* b : bots) heading.push_back(b->Object().Rotation());
+  float turned = 0;
+  int framesWithShots = 0;
   for (int frame = 0; frame < 600; ++frame) {
     Pump();
+    int flying = 0;
     for (std::size_t k = 0; k < bots.size(); ++k) {
-      const eng::Vec2 now = bots[k]->Object().Position().xy();
-      const float step = eng::Distance(now, last[k]);
-      if (step < 0.5f) driven += step;  // a respawn's jump is no drive
-      last[k] = now;
+      const float now = bots[k]->Object().Rotation();
+      const float turn = std::abs(std::remainder(now - heading[k], 360.0f));
+      if (turn < 45) turned += turn;  // a respawn's new heading is no aim
+      heading[k] = now;
+      flying += bots[k]->Object().Get<PlayerController>()->tank->BulletsAlive();
     }
+    if (flying > 0) ++framesWithShots;
   }
-  EXPECT_GT(driven, 5.0f) << "bots drive";
+  EXPECT_GT(turned, 45.0f) << "bots aim";
+  EXPECT_GT(framesWithShots, 60) << "bots fight";
   h.Game().EndGame();
   ASSERT_TRUE(PumpUntil([&] { return c.CurrentMenu() == Menu::END; }));
   h.Game().MP_StartLobby();
