@@ -3,6 +3,7 @@
 // and the dome's shading stays; detail-layer paint keeps its own colour.
 #include "game/support/tank_patterns.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,9 @@
 // keep hazards away from whatever stands in the level, and show exactly the hazard kinds their
 // row allows. The same seed at the same difficulty gives the same document.
 #include <array>
+#include <cstdio>
 #include <deque>
+#include <map>
 
 #include "engine/json/json.h"
 #include "finishable_level.h"
