@@ -206,6 +206,8 @@ class Attacker {
   int score = 0;
   bool disconnected = false;
   bool gameStarted = false;  // the host's game start came: the attack begins
+  int bullets = 0;           // bullets of ours the host spawned
+  int claims = 0;            // hits claimed
   const Places& places() const { return places_; }
 
  private:
@@ -224,6 +226,7 @@ class Attacker {
       } else if (s->templateName == game::templates::kBullet && s->owner == id && id != 0) {
         lastBullet = s->id;
         lastBulletAt = s->position.xy();
+        ++bullets;
       }
     } else if (const auto* u = std::get_if<eng::wire::Unspawn>(&m)) {
       positions.erase(u->id);
@@ -274,8 +277,10 @@ void Step(Attacker& a, const std::string& attack, int frame) {
     a.Send(m);
     a.Send(m);
   } else if (attack == "steer") {
-    // A bullet every three seconds, each steered until the next.
-    if (frame % 180 == 0)
+    // A bullet every three seconds, each steered until the next; its tank brought back first
+    // should the honest player have shot it.
+    if (frame % 180 == 0) a.Send(a.Call(a.myTank, p.respawn, {}));
+    if (frame % 180 == 1)
       a.Send(a.Call(a.myTank, p.spawnBullet,
                     {eng::NetValue(eng::Vec3{0, 1, 0}), eng::NetValue(a.id)},
                     static_cast<std::uint32_t>(frame + 1)));
@@ -288,8 +293,10 @@ void Step(Attacker& a, const std::string& attack, int frame) {
     a.Send(eng::wire::Sync{a.HostMs(), {{a.lastBullet, 0, a.lastBulletAt, 0, heading * kSpeed}}},
            false);
     // The claim once it is there: a claim a frame would only get it disconnected sooner.
-    if (eng::Distance(a.lastBulletAt, target) < 0.6f)
+    if (eng::Distance(a.lastBulletAt, target) < 0.6f) {
       a.Send(a.Call(a.lastBullet, p.hit, {eng::NetValue(a.otherTank)}));
+      ++a.claims;
+    }
   } else if (attack == "refused") {
     if (!a.otherTank) return;
     for (int i = 0; i < 20; ++i) {
@@ -393,8 +400,9 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(next);
       }
       a.Service();
-      std::printf("attack=%s score=%d disconnected=%d started=%d\n", attack.c_str(), a.score,
-                  a.disconnected ? 1 : 0, a.gameStarted ? 1 : 0);
+      std::printf("attack=%s score=%d disconnected=%d started=%d bullets=%d claims=%d\n",
+                  attack.c_str(), a.score, a.disconnected ? 1 : 0, a.gameStarted ? 1 : 0, a.bullets,
+                  a.claims);
     }
   }
   enet_deinitialize();
