@@ -1,6 +1,9 @@
 // Position sync: the owner's motion reaches the other peers, relayed by the host, drawn a fixed
 // delay in the past. The peers share a clock that advances 1/60 s per frame, so the expectation
 // is exact up to quantisation.
+#include <utility>
+#include <vector>
+
 #include "net_fixture.h"
 
 namespace eng::test {
