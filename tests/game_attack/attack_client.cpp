@@ -280,10 +280,14 @@ void Step(Attacker& a, const std::string& attack, int frame) {
     // A bullet every three seconds, each steered until the next; its tank brought back first
     // should the honest player have shot it.
     if (frame % 180 == 0) a.Send(a.Call(a.myTank, p.respawn, {}));
-    if (frame % 180 == 1)
+    if (frame % 180 == 1 && a.otherTank && a.positions.count(a.otherTank)) {
+      // Fired square to the line to the target: only steering could bring it there.
+      const eng::Vec2 to = a.positions[a.otherTank] - a.positions[a.myTank];
+      const eng::Vec2 side = eng::Vec2{-to.y, to.x}.Normalized();
       a.Send(a.Call(a.myTank, p.spawnBullet,
-                    {eng::NetValue(eng::Vec3{0, 1, 0}), eng::NetValue(a.id)},
+                    {eng::NetValue(eng::Vec3(side, 0)), eng::NetValue(a.id)},
                     static_cast<std::uint32_t>(frame + 1)));
+    }
     if (!a.lastBullet || !a.otherTank || !a.positions.count(a.otherTank)) return;
     // One frame at a bullet's speed towards the target, from where it last said the bullet was.
     constexpr float kSpeed = 8;
