@@ -362,6 +362,8 @@ int main(int argc, char** argv) {
       bind = v;
     else if (a == "--assets")
       assets = v;
+    else if (a == "--rate")
+      rate = std::atof(v.c_str());
   }
   static const char* kAttacks[] = {"flood", "score", "explode", "steer", "refused", "halfopen"};
   bool known = false;
