@@ -63,8 +63,9 @@ function(tanks_test target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${TANKS_BATCH_TESTS}
                                              UNITY_BUILD_BATCH_SIZE 6)
   # Parameterised cases are named by index: printed values of pointers differ from run to run.
+  # A store left without a folder lands in the build tree, never in the user's data folder.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TANKS_ASSETS=${PROJECT_SOURCE_DIR}/assets"
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TANKS_ASSETS=${PROJECT_SOURCE_DIR}/assets;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-user-data"
                LABELS "${T_LABELS}")
 endfunction()
 

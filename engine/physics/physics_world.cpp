@@ -55,6 +55,8 @@ void PhysicsWorld::FixedStep(float dt) {
   ENG_ASSERT(!world_->IsLocked(), "one step at a time: a step never starts inside another");
   world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
   ++steps_;
+  // Bodies retired inside the step: their contacts end in this step's delivery.
+  DestroyRetiredBodies();
   // The poses written back are no moves to sync.
   const std::size_t moved = scene_.Moved().size();
   WriteBack();
@@ -286,8 +288,10 @@ void PhysicsWorld::DestroyBody(b2Body* body) {
 
 void PhysicsWorld::RetireBody(b2Body* body) {
   if (!body) return;
-  // A body with contacts ends them now, so that their ends are heard as before.
-  if (body->GetContactList() || world_->IsLocked()) {
+  const bool locked = world_->IsLocked();
+  // A body with contacts ends them now, so that their ends are heard as before; inside a step
+  // Box2D ignores a destroy, so there it waits for the step's end.
+  if (body->GetContactList() && !locked) {
     world_->DestroyBody(body);
     return;
   }

@@ -115,8 +115,18 @@ constexpr float kReloadMargin = 1.5f;
 constexpr float kBossBody = 1.3f;        // the two hulls' centres come no closer (0.77 and 0.45)
 constexpr float kEvadeStuckTime = 0.5f;  // seconds an escape may make no headway
 constexpr float kNoHeadway = 0.3f;       // world units moved in that time that count as none
-constexpr float kBombWorthy = 6;         // an enemy further off gets no bomb the boss needs
-constexpr float kJustFired = 1.6f;       // a boss shell this close to it has just left the barrel
+// A blast's reach from its centre to a hull's (1.3 and 0.45, a margin); how many seconds ahead
+// walls are looked for on an explosive bullet's way, and how long past its burst a dodge is
+// tried.
+constexpr float kBlastReach = 2.2f;
+constexpr float kBlastWary = 1.0f;  // further still, a hull may drive into the blast
+constexpr float kBlastWatch = 1.2f;
+constexpr float kBlastLook = 0.4f;
+constexpr float kWaryRange = 5;       // a plain enemy in sight this close is faced, not passed
+constexpr float kAwayHorizon = 0.5f;  // seconds ahead a way back from a close enemy is tried
+constexpr float kAwayGain = 0.3f;     // world units it must gain
+constexpr float kBombWorthy = 6;      // an enemy further off gets no bomb the boss needs
+constexpr float kJustFired = 1.6f;    // a boss shell this close to it has just left the barrel
 
 // Every layer but the bullets'.
 std::uint32_t NoBullets(const eng::PhysicsWorld& world) {
@@ -496,12 +506,39 @@ bool Autopilot::Dodge(DriveCommand& command) {
     }
     return false;
   };
+  auto* world = eng::PhysicsWorld::Of(GetScene());
+  // Where and when an explosive bullet meets a wall: its blast stays there a while, and a hull
+  // beside that wall dies as surely as one in the bullet's way.
+  struct Impact {
+    float time = -1;
+    eng::Vec2 point;
+  };
+  auto impact = [&](const Bullet* b) {
+    Impact i;
+    if (!world || !b->isExplode.Value()) return i;
+    const eng::Vec2 v = b->speedVector;
+    const float speed = v.Length();
+    const auto hit = world->Raycast(b->Object().Position().xy(), v / speed, speed * kBlastWatch,
+                                    NoBullets(*world));
+    // A tank in the way is the bullet's target, not a wall: dodged as a bullet.
+    if (!hit || (hit->object && hit->object->Get<TankController>())) return i;
+    i.time = hit->distance / speed;
+    i.point = hit->point;
+    return i;
+  };
   // Own bullets count too: one back from a ricochet wall kills as well.
   for (const Bullet* b : bullets) {
     const eng::Vec2 v = b->speedVector;
     const float speed2 = v.SqrLength();
     if (speed2 < 1) continue;
     const eng::Vec2 from = b->Object().Position().xy();
+    if (const Impact i = impact(b); i.time >= 0 && i.time < soonest &&
+                                    eng::Distance(i.point, me) < kBlastReach + kBlastWary &&
+                                    !intercepted(b, i.time)) {
+      threat = b;
+      soonest = i.time;
+      continue;
+    }
     const float t = eng::Dot(me - from, v) / speed2;  // time of the closest approach
     if (t <= 0 || t >= soonest) continue;
     // The bullet dodged last frame stays a threat until well clear, or the way back onto the
@@ -520,8 +557,8 @@ bool Autopilot::Dodge(DriveCommand& command) {
     lastDodge_ = {};
     return false;
   }
-  auto* world = eng::PhysicsWorld::Of(GetScene());
   if (!world) return false;
+  const Impact blast = impact(threat);
 
   // Try every drive and turn input for the time the bullet needs to pass, moving the hull as
   // the player driver would, and keep the input that stays furthest from the bullet. The hull
@@ -530,7 +567,8 @@ bool Autopilot::Dodge(DriveCommand& command) {
   const eng::Vec2 v = threat->speedVector;
   const float speed = tank_->moveSpeed;
   const float turnRate = tank_->rotateSpeed;
-  const float horizon = soonest * 2 + 0.2f;
+  float horizon = soonest * 2 + 0.2f;
+  if (blast.time >= 0) horizon = std::max(horizon, blast.time + kBlastLook);
   // Explosions going off are no place to dodge into, and nor is the side of a barrel that a
   // bullet may set off.
   std::vector<eng::Vec2> blasts;
@@ -552,7 +590,13 @@ bool Autopilot::Dodge(DriveCommand& command) {
       heading -= horizontal * turnRate * kDodgeStep;
       const eng::Vec2 next = p + eng::HeadingDirection(heading) * (speed * vertical * kDodgeStep);
       if (open(next)) p = next;
-      nearest = std::min(nearest, eng::Distance(p, from + v * t));
+      // Past its wall the bullet is a blast, measured so that its edge counts as a bullet's
+      // safe miss does.
+      if (blast.time >= 0 && t >= blast.time)
+        nearest = std::min(nearest,
+                           eng::Distance(p, blast.point) - (kBlastReach - kSafeMiss - kBombMargin));
+      else
+        nearest = std::min(nearest, eng::Distance(p, from + v * t));
     }
     return nearest;
   };
@@ -635,14 +679,39 @@ bool Autopilot::Engage(const eng::SceneObject& enemy, DriveCommand& c) const {
       std::min(aimTolerance, std::atan2(kAimMiss, std::max(distance, 0.1f)) * kDegPerRad);
   // Nothing but the enemy on the way: a wall there would stop the bullet or send it back.
   // Checked along the line to the enemy while turning, along the barrel once aimed.
-  if (std::fabs(delta) >= tolerance) return ClearLine(me, aim - me, distance, target);
+  // Close by, one ray as its own sight: an enemy that sees us round a corner is turned to, not
+  // turned away from.
+  if (std::fabs(delta) >= tolerance)
+    return ClearLine(me, aim - me, distance, target, distance > kCloseRange);
   c.fire = ClearShot(distance, target);
   // A bomb's blast reaches back to a tank standing close.
   if (c.fire && tank_->bombsLeft > 0 && distance < kBlastSafe) c.fire = false;
   // Aimed at a close enemy past a corner that stops our bullet but maybe not its own: back
   // off out of its line rather than wait there.
   if (!c.fire && distance < kCloseRange) {
-    if (Floor(me - tank_->Facing() * kRetreatLook)) c.vertical = -1;
+    if (Floor(me - tank_->Facing() * kRetreatLook)) {
+      c.vertical = -1;
+    } else {
+      // No room straight back: whichever drive and turn gains most distance, the hull stopped
+      // by anything but floor.
+      float best = distance + kAwayGain;
+      for (const float vertical : {-1.0f, 1.0f})
+        for (const float horizontal : {0.0f, 1.0f, -1.0f}) {
+          eng::Vec2 p = me;
+          float heading = tank_->Object().Rotation();
+          for (float t = kDodgeStep; t <= kAwayHorizon; t += kDodgeStep) {
+            heading -= horizontal * tank_->rotateSpeed * kDodgeStep;
+            const eng::Vec2 next =
+                p + eng::HeadingDirection(heading) * (tank_->moveSpeed * vertical * kDodgeStep);
+            if (Floor(next, kSlideRoom)) p = next;
+          }
+          if (const float d = eng::Distance(p, aim); d > best) {
+            best = d;
+            c.vertical = vertical;
+            c.horizontal = horizontal;
+          }
+        }
+    }
     return true;
   }
   return c.fire;
@@ -750,6 +819,14 @@ DriveCommand Autopilot::Decide(float dt) {
   if (ignoreTimer_ <= 0) ignored_ = nullptr;
   if (eng::SceneObject* enemy = VisibleEnemy()) {
     engaged = Engage(*enemy, aim);
+    // An enemy close by with no clear shot at it yet: the tank turns its gun to it and keeps its
+    // distance rather than drive on past its barrel.
+    const eng::Vec2 at = enemy->Position().xy();
+    if (!engaged && !enemy->Get<BossController>() && eng::Distance(me, at) < kWaryRange &&
+        Floor(me)) {
+      Retreat(at, aim);
+      engaged = true;
+    }
     if (!(aimed_ == enemy)) aimTimer_ = 0;
     aimed_ = enemy->GetRef();
     // Counted while it stays in sight, turned to or not, until a shot leaves.

@@ -9,14 +9,17 @@
 // their guns) to the nearest key still lying in the level, then to the checkpoint, and follows
 // it by turning towards the next cell and driving when roughly facing it. A bullet about to hit
 // the tank comes first: of every drive and turn input, it takes the one that keeps the hull
-// clearest of the bullet (walls, hazards and barrels allowed for), or shoots the bullet down
-// when a shot fired now would meet it; one that a shot of ours will meet is left to it. Then
+// clearest of the bullet (walls, hazards and barrels allowed for; an explosive bullet's blast
+// where it will meet a wall too), or shoots the bullet down when a shot fired now would meet
+// it; one that a shot of ours will meet is left to it. Then
 // the enemy in sight within `fireRange` that is cheapest to hit (one facing us, close, first):
 // the tank turns to where the enemy will be when a bullet gets there and fires when a bullet
 // along its barrel would meet nothing else on the way (a far barrel may be blown out of the
 // way), aiming closer for far enemies. An enemy out of sight that comes our way is waited for
-// with the gun turned to it. An enemy that gives no clear shot for a while is left alone for a
-// while (unless it comes close), and the tank aims on the move rather than stand beside lava or
+// with the gun turned to it, and one in sight close by is faced, backing off, rather than
+// driven past; too close for a clear shot (or for a bomb's blast), the tank drives whichever way
+// gains distance. An enemy that gives no clear shot for a while is left alone for a while
+// (unless it comes close), and the tank aims on the move rather than stand beside lava or
 // spikes. When it makes no headway it backs off and plans again.
 //
 // The boss: while its armour holds, the tank fetches bombs (their blasts always count; a far

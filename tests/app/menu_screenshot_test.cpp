@@ -77,11 +77,13 @@ TEST(MenuWindow, TheStartPanelDrawsAndTheShopButtonOpensTheShop) {
     std::fprintf(f,
                  "#!/bin/sh\n"
                  "%s --data-dir %s --software --screenshot %s --after 1 || exit 1\n"
-                 "%s --data-dir %s --software --screenshot %s --after 3 &\n"
+                 "%s --data-dir %s --software --screenshot %s --after 8 &\n"
                  "pid=$!\n"
-                 // A sanitizer build needs longer to open its window: wait for it, then click.
+                 // A sanitizer build on a busy machine needs long to open its window and draw
+                 // its first frames: wait for the window, give the menu time, then click well
+                 // before the picture is taken.
                  "timeout 30 xdotool search --sync --onlyvisible --name '^Tanks$' >/dev/null\n"
-                 "sleep 1\n"
+                 "sleep 2\n"
                  "%s\n"
                  "wait $pid\n",
                  TANKS_BIN, dir.c_str(), start.c_str(), TANKS_BIN, dir.c_str(), shop.c_str(),

@@ -1,25 +1,20 @@
 #pragma once
 // A headless level scene with the game flow, built by the real level scene builder from a level
-// text written to a scratch folder; the shipped assets (skins) and a scratch settings store.
+// text written to a scratch folder; the shipped assets (skins) and a scratch settings store, with
+// GameData bound to them (the shared harness in tests/support).
 // Frames run at a fixed 1/60 s; the input service takes key presses from the test.
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
-#include "engine/input/input.h"
 #include "engine/math/angles.h"
 #include "engine/physics/body.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
-#include "engine/resources/resources.h"
-#include "engine/store/settings_store.h"
 #include "game/actors/bullet.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player_controller.h"
@@ -30,6 +25,8 @@
 #include "game/level/level_manager.h"
 #include "game/scenes/level_scene.h"
 #include "game/support/pool_manager.h"
+#include "tests/support/game_harness.h"
+#include "tests/support/headless_services.h"
 
 namespace game::testing {
 
@@ -70,34 +67,28 @@ inline std::vector<std::string> Room(int w, int h) {
 
 class ActorScene {
  public:
-  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr float kFrame = harness::HeadlessLevel::kFrame;
+
+  // What a case needs of the level scene: the whole game (its flow and interface, settings and
+  // progress bound to GameData, the story mode), or the level alone (walls, entities, tanks,
+  // bullets and their pools) with GameData left as it is.
+  enum class Needs { Game, LevelOnly };
 
   explicit ActorScene(const std::string& levelText,
                       GameData::GameMode mode = GameData::GameMode::SINGLE)
-      : resources(TANKS_SOURCE_DIR "/assets") {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tanks_actors_XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    store = std::make_unique<eng::SettingsStore>(root.string());
-    GameData::Reset();
-    GameData::Bind(store.get(), &resources);
-    // A story level loads at the scene's start; the mode under test applies from then on.
-    GameData::gamemode = GameData::GameMode::SINGLE;
-    GameData::isMultiplayer = false;
-    const std::string levelPath = (root / "level.json").string();
-    std::ofstream(levelPath) << levelText;
-    input.SetScreenSize(1280, 720);
-    services.Set(&resources);
-    services.Set(store.get());
-    services.Set(&input);
-    services.Set(&random);
-    services.Set(&audio);
-    scene = std::make_unique<eng::Scene>("LevelLoader", time, services);
-    LevelSceneOptions options;
-    options.levelFile = levelPath;
-    BuildLevelScene(*scene, options);
-    level = scene->Find<LevelManager>();
+      : ActorScene(levelText, Needs::Game, mode) {}
+  ActorScene(const std::string& levelText, Needs needs,
+             GameData::GameMode mode = GameData::GameMode::SINGLE)
+      : env(PartsFor(needs)), world(env.services, StartLevel(levelText, needs)) {
+    level = world.level;
     game = scene->Find<GameManager>();
     ui = scene->Find<UIController>();
+    if (needs == Needs::LevelOnly) {
+      // Its tanks start in the first frame.
+      level->LoadFromString(levelText);
+      Frame(1);
+      return;
+    }
     // The level loads in the first frame, its tanks start in the second.
     Frame(2);
     GameData::gamemode = mode;
@@ -105,11 +96,10 @@ class ActorScene {
   ~ActorScene() {
     scene.reset();
     PoolManager::Clear();
-    GameData::Reset();
     PlayerController::showInterstitialAdHook = nullptr;
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
   }
+  ActorScene(const ActorScene&) = delete;
+  ActorScene& operator=(const ActorScene&) = delete;
 
   void Frame(int count = 1) {
     for (int i = 0; i < count; ++i) {
@@ -172,19 +162,41 @@ class ActorScene {
     return b;
   }
 
-  std::filesystem::path root;
-  eng::Time time;
-  eng::Services services;
-  eng::Resources resources;
-  std::unique_ptr<eng::SettingsStore> store;
-  eng::Input input;
-  eng::Random random{1234};
-  eng::Audio audio{false};
-  std::unique_ptr<eng::Scene> scene;
+  harness::HeadlessServices env;
+  std::optional<harness::GameDataScope> data;
+  harness::HeadlessLevel world;
+  // Short names for the cases.
+  const std::filesystem::path& root = env.scratch.Path();
+  eng::Time& time = world.time;
+  eng::Services& services = env.services;
+  eng::Resources& resources = env.resources;
+  eng::SettingsStore* store = &env.store;
+  eng::Input& input = env.input;
+  std::unique_ptr<eng::Scene>& scene = world.scene;
   LevelManager* level = nullptr;
   GameManager* game = nullptr;
   UIController* ui = nullptr;
   bool enemiesDrive = false;
+
+ private:
+  static harness::ServiceParts PartsFor(Needs needs) {
+    harness::ServiceParts parts;
+    parts.store = needs == Needs::Game;
+    return parts;
+  }
+  LevelSceneOptions StartLevel(const std::string& levelText, Needs needs) {
+    LevelSceneOptions options;
+    if (needs == Needs::LevelOnly) {
+      options.gameFlow = false;
+      return options;
+    }
+    data.emplace(env.store, env.resources);
+    // A story level loads at the scene's start; the mode under test applies from then on.
+    GameData::gamemode = GameData::GameMode::SINGLE;
+    GameData::isMultiplayer = false;
+    options.levelFile = env.scratch.Write("level.json", levelText);
+    return options;
+  }
 };
 
 }  // namespace game::testing

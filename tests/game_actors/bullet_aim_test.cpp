@@ -50,7 +50,7 @@ TEST_P(AimTurn, TurnsTowardsTheSmallestVisibleTurnUnderTheLimit) {
     const eng::Vec2 p = Off(a);
     entities.push_back(Entity("Enemy", p.x, p.y));
   }
-  ActorScene s(Level(Arena(), entities));
+  ActorScene s(Level(Arena(), entities), ActorScene::Needs::LevelOnly);
   Bullet* b = s.Fire(*s.Player(), {10.5f, 10.5f}, {8, 0});
   // Until one frame after the bounce.
   for (int i = 0; i < 120 && b->ricochetCounter == 0; ++i) s.Frame();
@@ -76,7 +76,8 @@ TEST(AimTurnSight, AHiddenTankIsNotAimedAt) {
   rows[11][9] = 'W';
   rows[12][9] = 'W';
   const eng::Vec2 p = Off(8);
-  ActorScene s(Level(rows, {Entity("Player", 2.5f, 2.5f), Entity("Enemy", p.x, p.y)}));
+  ActorScene s(Level(rows, {Entity("Player", 2.5f, 2.5f), Entity("Enemy", p.x, p.y)}),
+               ActorScene::Needs::LevelOnly);
   Bullet* b = s.Fire(*s.Player(), {10.5f, 10.5f}, {8, 0});
   for (int i = 0; i < 120 && b->ricochetCounter == 0; ++i) s.Frame();
   s.Frame(2);

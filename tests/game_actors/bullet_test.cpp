@@ -1,4 +1,5 @@
 // Bullets: ricochets, their end with or without a hit effect, who they harm and what they score.
+// Flights between walls need the level alone; who is harmed in which mode needs the game.
 #include <gtest/gtest.h>
 
 #include "actor_fixture.h"
@@ -22,7 +23,7 @@ std::string Corridor() {
 }
 
 TEST(Bullet, BouncesFourTimesBetweenRicochetWallsAndEndsAtTheFifthTouch) {
-  ActorScene s(Corridor());
+  ActorScene s(Corridor(), ActorScene::Needs::LevelOnly);
   TankController& shooter = *s.Enemy();
   Bullet* b = s.Fire(shooter, {5.5f, 1.5f}, {8, 0});
   ASSERT_NE(b, nullptr);
@@ -45,7 +46,7 @@ TEST(Bullet, BouncesFourTimesBetweenRicochetWallsAndEndsAtTheFifthTouch) {
 }
 
 TEST(Bullet, TouchingItsOwnTankBeforeARicochetEndsItHarmlessly) {
-  ActorScene s(Level(Room(12, 8), {Entity("Enemy", 5.5f, 3.5f)}));
+  ActorScene s(Level(Room(12, 8), {Entity("Enemy", 5.5f, 3.5f)}), ActorScene::Needs::LevelOnly);
   TankController& tank = *s.Enemy();
   // Flying straight back into its own tank.
   Bullet* b = s.Fire(tank, {5.5f, 5.5f}, {0, -8});
@@ -144,7 +145,7 @@ TEST(Bullet, ABombRicochetsLikeAnyBulletAndExplodesAtItsFirstOtherContact) {
 }
 
 TEST(Bullet, ABulletHittingAnotherEndsBothWithHitEffects) {
-  ActorScene s(Level(Room(16, 6), {Entity("Enemy", 1.5f, 4.5f)}));
+  ActorScene s(Level(Room(16, 6), {Entity("Enemy", 1.5f, 4.5f)}), ActorScene::Needs::LevelOnly);
   TankController& t = *s.Enemy();
   Bullet* a = s.Fire(t, {4.5f, 2.5f}, {8, 0});
   Bullet* b = s.Fire(t, {9.5f, 2.5f}, {0, 0});

@@ -1,7 +1,6 @@
 #pragma once
 // A scratch folder holding an assets tree and a settings store, removed at the end; GameData
 // bound to them and reset afterwards.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
 #include "game/base/game_data.h"
+#include "tests/support/scratch_folder.h"
 
 namespace game::testing {
 
@@ -21,24 +21,19 @@ inline const char* kSkinList = R"({"skins":[
 class Scratch {
  public:
   Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tanks_core_XXXXXX").string();
-    root = mkdtemp(pattern.data());
     std::filesystem::create_directories(root / "assets" / "Skins");
     std::filesystem::create_directories(root / "assets" / "Levels");
     std::filesystem::create_directories(root / "data");
   }
-  ~Scratch() {
-    GameData::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
+  ~Scratch() { GameData::Reset(); }
   void Write(const std::string& relative, const std::string& text) const {
     std::ofstream(root / "assets" / relative) << text;
   }
   std::string Assets() const { return (root / "assets").string(); }
   std::string Data() const { return (root / "data").string(); }
 
-  std::filesystem::path root;
+  harness::ScratchFolder folder{"tanks_core"};
+  const std::filesystem::path& root = folder.Path();
 };
 
 // Resources and a store in a scratch folder, with GameData bound to them.

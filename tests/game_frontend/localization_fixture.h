@@ -1,7 +1,6 @@
 #pragma once
 // A scratch assets folder for localisation files, with Localization bound to it, a fixed device
 // language, and everything reset afterwards.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +8,7 @@
 
 #include "engine/resources/resources.h"
 #include "game/base/localization.h"
+#include "tests/support/scratch_folder.h"
 
 namespace game::testing {
 
@@ -22,8 +22,6 @@ inline const char* kSmallTable = R"({"locales":[
 class LocalizationScratch {
  public:
   explicit LocalizationScratch(const char* file = kSmallTable) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tanks_locale_XXXXXX").string();
-    root = mkdtemp(pattern.data());
     std::filesystem::create_directories(root / "assets");
     if (file) Write(file);
     resources = std::make_unique<eng::Resources>((root / "assets").string());
@@ -31,11 +29,7 @@ class LocalizationScratch {
     Localization::Bind(resources.get());
     Localization::SetDeviceLanguageSource([this] { return language; });
   }
-  ~LocalizationScratch() {
-    Localization::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
+  ~LocalizationScratch() { Localization::Reset(); }
   LocalizationScratch(const LocalizationScratch&) = delete;
   LocalizationScratch& operator=(const LocalizationScratch&) = delete;
 
@@ -45,7 +39,8 @@ class LocalizationScratch {
   void Remove() const { std::filesystem::remove(root / "assets" / "Localization.json"); }
   std::string FilePath() const { return (root / "assets" / "Localization.json").string(); }
 
-  std::filesystem::path root;
+  harness::ScratchFolder folder{"tanks_locale"};
+  const std::filesystem::path& root = folder.Path();
   std::unique_ptr<eng::Resources> resources;
   SystemLanguage language = SystemLanguage::English;
 };

@@ -17,6 +17,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/url_opener.h"
 #include "engine/platform/xdg_url_opener.h"
+#include "tests/support/scratch_folder.h"
 
 namespace eng {
 namespace {
@@ -51,9 +52,7 @@ TEST(WebUrlTest, OnlyHttpAndHttpsAddressesPass) {
 class XdgUrlOpenerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tanks_url_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    ASSERT_FALSE(dir.empty());
     opener = (dir / "opener").string();
     // One line per start: the number of arguments, then each argument after a bar.
     WriteProgram(opener,
@@ -61,10 +60,6 @@ class XdgUrlOpenerTest : public ::testing::Test {
                  "line=\"$#\"\n"
                  "for a in \"$@\"; do line=\"$line|$a\"; done\n"
                  "printf '%s\\n' \"$line\" >> \"$(dirname \"$0\")/starts\"\n");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   static void WriteProgram(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
@@ -84,7 +79,8 @@ class XdgUrlOpenerTest : public ::testing::Test {
     }
     return false;
   }
-  std::filesystem::path dir;
+  harness::ScratchFolder scratch{"tanks_url"};
+  const std::filesystem::path& dir = scratch.Path();
   std::string opener;
 };
 

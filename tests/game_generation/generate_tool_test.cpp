@@ -1,7 +1,6 @@
 // `tanks-tool generate`: the document it writes is the level the generator makes from the same
 // seed at the same level's difficulty, in text or byte form; bad numbers are refused.
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "game/generation/coop_difficulty.h"
 #include "game/scenes/standalone_level.h"
 #include "generation_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace game::generation_test {
 namespace {
@@ -28,12 +28,7 @@ int Tool(const std::string& args) {
 
 class GenerateTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tanks-generate-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { dir = scratch.Path(); }
   // The document of the level generated in this process.
   static std::string Generated(std::uint64_t seed, int level) {
     GenerationScene s(seed);
@@ -45,6 +40,7 @@ class GenerateTool : public ::testing::Test {
     for (int frame = 0; !task.Done() && frame < 1000; ++frame) s.Frame();
     return text;
   }
+  harness::ScratchFolder scratch{"tanks_generate"};
   fs::path dir;
 };
 

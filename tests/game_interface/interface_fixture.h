@@ -3,8 +3,6 @@
 // scratch settings store; GameData and the text table are reset around each case.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,6 +20,7 @@
 #include "game/flow/ui_controller.h"
 #include "game/level/level_manager.h"
 #include "game/scenes/level_scene.h"
+#include "tests/support/scratch_folder.h"
 
 namespace game::testing {
 
@@ -30,11 +29,8 @@ using Menu = UIController::MenuTypes;
 class InterfaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tanks_interface_XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
     resources = std::make_unique<eng::Resources>(TANKS_SOURCE_DIR "/assets");
-    store = std::make_unique<eng::SettingsStore>(root_.string());
+    store = std::make_unique<eng::SettingsStore>(root_.Path().string());
     services.Set(resources.get());
     services.Set(store.get());
     services.Set(&platform);
@@ -48,8 +44,6 @@ class InterfaceTest : public ::testing::Test {
     scene.reset();
     GameData::Reset();
     Localization::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
 
   // The level scene as the game builds it; no frame has run yet.
@@ -90,7 +84,7 @@ class InterfaceTest : public ::testing::Test {
   int loads = 0;
 
  private:
-  std::filesystem::path root_;
+  harness::ScratchFolder root_{"tanks_interface"};
 };
 
 }  // namespace game::testing

@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "engine/core/log.h"
 #include "engine/math/angles.h"
 #include "game/actors/key.h"
@@ -16,6 +14,7 @@
 #include "game/actors/tank_controller.h"
 #include "game/navigation/nav_mesh.h"
 #include "level_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace game {
 namespace {
@@ -321,9 +320,8 @@ TEST(LevelDocument, AMissingResourceChangesNothingAndRaisesNothing) {
 TEST(LevelDocument, LoadsAFileInEitherForm) {
   LevelScene s;
   ASSERT_TRUE(s.level->LoadFromString(FullLevel()));
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("level_file_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const harness::ScratchFolder scratch("level_file");
+  const std::filesystem::path& dir = scratch.Path();
   const std::string text = eng::json::Write(s.level->ConvertToJson());
   const auto bytes = s.level->ConvertToByteArray();
   std::ofstream(dir / "a.json") << text;
@@ -337,7 +335,6 @@ TEST(LevelDocument, LoadsAFileInEitherForm) {
   eng::LogCapture log;
   EXPECT_FALSE(fromText.level->LoadFile((dir / "missing.json").string()));
   EXPECT_TRUE(log.Contains("missing.json"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(PutFromString, StampsTheBlockAtTheCellWithItsEntitiesMoved) {

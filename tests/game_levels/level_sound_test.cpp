@@ -4,17 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/audio/audio.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
-#include "engine/input/input.h"
-#include "engine/resources/resources.h"
-#include "engine/store/settings_store.h"
 #include "game/actors/boss_controller.h"
 #include "game/base/game_data.h"
 #include "game/base/game_outcome.h"
@@ -24,6 +19,8 @@
 #include "game/support/event_sounds.h"
 #include "game/support/music_tracks.h"
 #include "game/support/pool_manager.h"
+#include "tests/support/game_harness.h"
+#include "tests/support/headless_services.h"
 
 namespace game::levels_test {
 namespace {
@@ -31,32 +28,17 @@ namespace {
 class LevelSound : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tanks_sound_XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    store_ = std::make_unique<eng::SettingsStore>(root_.string());
-    GameData::Reset();
-    GameData::Bind(store_.get(), &resources_);
     GameData::gamemode = GameData::GameMode::SINGLE;
     GameData::isMultiplayer = false;
     GameData::currentLevel = 30;
     GameOutcome::Set(GameOutcome::None);
-    input_.SetScreenSize(1280, 720);
-    services_.Set(&resources_);
-    services_.Set(store_.get());
-    services_.Set(&input_);
-    services_.Set(&random_);
-    services_.Set(&audio_);
     scene_ = std::make_unique<eng::Scene>("LevelLoader", time_, services_);
     AddSoundDirector(*scene_);
     BuildLevelScene(*scene_, LevelSceneOptions{});
   }
   void TearDown() override {
     scene_.reset();
-    PoolManager::Clear();
-    GameData::Reset();
     GameOutcome::Set(GameOutcome::None);
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -65,14 +47,12 @@ class LevelSound : public ::testing::Test {
     }
   }
 
-  std::filesystem::path root_;
+  harness::HeadlessServices env_{{.seed = 1, .offlineAudio = true}};
+  harness::GameDataScope data_{env_.store, env_.resources};
   eng::Time time_;
-  eng::Services services_;
-  eng::Resources resources_{TANKS_SOURCE_DIR "/assets"};
-  std::unique_ptr<eng::SettingsStore> store_;
-  eng::Input input_;
-  eng::Random random_{1};
-  eng::Audio audio_{eng::Audio::Offline{}};
+  eng::Services& services_ = env_.services;
+  eng::Input& input_ = env_.input;
+  eng::Audio& audio_ = *env_.audio;
   std::unique_ptr<eng::Scene> scene_;
 };
 

@@ -4,17 +4,10 @@
 // whose keys lead nowhere, shows up here. Simulated time only.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "engine/audio/audio.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
-#include "engine/input/input.h"
-#include "engine/resources/resources.h"
-#include "engine/store/settings_store.h"
 #include "game/actors/boss_controller.h"
 #include "game/actors/gate.h"
 #include "game/actors/key.h"
@@ -25,6 +18,8 @@
 #include "game/scenes/sound_director.h"
 #include "game/support/music_tracks.h"
 #include "game/support/pool_manager.h"
+#include "tests/support/game_harness.h"
+#include "tests/support/headless_services.h"
 
 namespace game::levels_test {
 namespace {
@@ -32,43 +27,22 @@ namespace {
 class CampaignRun : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tanks_campaign_XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    store_ = std::make_unique<eng::SettingsStore>(root_.string());
-    GameData::Reset();
-    GameData::Bind(store_.get(), &resources_);
     GameData::gamemode = GameData::GameMode::SINGLE;
     GameData::isMultiplayer = false;
     GameData::currentLevel = GetParam();
     GameOutcome::Set(GameOutcome::None);
-    input_.SetScreenSize(1280, 720);
-    services_.Set(&resources_);
-    services_.Set(store_.get());
-    services_.Set(&input_);
-    services_.Set(&random_);
-    services_.Set(&audio_);
     scene_ = std::make_unique<eng::Scene>("LevelLoader", time_, services_);
     LevelSceneOptions options;
     options.autopilot = true;
     BuildLevelScene(*scene_, options);
   }
-  void TearDown() override {
-    scene_.reset();
-    PoolManager::Clear();
-    GameData::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  void TearDown() override { scene_.reset(); }
 
-  std::filesystem::path root_;
+  harness::HeadlessServices env_{{.seed = 1}};
+  harness::GameDataScope data_{env_.store, env_.resources};
   eng::Time time_;
-  eng::Services services_;
-  eng::Resources resources_{TANKS_SOURCE_DIR "/assets"};
-  std::unique_ptr<eng::SettingsStore> store_;
-  eng::Input input_;
-  eng::Random random_{1};
-  eng::Audio audio_{false};
+  eng::Services& services_ = env_.services;
+  eng::Input& input_ = env_.input;
   std::unique_ptr<eng::Scene> scene_;
 };
 

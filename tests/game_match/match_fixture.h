@@ -35,6 +35,7 @@
 #include "game/multiplayer/lobby_manager.h"
 #include "game/scenes/level_scene.h"
 #include "game/support/pool_manager.h"
+#include "tests/support/scratch_folder.h"
 
 namespace game::match_test {
 
@@ -121,25 +122,19 @@ class Peer {
 class GameFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tanks_match_XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
     resources_ = std::make_unique<eng::Resources>(TANKS_SOURCE_DIR "/assets");
-    store_ = std::make_unique<eng::SettingsStore>(root_.string());
+    store_ = std::make_unique<eng::SettingsStore>(root_.Path().string());
     services_.Set(resources_.get());
     services_.Set(store_.get());
     GameData::Reset();
   }
-  void TearDown() override {
-    GameData::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  void TearDown() override { GameData::Reset(); }
   eng::Services& services() { return services_; }
   eng::Resources* resources() { return resources_.get(); }
   eng::SettingsStore* store() { return store_.get(); }
 
  private:
-  std::filesystem::path root_;
+  harness::ScratchFolder root_{"tanks_match"};
   std::unique_ptr<eng::Resources> resources_;
   std::unique_ptr<eng::SettingsStore> store_;
   eng::Services services_;

@@ -3,20 +3,12 @@
 // searches against the literal ones on a level with walls.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
-#include "engine/input/input.h"
-#include "engine/resources/resources.h"
-#include "engine/store/settings_store.h"
 #include "game/base/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/level/level_manager.h"
@@ -24,6 +16,8 @@
 #include "game/navigation/nav_mesh.h"
 #include "game/scenes/level_scene.h"
 #include "game/support/pool_manager.h"
+#include "tests/support/game_harness.h"
+#include "tests/support/headless_services.h"
 
 namespace game {
 namespace {
@@ -51,37 +45,15 @@ std::vector<std::string> Walled(int w, int h) {
 
 class AgentScene {
  public:
-  static constexpr float kFrame = 1.0f / 60.0f;
-  explicit AgentScene(const std::string& levelText) : resources(TANKS_SOURCE_DIR "/assets") {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tanks_nav_XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    store = std::make_unique<eng::SettingsStore>(root.string());
-    GameData::Reset();
-    GameData::Bind(store.get(), &resources);
-    GameData::gamemode = GameData::GameMode::SINGLE;
-    GameData::isMultiplayer = false;
-    const std::string levelPath = (root / "level.json").string();
-    std::ofstream(levelPath) << levelText;
-    services.Set(&resources);
-    services.Set(store.get());
-    services.Set(&input);
-    services.Set(&random);
-    services.Set(&audio);
-    scene = std::make_unique<eng::Scene>("LevelLoader", time, services);
-    LevelSceneOptions options;
-    options.levelFile = levelPath;
-    BuildLevelScene(*scene, options);
-    level = scene->Find<LevelManager>();
+  static constexpr float kFrame = harness::HeadlessLevel::kFrame;
+  explicit AgentScene(const std::string& levelText) : world(env.services, StartLevel(levelText)) {
+    level = world.level;
     game = scene->Find<GameManager>();
     Frame(2);  // the level loads in the first frame
   }
-  ~AgentScene() {
-    scene.reset();
-    PoolManager::Clear();
-    GameData::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
+  ~AgentScene() { scene.reset(); }
+  AgentScene(const AgentScene&) = delete;
+  AgentScene& operator=(const AgentScene&) = delete;
   NavAgent2d& Agent(eng::Vec2 at, float degrees = 0) {
     auto& object = scene->CreateObject("Agent");
     object.SetPosition(eng::Vec3(at, 0));
@@ -100,17 +72,22 @@ class AgentScene {
     agent.Object().SetPosition(agent.Object().Position() + eng::Vec3(agent.velocity * kFrame, 0));
   }
 
-  std::filesystem::path root;
-  eng::Resources resources;
-  std::unique_ptr<eng::SettingsStore> store;
-  eng::Input input;
-  eng::Random random{1234};
-  eng::Audio audio{false};
-  eng::Time time;
-  eng::Services services;
-  std::unique_ptr<eng::Scene> scene;
+  harness::HeadlessServices env;
+  harness::GameDataScope data{env.store, env.resources};
+  harness::HeadlessLevel world;
+  eng::Input& input = env.input;
+  std::unique_ptr<eng::Scene>& scene = world.scene;
   LevelManager* level = nullptr;
   GameManager* game = nullptr;
+
+ private:
+  LevelSceneOptions StartLevel(const std::string& levelText) {
+    GameData::gamemode = GameData::GameMode::SINGLE;
+    GameData::isMultiplayer = false;
+    LevelSceneOptions options;
+    options.levelFile = env.scratch.Write("level.json", levelText);
+    return options;
+  }
 };
 
 using Points = std::vector<eng::Vec3>;

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "engine/core/log.h"
+#include "tests/support/scratch_folder.h"
 
 namespace eng {
 namespace {
@@ -18,12 +18,9 @@ namespace fs = std::filesystem;
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tanks-resources-" + std::to_string(std::random_device{}()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = scratch_.Path();
     fs::create_directories(dir_ / "assets");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void Write(const fs::path& rel, const std::string& text) {
     fs::path p = dir_ / "assets" / rel;
@@ -32,6 +29,7 @@ class ResourcesTest : public ::testing::Test {
   }
   std::string Assets() const { return (dir_ / "assets").string(); }
 
+  harness::ScratchFolder scratch_{"tanks_resources"};
   fs::path dir_;
 };
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <sstream>
 #include <string>
 
 #include "engine/core/log.h"
+#include "tests/support/scratch_folder.h"
 
 namespace eng {
 namespace {
@@ -21,12 +21,8 @@ namespace fs = std::filesystem;
 // A fresh data folder per test, removed afterwards.
 class SettingsStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tanks-store-" + std::to_string(std::random_device{}()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  // Not made yet: the store makes its folder.
+  void SetUp() override { dir_ = scratch_ / "data"; }
 
   fs::path File(const char* suffix = "") const {
     return dir_ / (std::string("settings.json") + suffix);
@@ -53,6 +49,7 @@ class SettingsStoreTest : public ::testing::Test {
     ASSERT_TRUE(s.Save());
   }
 
+  harness::ScratchFolder scratch_{"tanks_store"};
   fs::path dir_;
 };
 
