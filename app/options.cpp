@@ -67,6 +67,9 @@ const char* UsageText() {
          "  --lobby-address A    with --host: announce the lobby only on this IPv4 address\n"
          "  --players N          with --host: start each game once N players (1-4) are in\n"
          "  --game-time S        with --host: deathmatch length in seconds\n"
+         "  --bots N             with --host: bots fill up to N empty places (0-3); each\n"
+         "                       person who joins takes a bot's place\n"
+         "  --bot-skill S        with --host: easy, normal (default) or hard bots\n"
          "  --speed N            headless: game time runs N times wall time, 1-50\n"
          "                       (default: as fast as possible; 1 for --host and --join)\n"
          "  --report FILE        headless: write object, pool, memory and error samples\n"
@@ -75,6 +78,7 @@ const char* UsageText() {
 
 bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
   bool portGiven = false, playersGiven = false, gameTimeGiven = false, lobbyGiven = false;
+  bool botsGiven = false, botSkillGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     auto value = [&](const char*& v) {
@@ -168,6 +172,18 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       if (!InRange(v, 1, 4, n)) return bad("want 1-4");
       o.launch.players = static_cast<int>(n);
       playersGiven = true;
+    } else if (a == "--bots") {
+      if (!value(v)) return false;
+      if (!InRange(v, 0, 3, n)) return bad("want 0-3");
+      o.launch.bots = static_cast<int>(n);
+      botsGiven = true;
+    } else if (a == "--bot-skill") {
+      if (!value(v)) return false;
+      if (std::string_view(v) != "easy" && std::string_view(v) != "normal" &&
+          std::string_view(v) != "hard")
+        return bad("want easy, normal or hard");
+      o.launch.botSkill = v;
+      botSkillGiven = true;
     } else if (a == "--game-time") {
       if (!value(v)) return false;
       if (!ToDouble(v, d) || d <= 0 || d > 1e6) return bad("want seconds above 0");
@@ -193,6 +209,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
                          : lobbyGiven    ? "--lobby-address"
                          : playersGiven  ? "--players"
                          : gameTimeGiven ? "--game-time"
+                         : botsGiven     ? "--bots"
+                         : botSkillGiven ? "--bot-skill"
                                          : nullptr;
   if (hostOnly && !o.launch.host) return error = std::string(hostOnly) + " needs --host", false;
   if (o.speed > 0 && !o.headless) return error = "--speed needs --headless", false;

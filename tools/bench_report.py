@@ -126,11 +126,15 @@ def main(folder):
             print(f"{'  of it world drawing / the rest (simulation, interface)':<60} "
                   f"{o.get('world_drawing_ms', 0):10.4f} {o.get('rest_ms', 0):10.4f} "
                   f"{share * 100:8.1f}%")
-    sync = rows.get("SyncBytesPerClient30Hz")
-    if sync:
+    for row, title in (("SyncBytesPerClient30Hz", "deathmatch traffic per client, 4 players, bullets"),
+                       ("SyncBytesPerClient30HzTwoBots",
+                        "the same, two of the players bots on the host")):
+        sync = rows.get(row)
+        if not sync:
+            continue
         b = sync.get("bytes_per_client_per_s", 0)
         goal_b = sync.get("goal_bytes_per_s", 8000)
-        print(f"{'deathmatch traffic per client, 4 players, bullets':<60} {b:10.0f} B/s"
+        print(f"{title:<60} {b:10.0f} B/s"
               f"{'':>16} <= {goal_b:g} B/s {'met' if b <= goal_b else 'MISSED'}")
     return 0
 

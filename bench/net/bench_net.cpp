@@ -6,7 +6,8 @@
 //   as often as a tank can (once a second), the host spawns each bullet and unspawns it after
 //   two seconds of flight) at 30 Hz,
 //   run in real time so that ENet's own pings and acknowledgements count, with the UDP and IP
-//   headers of every datagram (goal: at most 8 KB/s).
+//   headers of every datagram (goal: at most 8 KB/s); and the same four players with two of them
+//   bots, player objects the host owns and moves beside its own, and one client.
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
@@ -160,7 +161,8 @@ void Move(SceneObject& o, int index, double t) {
   o.SetRotation(static_cast<float>(std::fmod(a * 57.29578, 360.0)));
 }
 
-void BM_SyncBandwidth(benchmark::State& state) {
+// `bots`: how many of the three places beside the host are bots (at most two: one client stays).
+void SyncBandwidth(benchmark::State& state, std::size_t bots) {
   log::SetQuiet(true);
   constexpr double kSeconds = 3.0;
   double perClient = 0, perClientWithUdp = 0;
@@ -168,9 +170,16 @@ void BM_SyncBandwidth(benchmark::State& state) {
   for (auto _ : state) {
     Peer host, c1, c2, c3;
     std::vector<Peer*> clients = {&c1, &c2, &c3};
+    clients.resize(3 - std::min<std::size_t>(bots, 2));
     if (!Connect(host, clients)) {
       state.SkipWithError("no loopback connection");
       return;
+    }
+    std::vector<SceneObject*> botTanks;
+    for (std::size_t b = 0; b < 3 - clients.size(); ++b) {
+      SceneObject* o = host.scene->Instantiate("Player");
+      host.net->SpawnAsPlayerObject(*o->Get<NetworkedObject>(), 0);
+      botTanks.push_back(o);
     }
     struct Shot {
       SceneObject* object;
@@ -194,6 +203,8 @@ void BM_SyncBandwidth(benchmark::State& state) {
       Move(host.net->PlayerObject(0)->Object(), 0, t);
       for (std::size_t i = 0; i < clients.size(); ++i)
         Move(clients[i]->net->PlayerObject(i + 1)->Object(), static_cast<int>(i + 1), t);
+      for (std::size_t b = 0; b < botTanks.size(); ++b)
+        Move(*botTanks[b], static_cast<int>(clients.size() + 1 + b), t);
       // A shot a second from each player in turn, flying 12 units a second.
       for (; nextShot <= t; nextShot += 1.0 / 4, shooter = (shooter + 1) % 4) {
         SceneObject* o = host.scene->Instantiate("Bullet");
@@ -235,8 +246,18 @@ void BM_SyncBandwidth(benchmark::State& state) {
   state.counters["goal_bytes_per_s"] = 8000;
   state.counters["bullets_in_flight"] = static_cast<double>(bulletsInFlight);
 }
+void BM_SyncBandwidth(benchmark::State& state) {
+  SyncBandwidth(state, 0);
+}
 BENCHMARK(BM_SyncBandwidth)
     ->Name("SyncBytesPerClient30Hz")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+void BM_SyncBandwidthWithBots(benchmark::State& state) {
+  SyncBandwidth(state, 2);
+}
+BENCHMARK(BM_SyncBandwidthWithBots)
+    ->Name("SyncBytesPerClient30HzTwoBots")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

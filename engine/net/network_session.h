@@ -111,6 +111,7 @@ class NetworkSession {
   // --- networked objects -----------------------------------------------------------------
   // Host: the template copied as each client's player object (and client 0's at StartHost).
   void SetPlayerTemplate(std::string templateName) { playerTemplate_ = std::move(templateName); }
+  const std::string& PlayerTemplate() const { return playerTemplate_; }
   using SpawnHandler = std::function<NetworkedObject*(Vec3 position, float rotation)>;
   using DestroyHandler = std::function<void(NetworkedObject&)>;
   // A client makes its copies of `templateName` with `spawn` and gives them back with `destroy`
@@ -120,6 +121,8 @@ class NetworkSession {
   void UnregisterSpawnHandler(const std::string& templateName);
   // Host only. `owner` must be a connected client id. False, with a log line, otherwise.
   bool Spawn(NetworkedObject& object, std::uint64_t owner = kServerClientId);
+  // Clients see a player object as a player's tank. An owner may have several; the first spawned
+  // is the one PlayerObject names.
   bool SpawnAsPlayerObject(NetworkedObject& object, std::uint64_t owner);
   bool Unspawn(NetworkedObject& object);
   NetworkedObject* FindObject(std::uint64_t id) const;

@@ -17,7 +17,7 @@ bool NetworkedObject::IsOwner() const {
 bool NetworkedObject::IsLocalPlayer() const {
   if (!IsPlayerObject()) return false;
   const NetworkSession* s = Session();
-  return s && s->IsActive() && s->LocalClientId() == owner_;
+  return s && s->IsActive() && s->LocalClientId() == owner_ && s->PlayerObject(owner_) == this;
 }
 
 const std::string& NetworkedObject::NetworkTemplateName() const {

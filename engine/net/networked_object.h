@@ -31,7 +31,8 @@ class NetworkedObject : public Behaviour {
   bool IsPlayerObject() const { return spawned_ && playerObject_; }
   // This peer owns the object; an object that is not spawned belongs to the peer that has it.
   bool IsOwner() const;
-  // The player object of this peer's own client.
+  // The player object of this peer's own client (its first: a host may spawn more player objects
+  // of its own, for players it drives itself).
   bool IsLocalPlayer() const;
 
   // The template a client copies; the scene object's template name unless set.

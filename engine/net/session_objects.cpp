@@ -86,7 +86,9 @@ bool NetworkSession::SpawnImpl(NetworkedObject& object, std::uint64_t owner, boo
   object.spawnOrder_ = nextSpawnOrder_++;
   objects_[object.id_] = object.RefTo(&object);
   spawnOrder_[object.spawnOrder_] = object.id_;
-  if (playerObject) playerObjects_[owner] = object.RefTo(&object);
+  // An owner's first player object stays the one PlayerObject names (the host's own tank, not
+  // the bots it drives beside it).
+  if (playerObject && !PlayerObject(owner)) playerObjects_[owner] = object.RefTo(&object);
   if (object.sync_) object.sync_->Reset();
   SendReliableToAll(wire::Encode(BuildSpawn(object)));
   return true;
@@ -271,7 +273,7 @@ void NetworkSession::HandleSpawn(const wire::Spawn& m) {
   no->spawnOrder_ = nextSpawnOrder_++;
   objects_[m.id] = no->RefTo(no);
   spawnOrder_[no->spawnOrder_] = m.id;
-  if (m.playerObject) playerObjects_[m.owner] = no->RefTo(no);
+  if (m.playerObject && !PlayerObject(m.owner)) playerObjects_[m.owner] = no->RefTo(no);
   ApplySpawnValues(*no, m);
   if (no->sync_) no->sync_->Reset();
   scene_.EndBuild();

@@ -122,6 +122,7 @@ void Collider::PlaceOwnBody() {
 
 void Collider::DestroyFixtures() {
   b2Body* target = body_ ? body_->body_ : ownBody_;
+  if (fixtures_.size() > 64) world_->PairMovedShapes();  // a wall body: see PairMovedShapes
   // Newest first: Box2D keeps a body's fixtures newest first and walks that list to unlink
   // each, so this order finds every one at the head (a wall body holds thousands).
   if (target)

@@ -301,7 +301,14 @@ void PhysicsWorld::RetireBody(b2Body* body) {
   retired_.push_back(body);
 }
 
+void PhysicsWorld::PairMovedShapes() {
+  if (world_->IsLocked()) return;
+  // New pairs become contacts that touch nothing yet; a step's collide decides when they begin.
+  const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+}
+
 void PhysicsWorld::DestroyRetiredBodies() {
+  if (!retired_.empty()) PairMovedShapes();
   for (b2Body* body : retired_) world_->DestroyBody(body);
   retired_.clear();
 }

@@ -134,6 +134,11 @@ class PhysicsWorld : public SceneSystem {
   // new ones: clearing a level then costs its load nothing in the physics tree.
   void RetireBody(b2Body* body);
   void DestroyRetiredBodies();
+  // Box2D looks for every shape it destroys in its list of shapes moved since the last step,
+  // which holds every shape made since then too: destroying thousands after a load made
+  // thousands costs their product. Pairing the moved shapes now, as the next step would first
+  // do anyway, empties that list.
+  void PairMovedShapes();
   void SyncBodies(float dt);
   void SyncColliders();
   void SyncBody(Body& b, float dt);

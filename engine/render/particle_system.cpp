@@ -76,9 +76,17 @@ Vec2 ParticleSystem::EmitterPosition() const {
 
 void ParticleSystem::Emit(int count) {
   if (count <= 0) return;
+  EmitFrom(worldSpace ? EmitterPosition() : Vec2{}, count);
+}
+
+void ParticleSystem::EmitAt(Vec2 worldPoint, int count) {
+  if (count <= 0) return;
+  EmitFrom(worldSpace ? worldPoint : worldPoint - EmitterPosition(), count);
+}
+
+void ParticleSystem::EmitFrom(Vec2 origin, int count) {
   Reserve();
   const float objectTurn = Object().Rotation();
-  const Vec2 origin = worldSpace ? EmitterPosition() : Vec2{};
   for (int i = 0; i < count && count_ < maxParticles; ++i) {
     Particle& p = particles_[static_cast<std::size_t>(count_++)];
     float heading = shapeDirection + (Random01() - 0.5f) * shapeArc;

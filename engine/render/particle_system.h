@@ -81,6 +81,9 @@ class ParticleSystem : public Renderable {
   void Clear();
   // Emits `count` particles now (also while stopped).
   void Emit(int count);
+  // Emits `count` particles around a world point instead of the emitter (one system for many
+  // sources; a local-space system keeps them where the point is from the object now).
+  void EmitAt(Vec2 worldPoint, int count);
   bool IsPlaying() const { return playing_; }
   // Emitting, or particles still in flight.
   bool IsAlive() const { return playing_ || count_ > 0; }
@@ -115,6 +118,7 @@ class ParticleSystem : public Renderable {
   float Random01();
   float Pick(FloatRange r) { return r.min + (r.max - r.min) * Random01(); }
   void Reserve();
+  void EmitFrom(Vec2 origin, int count);
 
   std::vector<Particle> particles_;  // live ones are [0, count_)
   int count_ = 0;

@@ -166,7 +166,9 @@ void Autopilot::Plan() {
   nearEnemy_.assign(cells, 0);
   for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
     if (t == tank_ || !t->isAlive || !t->Object().CompareTag("Enemy")) continue;
-    const eng::Vec2 at = t->Object().Position().xy();
+    const auto known = Known(*t);
+    if (!known) continue;
+    const eng::Vec2 at = *known;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const eng::Vec3 c = level_->GetPositionByTile({x, y, 0});
@@ -210,7 +212,9 @@ void Autopilot::Plan() {
     if (!Deathmatch()) return any;
     for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
       if (t == tank_ || !t->isAlive || !t->Object().CompareTag("Player")) continue;
-      const Vector3Int c = level_->GetTileByPosition(t->Object().Position());
+      const auto known = Known(*t);
+      if (!known) continue;
+      const Vector3Int c = level_->GetTileByPosition(eng::Vec3(*known, 0));
       if (c.x >= 0 && c.y >= 0 && c.x < w && c.y < h)
         goal[static_cast<std::size_t>(c.y * w + c.x)] = 1;
       any = true;
@@ -218,6 +222,14 @@ void Autopilot::Plan() {
     return any;
   };
   auto boss = [&] { return MarkBossGoals(goal); };
+  auto roam = [&] {
+    const auto at = awareness ? awareness->Roam() : std::nullopt;
+    if (!at) return false;
+    const Vector3Int c = level_->GetTileByPosition(eng::Vec3(*at, 0));
+    if (c.x < 0 || c.y < 0 || c.x >= w || c.y >= h) return false;
+    goal[static_cast<std::size_t>(c.y * w + c.x)] = 1;
+    return true;
+  };
   const Vector3Int start = level_->GetTileByPosition(tank_->Object().Position());
   if (start.x < 0 || start.y < 0 || start.x >= w || start.y >= h) return;
   const int s = start.y * w + start.x;
@@ -273,7 +285,7 @@ void Autopilot::Plan() {
   };
   int found = -1;
   for (const auto& stage : std::initializer_list<std::function<bool()>>{
-           [&] { return mark("Key"); }, [&] { return mark("Checkpoint"); }, boss, players}) {
+           [&] { return mark("Key"); }, [&] { return mark("Checkpoint"); }, boss, players, roam}) {
     std::fill(goal.begin(), goal.end(), 0);
     if (stage() && (found = search()) >= 0) break;
   }
@@ -430,7 +442,7 @@ eng::SceneObject* Autopilot::VisibleEnemy() const {
   // Nearest first, so that one ray usually settles it.
   std::vector<std::pair<float, TankController*>> near;
   for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
-    if (t == tank_ || !t->isAlive) continue;
+    if (t == tank_ || !t->isAlive || !Notices(t->Object())) continue;
     if (!t->Object().CompareTag("Enemy") && !t->Object().CompareTag("Boss") &&
         !(Deathmatch() && t->Object().CompareTag("Player")))
       continue;
@@ -530,7 +542,7 @@ bool Autopilot::Dodge(DriveCommand& command) {
   for (const Bullet* b : bullets) {
     const eng::Vec2 v = b->speedVector;
     const float speed2 = v.SqrLength();
-    if (speed2 < 1) continue;
+    if (speed2 < 1 || !Notices(b->Object())) continue;
     const eng::Vec2 from = b->Object().Position().xy();
     if (const Impact i = impact(b); i.time >= 0 && i.time < soonest &&
                                     eng::Distance(i.point, me) < kBlastReach + kBlastWary &&
@@ -671,6 +683,8 @@ bool Autopilot::Engage(const eng::SceneObject& enemy, DriveCommand& c) const {
       aim = target->Position().xy() + body->Velocity() * t;
     }
   }
+  if (aimOffset != 0)
+    aim = me + eng::HeadingDirection(eng::HeadingOf(aim - me) + aimOffset) * eng::Distance(me, aim);
   c = Steer(aim, false);
   const float distance = eng::Distance(me, aim);
 
@@ -771,7 +785,7 @@ eng::SceneObject* Autopilot::Lurking() const {
   float best = kAlertRange;
   for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
     if (t == tank_ || !t->isAlive || ignored_ == &t->Object()) continue;
-    if (!t->Object().CompareTag("Enemy")) continue;
+    if (!t->Object().CompareTag("Enemy") || !Notices(t->Object())) continue;
     const eng::Vec2 at = t->Object().Position().xy();
     const float distance = eng::Distance(me, at);
     const auto* body = t->Object().Get<eng::Body>();
@@ -781,6 +795,11 @@ eng::SceneObject* Autopilot::Lurking() const {
     best = distance;
   }
   return nearest;
+}
+
+std::optional<eng::Vec2> Autopilot::Known(const TankController& tank) const {
+  if (awareness) return awareness->LastSeen(tank.Object());
+  return tank.Object().Position().xy();
 }
 
 DriveCommand Autopilot::Steer(eng::Vec2 towards, bool drive) const {

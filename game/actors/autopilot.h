@@ -30,6 +30,7 @@
 // close by to trade shots. Close in front of the loaded boss, where its shells burst at the
 // muzzle, it drives out of the gun's cone, round the boss's flank rather than away from it, and
 // tries another way when one makes no headway.
+#include <optional>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -43,6 +44,19 @@ class Bullet;
 class LevelManager;
 class TankController;
 
+// What a driver knows of the other tanks and the bullets in flight. Without one the autopilot
+// knows everything; a bot knows only what its own sight has shown it, and only after a while.
+class Awareness {
+ public:
+  virtual ~Awareness() = default;
+  // Whether the driver has noticed this tank or bullet, so that it may react to it now.
+  virtual bool Noticed(const eng::SceneObject& object) const = 0;
+  // Where the driver last saw this tank, while it remembers it.
+  virtual std::optional<eng::Vec2> LastSeen(const eng::SceneObject& tank) const = 0;
+  // Somewhere to go when no other goal is known (a deathmatch with nobody in sight).
+  virtual std::optional<eng::Vec2> Roam() = 0;
+};
+
 struct DriveCommand {
   float vertical = 0;    // -1..1, forward positive
   float horizontal = 0;  // -1..1, positive turns clockwise
@@ -52,11 +66,13 @@ struct DriveCommand {
 class Autopilot : public eng::Behaviour {
  public:
   float fireRange = 14;
-  float aimTolerance = 6;       // degrees; closer aim still for far targets (see Decide)
-  float dodgeHorizon = 1.2f;    // seconds ahead a bullet's course is watched
-  float dodgeMiss = 0.8f;       // a bullet passing closer than this (world units) is a threat
-  float replanInterval = 1.0f;  // seconds
-  float stuckTime = 1.5f;       // seconds without headway before backing off
+  float aimTolerance = 6;          // degrees; closer aim still for far targets (see Decide)
+  float dodgeHorizon = 1.2f;       // seconds ahead a bullet's course is watched
+  float dodgeMiss = 0.8f;          // a bullet passing closer than this (world units) is a threat
+  float replanInterval = 1.0f;     // seconds
+  float stuckTime = 1.5f;          // seconds without headway before backing off
+  Awareness* awareness = nullptr;  // null: everything is known
+  float aimOffset = 0;             // degrees the aim is off (a bot's aim error)
 
   // The input for this frame (`dt` scaled seconds); called by the player driver.
   DriveCommand Decide(float dt);
@@ -98,6 +114,11 @@ class Autopilot : public eng::Behaviour {
   void Retreat(eng::Vec2 enemy, DriveCommand& command) const;
   // The nearest enemy out of sight that comes our way, near enough to meet gun first.
   eng::SceneObject* Lurking() const;
+  // Where the driver believes `tank` is (see Awareness); nothing when it does not know.
+  std::optional<eng::Vec2> Known(const TankController& tank) const;
+  bool Notices(const eng::SceneObject& object) const {
+    return !awareness || awareness->Noticed(object);
+  }
 
   TankController* tank_ = nullptr;
   LevelManager* level_ = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/net/network_session.h"
 #include "engine/net/network_system.h"
+#include "game/actors/bot.h"
 #include "game/actors/pickup_contact.h"
 #include "game/base/game_control.h"
 #include "game/base/game_data.h"
@@ -53,7 +54,9 @@ void Checkpoint::OnTriggerBegin(const eng::Contact& contact) {
   const eng::NetworkSession* host = HostSession(scene);
   if (!host) return;
   ++coop_playerCounter;
-  if (coop_playerCounter != static_cast<int>(host->ConnectedClients().size())) return;
+  // Every player: the people and the host's bots.
+  const std::size_t players = host->ConnectedClients().size() + scene.FindAll<Bot>().size();
+  if (coop_playerCounter != static_cast<int>(players)) return;
   // A level that has ended already is not ended again (that would skip a level).
   auto* manager = scene.Find<GameControl>();
   if (!manager || manager->isGameEnd) return;

@@ -5,8 +5,9 @@
 // lavaLeaveTimer grows while it is out, on the peer that decides deaths). Single-player or host
 // only. The boss is not harmed.
 //
-// The level places one lava object per cell, so a tank may touch several at once: it counts as
-// in lava from its first cell to leaving its last, and its timer runs once per physics step.
+// Every lava tile is a trigger shape of its own (a level's tiles share one object), so a tank
+// may touch several at once: it counts as in lava from its first cell to leaving its last, and
+// its timer runs once per physics step.
 #include "engine/core/behaviour.h"
 
 namespace game {

@@ -18,10 +18,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/actors/autopilot.h"
+#include "game/actors/bot.h"
 #include "game/actors/player_camera.h"
 #include "game/actors/player_mark.h"
 #include "game/actors/spawn_point.h"
 #include "game/actors/tank_controller.h"
+#include "game/actors/tank_registry.h"
 #include "game/base/game_control.h"
 #include "game/base/game_data.h"
 #include "game/base/hud.h"
@@ -39,6 +41,9 @@ using TankPowerUp = TankController::PowerUp;
 // localisation service is part of the level scene.
 // Nicknames come from other peers: a label shows at most this many bytes, cut at a character.
 constexpr std::size_t kMaxLabelBytes = 48;
+// A spawn point with a tank this close is taken; so many draws look for a free one.
+constexpr float kSpawnRoom = 1.0f;
+constexpr int kSpawnTries = 8;
 
 std::string LabelText(const std::string& nickname) {
   if (nickname.size() <= kMaxLabelBytes) return nickname;
@@ -80,6 +85,7 @@ void PlayerController::OnFirstFrame() {
   networkManager = eng::NetworkSystem::SessionOf(scene);
   input_ = scene.Service<eng::Input>();
   autopilot_ = Get<Autopilot>();
+  bot_ = Get<Bot>();
   tank = Get<TankController>();
   if (tank) {
     tankRef_ = tank->RefTo(tank);
@@ -142,7 +148,7 @@ void PlayerController::OnFirstFrame() {
       [this](const std::string&, const std::string& now) { ApplySkin(now); }, this);
   mp_lobbySlot.OnChanged.Subscribe(
       [this](const int&, const int&) {
-        if (inLobby_ && IsLocalPlayer()) PlaceInLobby();
+        if (inLobby_ && Drives()) PlaceInLobby();
       },
       this);
   mp_score.OnChanged.Subscribe(
@@ -158,6 +164,16 @@ void PlayerController::OnFirstFrame() {
     mp_skinNameVar = GameData::currentSkin;
     if (gameManager) gameManager->OnLobbyStart.Subscribe([this] { HandleLobbyStart(); }, this);
     HandleLobbyStart();
+  } else if (bot_) {
+    // Its name and skin came with it.
+    ApplySkin(mp_skinNameVar.Value());
+    if (auto* label = mp_nicknameText.Get()) label->SetText(LabelText(mp_nicknameVar.Value()));
+    if (gameManager) gameManager->OnLobbyStart.Subscribe([this] { HandleLobbyStart(); }, this);
+    // A bot that comes in during a game plays at once.
+    if (gameManager && gameManager->mp_isGameStarted())
+      HandleGameStart();
+    else
+      HandleLobbyStart();
   } else {
     // The host resets every player's score at a new lobby, not only its own.
     if (gameManager && IsHost())
@@ -198,8 +214,9 @@ void PlayerController::OnDestroy() {
 
 void PlayerController::OnFrame() {
   if (!started_ || !tank) return;
-  if (GameData::isMultiplayer && !IsLocalPlayer()) return;
+  if (GameData::isMultiplayer && !Drives()) return;
   Move();
+  if (bot_) return;  // the interface below is the local player's
 
   if (!tank->isAlive) return;
   if (gameManager && (gameManager->isGameEnd || gameManager->isPaused)) return;
@@ -234,10 +251,12 @@ void PlayerController::Move() {
   const bool playingAnim = playerCamera && playerCamera->isPlayingAnim;
   const bool gameEnd = gameManager && gameManager->isGameEnd;
 
-  const bool pausePressed = (input_ && input_->GetButtonDown("Pause")) || (ui && ui->isPauseDown);
+  // A bot reads no device, and leaves the person's presses to the person's tank.
+  const bool pausePressed =
+      !bot_ && ((input_ && input_->GetButtonDown("Pause")) || (ui && ui->isPauseDown));
   // The press is read here whether or not it counts: a press while it cannot count (dead, a
   // camera move, the game over) must not pause the game later.
-  if (ui) ui->isPauseDown = false;
+  if (ui && !bot_) ui->isPauseDown = false;
   if (started && pausePressed && tank->isAlive && !playingAnim && !gameEnd) {
     if (ui) ui->zoomButton = false;
     lastZoomButtonState = false;
@@ -261,7 +280,7 @@ void PlayerController::Move() {
   // An autopilot may be put on the tank after it started.
   if (!autopilot_) autopilot_ = Get<Autopilot>();
   const bool mobile = input_ && input_->IsMobile();
-  if (mobile && ui && !autopilot_) {
+  if (mobile && ui && !autopilot_ && !bot_) {
     body->SetVelocity(u * (tank->moveSpeed * ui->verticalAxis));
     if (GameData::controlType != 0) {
       // Positive axis turns clockwise.
@@ -295,7 +314,9 @@ void PlayerController::Move() {
   }
 
   DriveCommand command;
-  if (autopilot_ && autopilot_->IsActiveAndEnabled()) {
+  if (bot_) {
+    command = bot_->Decide(dt);
+  } else if (autopilot_ && autopilot_->IsActiveAndEnabled()) {
     command = autopilot_->Decide(dt);
   } else if (input_) {
     command.vertical = input_->GetAxis("Vertical");
@@ -367,17 +388,29 @@ void PlayerController::ShowLabel(bool show) {
 
 // --- tank events -------------------------------------------------------------------------------
 
-bool PlayerController::ChooseSpawnPoint(eng::Vec3& position, float& rotation) const {
+bool PlayerController::ChooseSpawnPoint(eng::Vec3& position, float& rotation) {
   const eng::Scene& scene = GetScene();
   std::optional<SpawnPoint::Placement> at;
   if (GameData::gamemode == GameData::GameMode::COOPERATIVE) {
-    const auto id = networkManager ? networkManager->LocalClientId() : 0;
+    const auto id = bot_             ? static_cast<std::uint64_t>(bot_->slot)
+                    : networkManager ? networkManager->LocalClientId()
+                                     : 0;
     at = SpawnPoint::GetRespawnByPlayerId(scene, static_cast<std::int32_t>(id));
     // Client ids keep growing as players leave and join again: a player past the level's
     // starts still starts at one of them, not at the origin, which may be inside a wall.
     if (!at) at = SpawnPoint::GetRandomRespawnByType(scene, SpawnPoint::SpawnType::Player);
   } else {
-    at = SpawnPoint::GetRandomRespawnByType(scene, SpawnPoint::SpawnType::Player);
+    // Two tanks put on one point at one moment (a game start) would sit inside each other:
+    // another point is drawn while a living tank stands on the one drawn.
+    auto taken = [&](const SpawnPoint::Placement& p) {
+      for (const TankController* t : TankRegistry::Of(GetScene()).Tanks())
+        if (t != tank && t->isAlive &&
+            eng::Distance(t->Object().Position().xy(), p.position.xy()) < kSpawnRoom)
+          return true;
+      return false;
+    };
+    for (int tries = 0; tries < kSpawnTries && (!at || taken(*at)); ++tries)
+      at = SpawnPoint::GetRandomRespawnByType(scene, SpawnPoint::SpawnType::Player);
   }
   if (!at) return false;
   position = at->position;
@@ -386,11 +419,10 @@ bool PlayerController::ChooseSpawnPoint(eng::Vec3& position, float& rotation) co
 }
 
 void PlayerController::HandleRespawn() {
-  const bool local = IsLocalPlayer();
-  if (GameData::isMultiplayer && !local) ShowLabel(true);
+  if (GameData::isMultiplayer && !IsLocalPlayer()) ShowLabel(true);
   const bool matchStarted =
       GameData::isMultiplayer && gameManager && gameManager->mp_isGameStarted();
-  if (GameData::isMultiplayer && local && matchStarted) {
+  if (GameData::isMultiplayer && Drives() && matchStarted) {
     SetCameraSize(normalSize);
     if (ui && ui->bulletsText) ui->bulletsText->SetText("");
     if (ui && ui->bombsText) ui->bombsText->SetText("");
@@ -406,7 +438,7 @@ void PlayerController::HandleRespawn() {
     tank->Object().SetRotation(rotation);
     tank->GiveInvulnerability();
   }
-  if (local && ui) ui->angle = tank->Object().Rotation();
+  if (IsLocalPlayer() && ui) ui->angle = tank->Object().Rotation();
 }
 
 void PlayerController::HandleDead() {
@@ -414,7 +446,7 @@ void PlayerController::HandleDead() {
     ShowLabel(false);
     // The host keeps every score.
     if (IsHost()) mp_score = 0;
-    if (!IsLocalPlayer()) return;
+    if (!IsLocalPlayer()) return;  // a bot comes back by itself
   } else {
     GameData::SaveProgress();
   }
@@ -472,7 +504,7 @@ void PlayerController::HandleGameStart() {
     tank->fireGate.Clear();
     tank->UpdatePowerUps();
   }
-  if (!IsLocalPlayer()) return;
+  if (!Drives()) return;
   // Once the match has started, the respawn moves the tank to its spawn point.
   tank->Respawn();
   if (playerCamera) {
@@ -480,13 +512,13 @@ void PlayerController::HandleGameStart() {
     playerCamera->Object().SetLocalPosition({0, 0, local.z});
     playerCamera->isPlayingAnim = false;
   }
-  ShowLabel(false);
+  if (!bot_) ShowLabel(false);
 }
 
 void PlayerController::HandleLobbyStart() {
   if (!tank) return;
   tank->Respawn();
-  GameData::currentScore = 0;
+  if (!bot_) GameData::currentScore = 0;
   ShowLabel(true);
   if (IsHost()) mp_score = 0;
 

@@ -10,6 +10,8 @@
 // camera rig among its children, and loads the chosen skin. In a network game every peer has a
 // copy of every player tank; only the local player's copy reads input and moves, the others
 // follow the position sync. The nickname label lives under the canvas and goes with this object.
+// A bot's tank (a Bot part, on the host) is driven by its bot through the same path as a
+// person's input; the interface, the camera and the menus stay the local player's.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +35,7 @@ class Text;
 namespace game {
 
 class Autopilot;
+class Bot;
 class GameControl;
 class PlayerCamera;
 class TankController;
@@ -73,6 +76,8 @@ class PlayerController : public eng::NetworkedPart {
 
   // Whether this is the copy the local player drives (always outside a network game).
   bool IsLocalPlayer() const;
+  // Whether this peer drives the tank: the local player's, or a bot of this host.
+  bool Drives() const { return IsLocalPlayer() || bot_ != nullptr; }
   // The nickname chosen for `wanted` so that no other player's copy in the scene carries it.
   std::string ChooseNickname(const std::string& wanted) const;
 
@@ -101,10 +106,11 @@ class PlayerController : public eng::NetworkedPart {
   // The number badge by the label and the hull's tint when another player wears this skin.
   void RefreshMark(eng::ui::Text& label);
   // A spawn point's position and rotation for a multiplayer respawn; false when none fits.
-  bool ChooseSpawnPoint(eng::Vec3& position, float& rotation) const;
+  bool ChooseSpawnPoint(eng::Vec3& position, float& rotation);
 
   eng::Input* input_ = nullptr;
   Autopilot* autopilot_ = nullptr;
+  Bot* bot_ = nullptr;
   eng::Ref<GameControl> gameManagerRef_;
   eng::Ref<TankController> tankRef_;
   bool started_ = false;

@@ -129,7 +129,7 @@ class TankController : public eng::NetworkedPart {
   // Host side: what this tank may still fire, whoever drives it.
   FireGate fireGate;
   eng::Vec3 lastPos;
-  // Lava cells are separate colliders: a tank over several of them is in lava once, and its
+  // Lava cells are separate trigger shapes: a tank over several of them is in lava once, and its
   // timer runs once per physics step (see Lava).
   int lavaContacts = 0;
   std::uint64_t lavaStep = ~0ull;

@@ -75,10 +75,11 @@ void TankController::RespawnOnClientRun() {
   if (collider_) collider_->SetEnabled(true);
   UpdatePowerUps();
   isAlive = true;
-  // The local player's own tank raised OnRespawn already, before the host's broadcast came.
+  // The tank's own driver (the local player, or the host for its bots) raised OnRespawn
+  // already, before the host's broadcast came.
   const auto* net = NetObject();
-  const bool localPlayer = Networked() && net && net->IsLocalPlayer();
-  if (!localPlayer) OnRespawn.Raise();
+  const bool ownDriver = Networked() && net && net->IsOwner() && net->IsPlayerObject();
+  if (!ownDriver) OnRespawn.Raise();
 }
 
 // --- invulnerability -----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
+#include "game/support/game_art.h"
 #include "game/support/particle_controller.h"
 #include "game/support/pool_manager.h"
 
@@ -79,7 +80,11 @@ void TankController::OnInvulnerabilityChanged(bool invulnerable) {
 void TankController::LoadSkin() {
   if (sprite) {
     if (!spriteRenderer_) spriteRenderer_ = sprite->Get<eng::SpriteRenderer>();
-    if (spriteRenderer_) spriteRenderer_->color = skin.baseColor;
+    if (spriteRenderer_) {
+      spriteRenderer_->color = skin.baseColor;
+      // The skin's paint pattern; a sprite that is not a tank picture keeps its own.
+      if (IsTankPicture(spriteRenderer_->shape)) spriteRenderer_->shape = TankPicture(skin.pattern);
+    }
   }
   for (eng::SceneObject* o : {healthPowerUp, speedPowerUp, bulletPowerUp, bombsPowerUp})
     if (o)

@@ -7,6 +7,7 @@
 #include "game/actors/explode.h"
 #include "game/base/game_data.h"
 #include "game/base/game_outcome.h"
+#include "game/flow/match_bots.h"
 #include "game/flow/ui_controller.h"
 #include "game/level/level_manager.h"
 #include "game/multiplayer/file_transfer_manager.h"

@@ -36,6 +36,7 @@ namespace game {
 class FileTransferManager;
 class LevelManager;
 class LobbyManager;
+class MatchBots;
 class UIController;
 
 class GameManager : public GameControl {
@@ -107,6 +108,8 @@ class GameManager : public GameControl {
   // The session's connection callbacks.
   void OnClientConnected(std::uint64_t id);
   void OnClientDisconnected(std::uint64_t id);
+  // The host's bots (none on a client or outside a match).
+  const MatchBots* Bots() const { return bots_.get(); }
   // The match's session once set up, else null.
   eng::NetworkSession* Session() const { return net_; }
   // "MainMenu" has been asked for (the connection ended or the start failed).
@@ -153,6 +156,7 @@ class GameManager : public GameControl {
   eng::SubscriptionId levelSubscription_ = 0;
   eng::NetworkSession* net_ = nullptr;
   eng::Ref<LobbyManager> lobbyRef_;  // the scene may destroy it before this manager
+  std::unique_ptr<MatchBots> bots_;  // host: the bots filling empty places
   bool leaving_ = false;             // "MainMenu" already asked for
   bool inLobby_ = false;             // the lobby is open (no game starting or running)
   bool gameEnded_ = false;           // a game ended and the lobby has not opened again

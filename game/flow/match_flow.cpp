@@ -9,6 +9,7 @@
 // States: lobby (OnLobbyStart: the level cleared, the lobby screen) → game (StartGame; in a
 // co-operative game the level's arrival) → ended (EndGame: result or level complete) → lobby
 // (MP_StartLobby) → ... A lost session, on either side, leaves for "MainMenu" on the next frame.
+#include <algorithm>
 #include <random>
 
 #include "engine/core/log.h"
@@ -29,6 +30,7 @@
 #include "game/base/localization.h"
 #include "game/base/nickname.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/match_bots.h"
 #include "game/flow/ui_controller.h"
 #include "game/generation/level_generator.h"
 #include "game/level/level_manager.h"
@@ -96,6 +98,12 @@ void GameManager::MP_SetUp() {
                                        this);
   if (!started) MP_LeaveToMenu("the multiplayer game could not start", true);
   MP_RegisterHandlers();
+  if (started && net_->IsHost() && BotChoice::count > 0) {
+    bots_ = std::make_unique<MatchBots>();
+    bots_->wanted = std::clamp(BotChoice::count, 0, BotChoice::kMaxBots);
+    bots_->skill = BotChoice::skill;
+    bots_->Update(*net_, maxPlayers);
+  }
 }
 
 bool GameManager::MP_Start() {
@@ -208,11 +216,16 @@ void GameManager::OnClientConnected(std::uint64_t id) {
                    (mp_isGameStarted_ ? " (a game is running)" : " (the match is full)"));
     net_->DisconnectClient(id,
                            mp_isGameStarted_ ? eng::wire::kReasonPlaying : eng::wire::kReasonFull);
+    return;
   }
+  // A person takes a bot's place.
+  if (bots_) bots_->Update(*net_, maxPlayers);
 }
 
 void GameManager::OnClientDisconnected(std::uint64_t /*id*/) {
   MP_UpdateLobbyData();
+  // ... and gives it back.
+  if (bots_ && net_ && net_->IsHost()) bots_->Update(*net_, maxPlayers);
 }
 
 void GameManager::MP_SendToClients(const char* name, const std::vector<std::uint8_t>& payload) {
@@ -256,6 +269,7 @@ void GameManager::MP_StartGame(const std::vector<std::string>& data) {
                       "\"; staying in the lobby");
       return;
     }
+    GameData::mp_currentLevel = start->map;  // a client's too: the map it plays now
     mp_isGameStarted_ = true;
     mp_gameStartTime = net_ ? net_->NetworkTime() : 0;
     inLobby_ = false;

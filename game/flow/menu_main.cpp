@@ -20,6 +20,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/actors/tank_controller.h"
+#include "game/base/bot_choice.h"
 #include "game/base/game_data.h"
 #include "game/base/language_choice.h"
 #include "game/base/localization.h"
@@ -102,6 +103,9 @@ void MainMenu::OnFirstFrame() {
   if (GameTimeMenu && GameTimeMenu->Options().empty()) GameTimeMenu->AddOption("");
   if (GameTimeMenu) GameTimeMenu->SetValueWithoutNotify(2);
   FillChoices();
+  // The bot choices start from the last ones (none and normal at first).
+  if (BotsMenu) BotsMenu->SetValueWithoutNotify(BotChoice::count);
+  if (BotSkillMenu) BotSkillMenu->SetValueWithoutNotify(static_cast<int>(BotChoice::skill));
 
   GameData::LoadProgress();
   UpdateLevelMenu();
@@ -244,6 +248,11 @@ void MainMenu::FillChoices() {
   for (int minutes = 1; minutes <= 10; ++minutes)
     times.push_back(std::to_string(minutes) + " " + Localization::GetText("minutes"));
   refill(GameTimeMenu, times);
+  std::vector<std::string> bots{Localization::GetText("botnone")};
+  for (int n = 1; n <= BotChoice::kMaxBots; ++n) bots.push_back(std::to_string(n));
+  refill(BotsMenu, bots);
+  refill(BotSkillMenu, {Localization::GetText("easy"), Localization::GetText("normal"),
+                        Localization::GetText("hard")});
 }
 
 void MainMenu::RetranslateLabels() {
@@ -381,6 +390,9 @@ void MainMenu::OnStartLobbyClick() {
   }
   StopListening();
   GameData::dm_gameTime = static_cast<float>(((GameTimeMenu ? GameTimeMenu->Value() : 0) + 1) * 60);
+  BotChoice::count = std::clamp(BotsMenu ? BotsMenu->Value() : 0, 0, BotChoice::kMaxBots);
+  BotChoice::skill =
+      static_cast<BotSkill>(std::clamp(BotSkillMenu ? BotSkillMenu->Value() : 1, 0, 2));
   GameData::isMultiplayer = true;
   GameData::isHost = true;
   LoadLevelScene();

@@ -57,6 +57,9 @@ class MainMenu : public eng::Behaviour {
   eng::ui::Dropdown* MapListMenu = nullptr;
   eng::ui::Element* GameTimeLabel = nullptr;
   eng::ui::Dropdown* GameTimeMenu = nullptr;
+  // How many bots may fill empty places (none to three) and how well they play.
+  eng::ui::Dropdown* BotsMenu = nullptr;
+  eng::ui::Dropdown* BotSkillMenu = nullptr;
   eng::ui::Text* TankCostText = nullptr;
   eng::ui::Element* TankCostIcon = nullptr;
   TankController* TankSkin = nullptr;

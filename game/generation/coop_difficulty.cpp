@@ -13,7 +13,10 @@ const Difficulty* FindCoopDifficulty(const std::vector<CoopDifficulty>& table, s
 std::vector<CoopDifficulty> DefaultCoopDifficulties() {
   std::vector<CoopDifficulty> table;
 
-  // First levels: a small tree, single enemies, no gates.
+  // Hazards come in by rows: none in the first levels, then barrels and ricochet walls (things to
+  // shoot and to bank shots off), then spikes of both kinds, and lava at the deepest.
+
+  // First levels: a small tree, single enemies, no gates, no hazards.
   CoopDifficulty first{0, 1, {}};
   first.options.iterationCount = 3;
   first.options.sampleCount = 8;
@@ -32,6 +35,9 @@ std::vector<CoopDifficulty> DefaultCoopDifficulties() {
   red.options.spawnPowerUps = true;
   red.options.minEnemySpawnRadius = 3;
   red.options.spawnTwoEnemies = true;
+  red.options.hazardChance = 0.35f;
+  red.options.spawnBarrels = true;
+  red.options.spawnRicochetWalls = true;
   table.push_back(red);
 
   // The red key behind a green gate; enemies may carry power-ups.
@@ -48,9 +54,14 @@ std::vector<CoopDifficulty> DefaultCoopDifficulties() {
   green.options.spawnEnemiesWithPowerUps = true;
   green.options.minEnemySpawnRadius = 3;
   green.options.spawnTwoEnemies = true;
+  green.options.hazardChance = 0.45f;
+  green.options.spawnBarrels = true;
+  green.options.spawnRicochetWalls = true;
+  green.options.spawnSpikes = true;
+  green.options.spawnSpikeWalls = true;
   table.push_back(green);
 
-  // Every gate, crowded posts.
+  // Every gate, crowded posts, every hazard.
   // About one candidate in seven holds all three branches with their keys.
   CoopDifficulty all{10, std::numeric_limits<std::int32_t>::max(), {}};
   all.options.iterationCount = 6;
@@ -65,6 +76,12 @@ std::vector<CoopDifficulty> DefaultCoopDifficulties() {
   all.options.minEnemySpawnRadius = 2;
   all.options.spawnTwoEnemies = true;
   all.options.spawnThreeEnemies = true;
+  all.options.hazardChance = 0.55f;
+  all.options.spawnBarrels = true;
+  all.options.spawnRicochetWalls = true;
+  all.options.spawnSpikes = true;
+  all.options.spawnSpikeWalls = true;
+  all.options.spawnLava = true;
   table.push_back(all);
   return table;
 }

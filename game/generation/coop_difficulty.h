@@ -20,7 +20,7 @@ struct CoopDifficulty {
 const Difficulty* FindCoopDifficulty(const std::vector<CoopDifficulty>& table, std::int32_t level);
 
 // The table the level scene ships with: larger trees, more enemies and more locked branches as
-// the co-operative level number rises.
+// the co-operative level number rises, and hazards in the corridors after the first levels.
 std::vector<CoopDifficulty> DefaultCoopDifficulties();
 
 }  // namespace game

@@ -21,6 +21,15 @@ struct Difficulty {
   bool spawnOneEnemy = true;
   bool spawnTwoEnemies = false;
   bool spawnThreeEnemies = false;
+  // Hazard pieces in plain corridor sections (never the spawn's section or its neighbours, nor a
+  // section holding a post, room, gate or the end): the share of those sections that get one,
+  // and the kinds a piece may hold. A piece is chosen among those whose every kind is allowed.
+  float hazardChance = 0;
+  bool spawnLava = false;
+  bool spawnSpikes = false;      // free-standing
+  bool spawnSpikeWalls = false;  // spikes against a wall
+  bool spawnBarrels = false;
+  bool spawnRicochetWalls = false;
 };
 
 }  // namespace game

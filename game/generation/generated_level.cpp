@@ -156,8 +156,17 @@ void GeneratedLevel::Stamp(LevelManager& level) const {
       const SectionType t = sections_[Index({i, j}, size_)];
       if (t == SectionType::Empty) continue;
       const Vector2Int origin{kSectionSize * i, kSectionSize * j};
-      level.PutFromAssets(origin,
-                          CorridorPiece(GetSectionNeighbourMask({i - offset_.x, j - offset_.y})));
+      const Vector2Int at{i - offset_.x, j - offset_.y};
+      const std::uint8_t mask = GetSectionNeighbourMask(at);
+      level.PutFromAssets(origin, CorridorPiece(mask));
+
+      // Hazards only in plain corridors that are not next to the spawn: the players start in
+      // calm, and nothing that stands in a section (tanks, pickups, gates) meets a hazard.
+      if (t == SectionType::Hall && !LevelGenerator::IsInRange(at, spawnPos, 1)) {
+        if (const auto hazard = level_.GetRandomHazardPiece(mask))
+          level.PutFromAssets({origin.x + kHazardAt.x, origin.y + kHazardAt.y}, *hazard);
+        continue;
+      }
 
       // A gate without its key, a key room without its branch and a post drawn without enemies
       // keep only their corridor piece.

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "game/actors/spawn_point.h"
 #include "game/generation/candidate_choice.h"
+#include "game/generation/section_pieces.h"
 #include "game/level/level_manager.h"
 
 namespace game {
@@ -50,6 +51,24 @@ std::optional<std::string> LevelGenerator::GetRandomEnemyCount() {
   if (counts.empty()) return std::nullopt;
   const int n = static_cast<int>(counts.size());
   return std::string(counts[static_cast<std::size_t>(std::clamp(Rng().Range(0, n), 0, n - 1))]);
+}
+
+std::optional<std::string> LevelGenerator::GetRandomHazardPiece(std::uint8_t mask) {
+  std::uint8_t allowed = 0;
+  if (options.spawnLava) allowed |= kLava;
+  if (options.spawnSpikes) allowed |= kSpikes;
+  if (options.spawnSpikeWalls) allowed |= kSpikeWalls;
+  if (options.spawnBarrels) allowed |= kBarrels;
+  if (options.spawnRicochetWalls) allowed |= kRicochetWalls;
+  if (allowed == 0 || options.hazardChance <= 0 || !TakesHazards(mask)) return std::nullopt;
+  if (Rng().Value() > options.hazardChance) return std::nullopt;
+  std::vector<const HazardLayout*> fits;
+  for (const HazardLayout& layout : HazardLayouts())
+    if ((layout.kinds & ~allowed) == 0) fits.push_back(&layout);
+  if (fits.empty()) return std::nullopt;
+  const int n = static_cast<int>(fits.size());
+  return HazardPiece(*fits[static_cast<std::size_t>(std::clamp(Rng().Range(0, n), 0, n - 1))],
+                     mask);
 }
 
 std::unique_ptr<Hall> LevelGenerator::GenerateHall() {

@@ -66,6 +66,11 @@ class LevelGenerator : public eng::Behaviour {
   std::unique_ptr<Hall> GenerateHallByParent(Hall& parent);
   // "one", "two" or "three" among the enemy counts the options allow, or nothing.
   std::optional<std::string> GetRandomEnemyCount();
+  // A hazard piece for a plain corridor section of this neighbour mask, or nothing: a draw
+  // against `options.hazardChance`, then one among the layouts whose kinds the options allow.
+  // Draws nothing at all when the options allow no hazard, so levels without hazards come out
+  // of a seed as they always did.
+  std::optional<std::string> GetRandomHazardPiece(std::uint8_t mask);
   // Square range test: both |dx| and |dy| at most `radius`.
   static bool IsInRange(Vector2Int pos, Vector2Int point, std::int32_t radius);
 

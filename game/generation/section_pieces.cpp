@@ -49,6 +49,26 @@ std::string CorridorPiece(std::uint8_t mask) {
   return "Sections/hall_" + std::to_string(mask);
 }
 
+const std::vector<HazardLayout>& HazardLayouts() {
+  // Written by tools/levels/build_sections.py, which holds the drawings.
+  static const std::vector<HazardLayout> layouts = {
+      {"barrel_corners", kBarrels},
+      {"ricochet_banks", kRicochetWalls},
+      {"ricochet_posts", kRicochetWalls | kBarrels},
+      {"spike_walls", kSpikeWalls},
+      {"spike_posts", kSpikes},
+      {"spike_gauntlet", kSpikeWalls | kSpikes},
+      {"lava_pool", kLava},
+      {"lava_barrels", kLava | kBarrels},
+      {"lava_spikes", kLava | kSpikeWalls},
+  };
+  return layouts;
+}
+
+std::string HazardPiece(const HazardLayout& layout, std::uint8_t mask) {
+  return std::string("Sections/Hazards/") + layout.name + "_" + std::to_string(mask);
+}
+
 std::optional<OverlayPiece> OverlayFor(SectionType type, const std::string& enemyCount) {
   const Direction d = DirectionOf(type);
   switch (GroupOf(type)) {

@@ -121,6 +121,9 @@ class LevelManager : public eng::Behaviour {
   // How the entity kinds read and write their records (the level scene registers them).
   EntityRecords records;
   bool refreshAtOnce = false;  // rebuild after every single edit
+  // Lava, spikes and ricochet walls as one object per tile instead of one per kind, which tests
+  // compare against.
+  bool propObjectPerTile = false;
   // Loads from text and bytes read plain documents straight into the level (LevelValues);
   // false sends every load through the full document, which tests compare against.
   bool directReading = true;
@@ -206,6 +209,10 @@ class LevelManager : public eng::Behaviour {
   void BuildTile(std::int32_t x, std::int32_t y, TileType type, eng::Vec2 cellSize);
   eng::SceneObject* PlaceProp(const eng::ObjectTemplate* t, std::int32_t x, std::int32_t y,
                               eng::Vec3 at, const float* rotation);
+  // Adds a tile to its kind's object (made at the kind's first tile of a rebuild).
+  void PlaceCell(const eng::ObjectTemplate* t, std::int32_t x, std::int32_t y, eng::Vec3 at,
+                 const float* rotation);
+  void FinishCells();
   bool GrowTo(std::int64_t x, std::int64_t y);
   void DestroyProps();
   eng::Vec2 CellSize() const;
@@ -234,7 +241,13 @@ class LevelManager : public eng::Behaviour {
   bool refreshPending_ = false;
   std::uint64_t refreshCount_ = 0;
   std::vector<eng::Ref<eng::SceneObject>> props_;  // copies made by the last rebuild
-  std::unique_ptr<LevelValues> values_;            // the direct reader's, reused
+  struct Kind {
+    const eng::ObjectTemplate* templ = nullptr;
+    eng::SceneObject* object = nullptr;
+    float ownRotation = 0;  // the template's own turn, for tiles that do not set one
+  };
+  std::vector<Kind> kinds_;              // during a rebuild
+  std::unique_ptr<LevelValues> values_;  // the direct reader's, reused
 };
 
 }  // namespace game

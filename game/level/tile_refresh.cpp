@@ -3,8 +3,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/physics/tiled_box_collider.h"
+#include "engine/render/tiled_sprite_renderer.h"
 #include "engine/tilemap/tilemap.h"
 #include "game/level/level_manager.h"
+#include "game/level/prop_cells.h"
 #include "game/level/tile_refresh_system.h"
 
 namespace game {
@@ -61,6 +64,50 @@ void LevelManager::Rebuild() {
       const TileType type = tiles.At(x, y);
       if (type != TileType::EMPTY) BuildTile(x, y, type, cell);
     }
+  FinishCells();
+}
+
+void LevelManager::PlaceCell(const eng::ObjectTemplate* t, std::int32_t x, std::int32_t y,
+                             eng::Vec3 at, const float* rotation) {
+  if (!t) return;
+  auto kind =
+      std::find_if(kinds_.begin(), kinds_.end(), [t](const Kind& k) { return k.templ == t; });
+  if (propObjectPerTile || kind == kinds_.end()) {
+    if (kind != kinds_.end()) FinishCells();  // one tile per object: the last one is complete
+    eng::SceneObject* o = PlaceProp(t, x, y, at, nullptr);
+    Kind k{t, o, o->Rotation()};
+    o->Add<PropCells>();
+    if (!propObjectPerTile) {
+      // The kind's object stands at the origin; its tiles carry the poses.
+      o->SetPosition({0, 0, o->Position().z});
+      o->SetRotation(0);
+    }
+    kinds_.push_back(k);
+    kind = kinds_.end() - 1;
+  }
+  const eng::Vec2 cell = CellSize();
+  const eng::Vec3 p = GetPositionByTile({x, y, 0});
+  const eng::Vec3 position(p.x + cell.x * at.x, p.y + cell.y * at.y, p.z + at.z);
+  const float turn = rotation ? *rotation : kind->ownRotation;
+  eng::SceneObject& o = *kind->object;
+  if (propObjectPerTile) {
+    o.SetRotation(turn);
+    o.Get<PropCells>()->cells.push_back({position, turn});
+    // An object per tile: its collider and sprite, with no places, stand where it stands.
+    return;
+  }
+  o.Get<PropCells>()->cells.push_back({position, turn});
+  const eng::Vec2 local(position.x - o.Position().x, position.y - o.Position().y);
+  if (auto* c = o.Get<eng::TiledBoxCollider>()) c->AddPlace(local, turn);
+  if (auto* r = o.Get<eng::TiledSpriteRenderer>()) r->AddPlace(local, turn);
+}
+
+void LevelManager::FinishCells() {
+  // The colliders were waiting for their first physics sync; a kind made while the world was
+  // already synced (a rebuild at once) builds its shapes here.
+  for (const Kind& k : kinds_)
+    if (auto* c = k.object->Get<eng::TiledBoxCollider>()) c->Refresh();
+  kinds_.clear();
 }
 
 eng::SceneObject* LevelManager::PlaceProp(const eng::ObjectTemplate* t, std::int32_t x,
@@ -85,28 +132,28 @@ void LevelManager::BuildTile(std::int32_t x, std::int32_t y, TileType type, eng:
       if (tilemap) tilemap->SetTile({x - offset.x, y - offset.y}, wallTile);
       break;
     case TileType::LAVA:
-      PlaceProp(lavaTemplate, x, y, {0.5f, 0.5f, 3}, nullptr);
+      PlaceCell(lavaTemplate, x, y, {0.5f, 0.5f, 3}, nullptr);
       break;
     case TileType::BARREL:
       PlaceProp(barrelTemplate, x, y, {0.5f, 0.5f, 0}, nullptr);
       break;
     case TileType::RICOCHETWALL:
-      PlaceProp(ricochetWallTemplate, x, y, {0.5f, 0.5f, 0}, nullptr);
+      PlaceCell(ricochetWallTemplate, x, y, {0.5f, 0.5f, 0}, nullptr);
       break;
     case TileType::SPIKE: {
       // The first solid orthogonal neighbour turns the spike into a spike wall whose base lies
       // against it; left wins over right, right over below, below over above.
       static constexpr float kLeft = 270, kRight = 90, kAbove = 180;
       if (GetTile(x - 1, y) == TileType::SOLID)
-        PlaceProp(spikeWallTemplate, x, y, {0.255f, 0.5f, 0}, &kLeft);
+        PlaceCell(spikeWallTemplate, x, y, {0.255f, 0.5f, 0}, &kLeft);
       else if (GetTile(x + 1, y) == TileType::SOLID)
-        PlaceProp(spikeWallTemplate, x, y, {0.745f, 0.5f, 0}, &kRight);
+        PlaceCell(spikeWallTemplate, x, y, {0.745f, 0.5f, 0}, &kRight);
       else if (GetTile(x, y - 1) == TileType::SOLID)
-        PlaceProp(spikeWallTemplate, x, y, {0.5f, 0.255f, 0}, nullptr);
+        PlaceCell(spikeWallTemplate, x, y, {0.5f, 0.255f, 0}, nullptr);
       else if (GetTile(x, y + 1) == TileType::SOLID)
-        PlaceProp(spikeWallTemplate, x, y, {0.5f, 0.745f, 0}, &kAbove);
+        PlaceCell(spikeWallTemplate, x, y, {0.5f, 0.745f, 0}, &kAbove);
       else
-        PlaceProp(spikeTemplate, x, y, {0.5f, 0.5f, 0}, nullptr);
+        PlaceCell(spikeTemplate, x, y, {0.5f, 0.5f, 0}, nullptr);
       break;
     }
     case TileType::REDWALL:

@@ -11,8 +11,10 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/tiled_box_collider.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/tiled_sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/text.h"
 #include "game/actors/boss_controller.h"
@@ -20,6 +22,7 @@
 #include "game/actors/explode.h"
 #include "game/actors/explode_barrel.h"
 #include "game/actors/lava.h"
+#include "game/actors/lava_glow.h"
 #include "game/actors/spikes.h"
 #include "game/actors/tank_controller.h"
 #include "game/actors/tank_registry.h"
@@ -262,32 +265,37 @@ void BarrelTemplate(eng::SceneObject& o) {
   o.Add<ExplodeBarrel>();
 }
 
+// Spikes, spike walls, lava and ricochet walls: one object per kind holds every tile of it in a
+// level (the level adds the places), drawn and sensed per tile as a copy per tile was.
 void SpikeTemplate(eng::SceneObject& o) {
   o.SetTag("Prop");
-  o.Add<eng::BoxCollider>(Vec2{0.8f, 0.8f});
-  Sprite(o, Picture::Spikes, {1, 1}, Color::White(), order::kProps);
+  o.Add<eng::TiledBoxCollider>(Vec2{0.8f, 0.8f});
+  o.Add<eng::TiledSpriteRenderer>(Picture::Spikes, Vec2{1, 1}, Color::White(), order::kProps);
   o.Add<Spikes>();
 }
 
 void SpikeWallTemplate(eng::SceneObject& o) {
   o.SetTag("Prop");
   // A strip half a cell deep, its base against the wall behind it.
-  o.Add<eng::BoxCollider>(Vec2{0.96f, 0.44f});
-  Sprite(o, Picture::SpikeWall, {1, 0.5f}, Color::White(), order::kProps);
+  o.Add<eng::TiledBoxCollider>(Vec2{0.96f, 0.44f});
+  o.Add<eng::TiledSpriteRenderer>(Picture::SpikeWall, Vec2{1, 0.5f}, Color::White(), order::kProps);
   o.Add<Spikes>();
 }
 
 void LavaTemplate(eng::SceneObject& o) {
   o.SetTag("Prop");
   // The trigger is a little smaller than the cell: a tank must really drive in.
-  auto& area = o.Add<eng::BoxCollider>(Vec2{0.8f, 0.8f});
+  auto& area = o.Add<eng::TiledBoxCollider>(Vec2{0.8f, 0.8f});
   area.SetTrigger(true);
-  auto& sr = Sprite(o, Picture::Lava, {1.02f, 1.02f}, Color::White(), order::kGroundDecals);
+  auto& sr = o.Add<eng::TiledSpriteRenderer>(Picture::Lava, Vec2{1.02f, 1.02f}, Color::White(),
+                                             order::kGroundDecals);
   sr.followRotation = false;
-  // A warm glow over the pool, from the pool's own object (a level may hold many pools).
+  // A warm glow over the pools near the view: each lava tile emits as a system of its own
+  // would (see LavaGlow).
   auto& g = o.Add<eng::ParticleSystem>();
-  g.maxParticles = 6;
-  g.rateOverTime = 2.5f;
+  g.playOnEnable = false;
+  g.maxParticles = 0;
+  g.rateOverTime = 0;
   g.startLifetime = {0.8f, 1.5f};
   g.startSpeed = {0.1f, 0.4f};
   g.startSize = {0.08f, 0.16f};
@@ -296,14 +304,18 @@ void LavaTemplate(eng::SceneObject& o) {
   g.startColor = {1, 0.6f, 0.15f, 0.9f};
   g.SetColorOverLifetime(Fade({1, 1, 0.7f, 1}, {1, 0.3f, 0.05f, 0}));
   g.sortingOrder = order::kGroundDecals + 3;
+  auto& glow = o.Add<LavaGlow>();
+  glow.ratePerTile = 2.5f;
+  glow.particlesPerTile = 6;
   o.Add<Lava>();
 }
 
 void RicochetWallTemplate(eng::SceneObject& o) {
   o.SetTag("Prop");
-  auto& box = o.Add<eng::BoxCollider>(Vec2{1, 1});
+  auto& box = o.Add<eng::TiledBoxCollider>(Vec2{1, 1});
   box.SetFriction(0);
-  Sprite(o, Picture::RicochetWall, {1, 1}, Color::White(), order::kWalls + 1);
+  o.Add<eng::TiledSpriteRenderer>(Picture::RicochetWall, Vec2{1, 1}, Color::White(),
+                                  order::kWalls + 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
 #include "game/base/attract_mode.h"
+#include "game/base/bot_choice.h"
 #include "game/base/game_data.h"
 #include "game/base/game_outcome.h"
 #include "game/base/language_choice.h"
@@ -99,6 +100,8 @@ bool SetUpMultiplayer(const LaunchOptions& options) {
       GameData::currentLevel = 0;
     }
     GameData::isHost = true;
+    BotChoice::count = std::clamp(options.bots, 0, BotChoice::kMaxBots);
+    if (const auto skill = BotChoice::SkillFromName(options.botSkill)) BotChoice::skill = *skill;
   } else {
     std::string address;
     int port = 0;

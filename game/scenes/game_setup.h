@@ -23,6 +23,8 @@ struct LaunchOptions {
   std::string lobbyAddress;  // --lobby-address ADDR: announce only from and to this address
   int players = 0;           // --players N: the host starts each game once N players are in
   float gameTime = 0;        // --game-time S: deathmatch length in seconds (0: the default)
+  int bots = 0;              // --bots N: bots fill up to N empty places beside the host
+  std::string botSkill;      // --bot-skill easy|normal|hard ("": normal)
   // The network clock in seconds; empty for the steady clock. Headless runs at --speed N scale it.
   std::function<double()> netClock;
 };

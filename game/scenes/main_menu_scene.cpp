@@ -263,6 +263,8 @@ void HostPage(Element& root, MainMenu& menu) {
   menu.MapListMenu = &map;
   eng::ui::Dropdown& time = Choice(page, "#time", "GameTimeMenu", y, &menu.GameTimeLabel);
   menu.GameTimeMenu = &time;
+  menu.BotsMenu = &Choice(page, "#bots", "BotsMenu", y, &unused);
+  menu.BotSkillMenu = &Choice(page, "#botskill", "BotSkillMenu", y, &unused);
   // Start sits under the last row, or a row's height above the page's foot if rows reach it.
   Button& start = MakeButton(
       page, "StartLobby", "#start",

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/render/art.h"
 #include "engine/render/pixel_canvas.h"
+#include "game/support/tank_patterns.h"
 
 namespace game {
 
@@ -420,12 +422,27 @@ void Mark(PixelCanvas& b, PixelCanvas& d, eng::SpriteShape shape) {
 
 }  // namespace
 
+static_assert(Picture::kPatternCount == static_cast<int>(kTankPatterns.size()));
+
+eng::SpriteShape TankPicture(std::string_view pattern) {
+  for (std::size_t i = 0; i < kTankPatterns.size(); ++i)
+    if (kTankPatterns[i] == pattern)
+      return static_cast<eng::SpriteShape>(static_cast<int>(Picture::TankPatterned) +
+                                           static_cast<int>(i));
+  return Picture::Tank;
+}
+
+bool IsTankPicture(eng::SpriteShape shape) {
+  const int s = static_cast<int>(shape), first = static_cast<int>(Picture::TankPatterned);
+  return shape == Picture::Tank || (s >= first && s < first + Picture::kPatternCount);
+}
+
 void RegisterGameArt() {
   static bool done = false;
   if (done) return;
   done = true;
-  auto add = [](eng::SpriteShape shape, const char* name, int size, eng::ArtPainter paint) {
-    eng::RegisterArt(shape, name, size, std::move(paint));
+  auto add = [](eng::SpriteShape shape, std::string name, int size, eng::ArtPainter paint) {
+    eng::RegisterArt(shape, std::move(name), size, std::move(paint));
   };
   add(Picture::Tank, "Tank", 192, Layers([](PixelCanvas& base, PixelCanvas& detail) {
         TankTracks(detail);
@@ -477,6 +494,18 @@ void RegisterGameArt() {
   add(Picture::WallBlock, "WallBlock", 64,
       Layers([](PixelCanvas& b, PixelCanvas&) { WallBlock(b); }, true));
   add(Picture::Floor, "Floor", 64, Layers([](PixelCanvas& b, PixelCanvas&) { Floor(b); }, true));
+  for (int i = 0; i < Picture::kPatternCount; ++i) {
+    const std::string_view pattern = kTankPatterns[static_cast<std::size_t>(i)];
+    add(eng::RegisteredShape(static_cast<int>(Picture::TankPatterned) -
+                             static_cast<int>(eng::SpriteShape::Count) + i),
+        "Tank_" + std::string(pattern), 192,
+        Layers([pattern](PixelCanvas& base, PixelCanvas& detail) {
+          TankTracks(detail);
+          TankHullBody(base, detail);
+          TankTurretBody(base, detail, {0, -0.1f}, 1.0f);
+          PaintTankPattern(pattern, base, detail);
+        }));
+  }
   const std::pair<eng::SpriteShape, const char*> marks[] = {{Picture::MarkCircle, "MarkCircle"},
                                                             {Picture::MarkTriangle, "MarkTriangle"},
                                                             {Picture::MarkSquare, "MarkSquare"},

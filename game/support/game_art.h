@@ -3,6 +3,8 @@
 // with the engine's art kit. RegisterGameArt paints them into the engine's art under the ids
 // below; every scene builder calls it (once is enough, again does nothing) before it makes
 // sprites, and the application calls it before the window opens so they are made up front.
+#include <string_view>
+
 #include "engine/render/sprite_shape.h"
 #include "game/base/key_type.h"
 
@@ -36,7 +38,10 @@ struct Picture {
   static constexpr eng::SpriteShape MarkTriangle = eng::RegisteredShape(20);
   static constexpr eng::SpriteShape MarkSquare = eng::RegisteredShape(21);
   static constexpr eng::SpriteShape MarkDiamond = eng::RegisteredShape(22);
-  static constexpr int kCount = 23;
+  // The tank in each skin paint pattern (tank_patterns.h), in the order of kTankPatterns.
+  static constexpr eng::SpriteShape TankPatterned = eng::RegisteredShape(23);
+  static constexpr int kPatternCount = 8;
+  static constexpr int kCount = 23 + kPatternCount;
   static constexpr bool IsMark(eng::SpriteShape s) {
     return static_cast<int>(s) >= static_cast<int>(MarkCircle) &&
            static_cast<int>(s) <= static_cast<int>(MarkDiamond);
@@ -44,6 +49,12 @@ struct Picture {
 };
 
 void RegisterGameArt();
+
+// The tank picture of a skin's paint pattern: Picture::Tank for "" (plain) or a name that is
+// not a pattern.
+eng::SpriteShape TankPicture(std::string_view pattern);
+// Whether a sprite shows one of the tank pictures (plain or patterned).
+bool IsTankPicture(eng::SpriteShape shape);
 
 // Each key colour has a symbol of its own on the key, its gates and the held key in the
 // interface, so that players who cannot tell red from green (or blue from yellow) still tell

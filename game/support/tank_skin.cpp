@@ -51,6 +51,7 @@ TankSkin TankSkin::FromJson(const eng::Json& object) {
   s.particlesColor = ReadGradient(object, "particlesColor");
   eng::json::Read(object, "haveTail", s.haveTail);
   s.tailColor = ReadColor(object, "tailColor", s.tailColor);
+  eng::json::Read(object, "pattern", s.pattern);
   return s;
 }
 
@@ -76,7 +77,8 @@ eng::Json TankSkin::ToJson() const {
                    {"haveParticles", haveParticles},
                    {"particlesColor", {{"colorKeys", colorKeys}, {"alphaKeys", alphaKeys}}},
                    {"haveTail", haveTail},
-                   {"tailColor", WriteColor(tailColor)}};
+                   {"tailColor", WriteColor(tailColor)},
+                   {"pattern", pattern}};
 }
 
 std::optional<TankSkin> TankSkin::Load(const eng::Resources* resources, const std::string& path) {

@@ -6,7 +6,8 @@
 // Record form (members by name, unknown ones ignored, missing ones keep the defaults below):
 //   {"baseColor": {"r":1,"g":1,"b":1,"a":1}, "powerUpColor": {...}, "haveParticles": true,
 //    "particlesColor": {"colorKeys": [{"color": {...}, "time": 0}], "alphaKeys": [{"alpha": 1,
-//    "time": 0}]}, "haveTail": true, "tailColor": {...}}
+//    "time": 0}]}, "haveTail": true, "tailColor": {...}, "pattern": "camo"}
+// "pattern" names the tank's paint (tank_patterns.h); missing or unknown, the tank is plain.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ struct TankSkin {
   eng::Gradient particlesColor;
   bool haveTail = false;
   eng::Color tailColor = eng::Color::White();
+  std::string pattern;
 
   // Reads a record; nullopt (with `error`) when the text is not a JSON object.
   static std::optional<TankSkin> Parse(std::string_view text, std::string* error = nullptr);

@@ -30,10 +30,10 @@ Parsed ParseArgs(std::vector<std::string> args) {
 
 TEST(Options, AScriptedHostFillsTheLaunchOptions) {
   const Parsed p =
-      ParseArgs({"--headless",  "--host", "--mode",          "deathmatch", "--map",      "arena",
-                 "--port",      "25000",  "--lobby-address", "127.0.0.1",  "--players",  "4",
-                 "--game-time", "90",     "--speed",         "10",         "--nickname", "Ann",
-                 "--report",    "r.json"});
+      ParseArgs({"--headless",  "--host", "--mode",          "deathmatch", "--map",       "arena",
+                 "--port",      "25000",  "--lobby-address", "127.0.0.1",  "--players",   "4",
+                 "--game-time", "90",     "--speed",         "10",         "--nickname",  "Ann",
+                 "--report",    "r.json", "--bots",          "2",          "--bot-skill", "hard"});
   ASSERT_TRUE(p.ok) << p.error;
   const game::LaunchOptions& l = p.options.launch;
   EXPECT_TRUE(l.host);
@@ -46,6 +46,8 @@ TEST(Options, AScriptedHostFillsTheLaunchOptions) {
   EXPECT_EQ(l.nickname, "Ann");
   EXPECT_DOUBLE_EQ(p.options.speed, 10.0);
   EXPECT_EQ(p.options.report, "r.json");
+  EXPECT_EQ(l.bots, 2);
+  EXPECT_EQ(l.botSkill, "hard");
 }
 
 TEST(Options, AScriptedClientFillsTheLaunchOptions) {
@@ -63,6 +65,9 @@ TEST(Options, RangeEdgesAreAccepted) {
       {"--host", "--players", "1"},
       {"--host", "--players", "4"},
       {"--host", "--game-time", "0.5"},
+      {"--host", "--bots", "0"},
+      {"--host", "--bots", "3"},
+      {"--host", "--bot-skill", "easy"},
       {"--host", "--lobby-address", "0.0.0.0"},
       {"--headless", "--speed", "1"},
       {"--headless", "--speed", "50"},
@@ -92,6 +97,9 @@ TEST(Options, BadValuesAreRefusedWithTheirOptionNamed) {
       {{"--host", "--players", "0"}, "--players"},
       {{"--host", "--players", "5"}, "--players"},
       {{"--host", "--game-time", "0"}, "--game-time"},
+      {{"--host", "--bots", "4"}, "--bots"},
+      {{"--host", "--bots", "-1"}, "--bots"},
+      {{"--host", "--bot-skill", "expert"}, "--bot-skill"},
       {{"--host", "--game-time", "-5"}, "--game-time"},
       {{"--host", "--game-time", "nan"}, "--game-time"},
       {{"--host", "--game-time", "inf"}, "--game-time"},
@@ -135,6 +143,8 @@ TEST(Options, OptionsThatNeedAnotherAreRefusedAlone) {
       {{"--port", "25000"}, "--port needs --host"},
       {{"--players", "2"}, "--players needs --host"},
       {{"--game-time", "60"}, "--game-time needs --host"},
+      {{"--bots", "2"}, "--bots needs --host"},
+      {{"--bot-skill", "easy"}, "--bot-skill needs --host"},
       {{"--lobby-address", "127.0.0.1"}, "--lobby-address needs --host"},
       {{"--join", "127.0.0.1:25000", "--port", "25000"}, "--port needs --host"},
       {{"--host", "--join", "127.0.0.1:25000"}, "--host and --join exclude each other"},
@@ -151,7 +161,7 @@ TEST(Options, OptionsThatNeedAnotherAreRefusedAlone) {
 TEST(Options, UsageTextNamesEveryScriptedMatchFlag) {
   const std::string usage = UsageText();
   for (const char* flag : {"--port", "--lobby-address", "--players", "--game-time", "--speed",
-                           "--report", "--host", "--join"})
+                           "--report", "--host", "--join", "--bots", "--bot-skill"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

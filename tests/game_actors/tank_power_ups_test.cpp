@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "actor_fixture.h"
+#include "game/support/game_art.h"
 
 namespace game {
 namespace tank_power_ups_test {
@@ -95,6 +96,16 @@ TEST(TankPowerUps, TheSkinTintsBodyIndicatorsAndTracks) {
   EXPECT_NEAR(c.r, 0.2f, 1e-4f);
   EXPECT_NEAR(c.a, 1, 1e-4f);
   EXPECT_NEAR(tank.tail1->ColorAt(1).a, 0, 1e-4f);
+  // The paint pattern picks the tank's picture; without one it is the plain tank again.
+  auto* sprite = tank.sprite->Get<eng::SpriteRenderer>();
+  EXPECT_EQ(sprite->shape, Picture::Tank);
+  tank.skin.pattern = "racing";
+  tank.LoadSkin();
+  EXPECT_EQ(sprite->shape, TankPicture("racing"));
+  EXPECT_NE(sprite->shape, Picture::Tank);
+  tank.skin.pattern.clear();
+  tank.LoadSkin();
+  EXPECT_EQ(sprite->shape, Picture::Tank);
 }
 
 }  // namespace tank_power_ups_test

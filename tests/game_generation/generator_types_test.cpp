@@ -45,6 +45,9 @@ TEST(Difficulty, ANewOneHoldsTheDefaults) {
   EXPECT_EQ(d.minEnemySpawnRadius, 4);
   EXPECT_TRUE(d.spawnOneEnemy);
   EXPECT_FALSE(d.spawnTwoEnemies || d.spawnThreeEnemies);
+  EXPECT_EQ(d.hazardChance, 0);
+  EXPECT_FALSE(d.spawnLava || d.spawnSpikes || d.spawnSpikeWalls || d.spawnBarrels ||
+               d.spawnRicochetWalls);
 }
 
 struct CountCase {

@@ -6,6 +6,7 @@
 
 #include "engine/math/angles.h"
 #include "game/actors/gate.h"
+#include "game/level/prop_cells.h"
 #include "level_fixture.h"
 
 namespace game {
@@ -18,6 +19,16 @@ using testing::LevelText;
 std::vector<eng::SceneObject*> Props(LevelScene& s) {
   s.level->EnsureRefreshed();
   return s.scene->FindAllWithTag("Prop");
+}
+
+// Where a prop's tile copy stands: lava, spikes and ricochet walls are tiles of their kind's
+// object (one tile in these levels), other props are objects of their own.
+PropCells::Cell OnlyCell(const eng::SceneObject& p) {
+  if (const auto* cells = p.Get<PropCells>()) {
+    EXPECT_EQ(cells->cells.size(), 1u) << p.Name();
+    if (!cells->cells.empty()) return cells->cells.front();
+  }
+  return {p.Position(), p.Rotation()};
 }
 
 void ExpectNear(eng::Vec3 a, eng::Vec3 b) {
@@ -65,8 +76,9 @@ TEST(SpikeProps, TurnTheirBaseAgainstTheFirstSolidNeighbour) {
       if (p->Name() == "Spike" || p->Name() == "SpikeWall") spike = p;
     ASSERT_NE(spike, nullptr);
     EXPECT_EQ(spike->Name(), c.expectedTemplate);
-    ExpectNear(spike->Position(), c.position);
-    EXPECT_NEAR(eng::AngleDelta(spike->Rotation(), c.rotation), 0, 1e-3f);
+    const PropCells::Cell cell = OnlyCell(*spike);
+    ExpectNear(cell.position, c.position);
+    EXPECT_NEAR(eng::AngleDelta(cell.rotation, c.rotation), 0, 1e-3f);
   }
 }
 
@@ -133,7 +145,7 @@ TEST(Props, StandOnTheirTileAtTheirDepthNamedAfterTheirTemplate) {
     auto it =
         std::find_if(props.begin(), props.end(), [&](auto* p) { return p->Name() == e.name; });
     ASSERT_NE(it, props.end()) << e.name;
-    ExpectNear((*it)->Position(), e.position);
+    ExpectNear(OnlyCell(**it).position, e.position);
     EXPECT_EQ((*it)->TemplateName(), e.name);
     EXPECT_EQ((*it)->Parent(), s.level->propsParent.Get());
   }

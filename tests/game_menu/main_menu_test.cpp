@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "game/actors/tank_controller.h"
+#include "game/base/bot_choice.h"
 #include "game/multiplayer/lobby_datagram.h"
 #include "menu_fixture.h"
 
@@ -364,6 +365,24 @@ TEST_F(MenuScene, HostingADeathmatchStoresTheMapAndLength) {
   EXPECT_TRUE(GameData::isMultiplayer);
   EXPECT_TRUE(GameData::isHost);
   EXPECT_EQ(levelLoads, 1);
+}
+
+TEST_F(MenuScene, HostingStoresTheBotsChosen) {
+  Open();
+  ASSERT_TRUE(Click("HostButton"));
+  EXPECT_EQ(menu->BotsMenu->Options().size(), 4u) << "none to three";
+  EXPECT_EQ(menu->BotsMenu->Value(), 0);
+  EXPECT_EQ(menu->BotSkillMenu->Options().size(), 3u);
+  EXPECT_EQ(menu->BotSkillMenu->Value(), 1) << "normal at first";
+  menu->BotsMenu->SetValue(2);
+  menu->BotSkillMenu->SetValue(2);
+  menu->GameModeMenu->SetValue(1);  // co-operative matches take bots too
+  EXPECT_TRUE(menu->BotsMenu->ActiveSelf());
+  ASSERT_TRUE(Click("StartLobby"));
+  EXPECT_EQ(BotChoice::count, 2);
+  EXPECT_EQ(BotChoice::skill, BotSkill::Hard);
+  BotChoice::count = 0;
+  BotChoice::skill = BotSkill::Normal;
 }
 
 TEST_F(MenuScene, TheCooperativeChoiceHidesMapAndLengthYetStoresTheLength) {

@@ -1,10 +1,13 @@
 #include "game/support/game_art.h"
 
 #include "engine/render/art.h"
+#include "game/support/tank_patterns.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,39 @@ TEST(Art, LavaIsAnimated) {
   ASSERT_GT(img.frames.size(), 1u);
   EXPECT_GT(img.framesPerSecond, 0);
   EXPECT_NE(img.frames[0].rgba, img.frames[1].rgba);
+}
+
+// How much of two tank pictures differs: the share of pixels where either layer differs by a
+// clear step in some channel.
+double Differing(const ArtImage& a, const ArtImage& b) {
+  int differ = 0;
+  const int n = a.frames[0].width * a.frames[0].height;
+  for (int i = 0; i < n * 4; i += 4) {
+    bool d = false;
+    for (int c = 0; c < 4; ++c) {
+      d = d || std::abs(a.frames[0].rgba[i + c] - b.frames[0].rgba[i + c]) > 24 ||
+          std::abs(a.detail.rgba[i + c] - b.detail.rgba[i + c]) > 24;
+    }
+    differ += d;
+  }
+  return static_cast<double>(differ) / n;
+}
+
+TEST(Art, EverySkinPatternPaintsTheTankItsOwnWay) {
+  game::RegisterGameArt();
+  std::vector<ArtImage> tanks{eng::DrawArt(Picture::Tank, 96)};
+  for (std::string_view pattern : game::kTankPatterns) {
+    const SpriteShape shape = game::TankPicture(pattern);
+    EXPECT_TRUE(game::IsTankPicture(shape));
+    tanks.push_back(eng::DrawArt(shape, 96));
+  }
+  EXPECT_EQ(game::TankPicture(""), Picture::Tank);
+  EXPECT_EQ(game::TankPicture("polka"), Picture::Tank);
+  EXPECT_FALSE(game::IsTankPicture(Picture::TankHull));
+  for (std::size_t i = 0; i < tanks.size(); ++i)
+    for (std::size_t j = i + 1; j < tanks.size(); ++j)
+      EXPECT_GT(Differing(tanks[i], tanks[j]), 0.05)
+          << (i ? game::kTankPatterns[i - 1] : "plain") << " and " << game::kTankPatterns[j - 1];
 }
 
 TEST(Art, SameShapeSamePixels) {

@@ -25,6 +25,34 @@ TEST_F(NetTest, PlayerObjectsForEveryClientOnEveryPeer) {
   EXPECT_EQ(host.net->PlayerObject(1)->NetworkId(), a.net->PlayerObject(1)->NetworkId());
 }
 
+// A host may drive more player tanks than its own (bots): clients see each as a player's tank,
+// and the host's own stays its local player on every peer.
+TEST_F(NetTest, AHostsSecondPlayerObjectLeavesItsOwnTheLocalPlayer) {
+  StartHost();
+  Join(a);
+  NetworkedObject* own = host.net->PlayerObject(0);
+  ASSERT_NE(own, nullptr);
+  SceneObject* extra = host.scene->Instantiate("Player");
+  ASSERT_TRUE(host.net->SpawnAsPlayerObject(*extra->Get<NetworkedObject>(), 0));
+  const std::uint64_t extraId = extra->Get<NetworkedObject>()->NetworkId();
+  ASSERT_TRUE(PumpUntil([&] { return a.net->FindObject(extraId) != nullptr; }));
+  EXPECT_EQ(host.net->PlayerObject(0), own);
+  EXPECT_TRUE(own->IsLocalPlayer());
+  EXPECT_FALSE(extra->Get<NetworkedObject>()->IsLocalPlayer());
+  EXPECT_TRUE(extra->Get<NetworkedObject>()->IsOwner());
+  NetworkedObject* copy = a.net->FindObject(extraId);
+  EXPECT_TRUE(copy->IsPlayerObject());
+  EXPECT_FALSE(copy->IsLocalPlayer());
+  EXPECT_EQ(a.net->PlayerObject(0)->NetworkId(), own->NetworkId());
+  EXPECT_TRUE(a.net->PlayerObject(1)->IsLocalPlayer());
+  // Gone again, the extra leaves the host's own entry alone.
+  host.net->Unspawn(*extra->Get<NetworkedObject>());
+  ASSERT_TRUE(PumpUntil([&] { return a.net->FindObject(extraId) == nullptr; }));
+  EXPECT_EQ(host.net->PlayerObject(0), own);
+  ASSERT_NE(a.net->PlayerObject(0), nullptr);
+  EXPECT_EQ(a.net->PlayerObject(0)->NetworkId(), own->NetworkId());
+}
+
 TEST_F(NetTest, ClientConnectedCallbackSeesEverySpawnSoFar) {
   StartHost();
   NetworkedObject& early = HostTank();

@@ -143,6 +143,13 @@ class Process {
     }
     return true;
   }
+  // Whether its output so far has a line containing `text`.
+  bool LogHas(const std::string& text) const {
+    std::ifstream in(log_);
+    for (std::string line; std::getline(in, line);)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
   // The last lines of its output, for failure messages.
   std::string LogTail(std::size_t lines = 15) const {
     std::ifstream in(log_);
@@ -173,9 +180,10 @@ inline std::optional<eng::Json> ReadReport(const std::string& path) {
   return json;
 }
 
-// What "flat" means for a report. Maps differ in size, so object counts are compared only among
-// samples taken on grids of one size: each grid's first `baselineSamples` samples after the
-// warm-up set its baseline, and no later sample on that grid may pass it by more than the slack.
+// What "flat" means for a report. Maps differ, so object counts are compared only among samples
+// taken on one map (its name and grid size: maps of one size differ in what they hold): each
+// map's first `baselineSamples` samples after the warm-up set its baseline, and no later sample
+// on that map may pass it by more than the slack.
 // Pools serve the whole scene whatever the map: they may grow while demand finds its peak in the
 // warm-up, and after it only by the slack. Memory: the last sample against the warm-up's peak.
 struct Flatness {
@@ -200,7 +208,7 @@ inline std::string FlatnessProblems(const eng::Json& report, const Flatness& f) 
     if (minute <= f.warmUpMinutes) continue;
     const long objects = s.value("objects", 0L), pooled = s.value("pooled", 0L);
     const long rss = s.value("rssKb", 0L);
-    const std::string grid = s.value("grid", "");
+    const std::string grid = s.value("grid", "") + " " + s.value("map", "");
     const bool inBaseline = seen++ < f.baselineSamples;
     if (inBaseline) {
       pooledBaseline = std::max(pooledBaseline, pooled);
@@ -248,6 +256,8 @@ struct Match {
   double speed = 4;
   std::string map = "arena";
   int timeoutSeconds = 600;  // wall seconds before a process is killed
+  int bots = 0;              // the host's --bots (each client takes a bot's place)
+  std::string botSkill;      // the host's --bot-skill, when set
 };
 
 struct Peer {
@@ -291,6 +301,8 @@ inline std::vector<Peer> RunMatch(const std::string& binary, const Match& m, con
                      std::to_string(m.seconds)});
       if (m.mode == "deathmatch")
         p.args.insert(p.args.end(), {"--map", m.map, "--game-time", std::to_string(m.gameTime)});
+      if (m.bots > 0) p.args.insert(p.args.end(), {"--bots", std::to_string(m.bots)});
+      if (!m.botSkill.empty()) p.args.insert(p.args.end(), {"--bot-skill", m.botSkill});
     } else {
       p.args.insert(p.args.end(), {"--join", "127.0.0.1:" + std::to_string(port), "--seconds",
                                    std::to_string(m.clientSeconds)});

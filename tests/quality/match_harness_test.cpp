@@ -9,10 +9,11 @@ namespace mh = match_harness;
 
 namespace harness_test {
 
-// A report of `minutes` samples; `at(minute)` gives (objects, pooled, rssKb, grid).
+// A report of `minutes` samples; `at(minute)` gives (objects, pooled, rssKb, grid, map).
 struct Row {
   long objects, pooled, rss;
   const char* grid;
+  const char* map = "";
 };
 template <class F>
 eng::Json ReportOf(int minutes, F at) {
@@ -23,7 +24,8 @@ eng::Json ReportOf(int minutes, F at) {
                        {"objects", r.objects},
                        {"pooled", r.pooled},
                        {"rssKb", r.rss},
-                       {"grid", r.grid}});
+                       {"grid", r.grid},
+                       {"map", r.map}});
   }
   return {{"samples", samples}};
 }
@@ -80,6 +82,13 @@ TEST(MatchHarness, GrowthCheckTellsALeakFromAChangeOfMap) {
            [](int m) {
              return m % 2 ? ht::Row{400, 120, 30000, "40x30"} : ht::Row{900, 120, 30000, "80x60"};
            }),
+       true},
+      {"two maps of one size, one fuller, first seen late",
+       ht::ReportOf(20,
+                    [](int m) {
+                      return m < 15 ? ht::Row{300, 120, 30000, "24x16", "halls"}
+                                    : ht::Row{430, 120, 30000, "24x16", "lava"};
+                    }),
        true},
       {"a bigger map first seen late",
        ht::ReportOf(

@@ -1,0 +1,51 @@
+#pragma once
+// Draws one picture at many places: a level's hazard tiles of one kind in one renderable. Each
+// place is drawn as a SpriteRenderer on an unscaled object standing there would draw it (the
+// same centre, size, turn and tint), in the order the places were added; only the places near
+// the view are looked at. With no place it draws once where its object stands, as a
+// SpriteRenderer (a copy made on its own).
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/vec.h"
+#include "engine/render/renderable.h"
+#include "engine/render/sprite_shape.h"
+
+namespace eng {
+
+class TiledSpriteRenderer : public Renderable {
+ public:
+  TiledSpriteRenderer() = default;
+  TiledSpriteRenderer(SpriteShape s, Vec2 sz, Color c, int order) : shape(s), size(sz), color(c) {
+    sortingOrder = order;
+  }
+
+  SpriteShape shape = SpriteShape::Rect;
+  Vec2 size{1, 1};
+  Color color = Color::White();
+  Vec2 offset{0, 0};  // turns with the place when followRotation
+  bool followRotation = true;
+  float rotationOffset = 0;
+
+  // `center` in the object's space (the object should stand at the origin, unturned).
+  void AddPlace(Vec2 center, float angle);
+  std::size_t PlaceCount() const { return places_.size(); }
+
+  void Draw(WorldDrawContext& ctx) override;
+
+ private:
+  struct Place {
+    Vec2 center;
+    float angle;
+  };
+  void Index();
+
+  std::vector<Place> places_;
+  // Places by square of kBucket world units, for the view test.
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> buckets_;
+  bool indexed_ = false;
+  std::vector<std::uint32_t> visible_;
+};
+
+}  // namespace eng

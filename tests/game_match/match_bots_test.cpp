@@ -1,0 +1,108 @@
+// Bots on the host: they fill the places the people leave, a joining person takes one's place
+// and gives it back on leaving, and every client sees each bot as a player's tank that lasts
+// through the lobby's level clears and plays the games.
+#include <algorithm>
+#include <set>
+
+#include "engine/core/scene_object.h"
+#include "game/actors/bot.h"
+#include "game/actors/tank_controller.h"
+#include "game/base/bot_choice.h"
+#include "game/flow/match_bots.h"
+#include "match_fixture.h"
+
+namespace game::match_test {
+namespace {
+
+class MatchBotsTest : public MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    BotChoice::count = 3;
+    BotChoice::skill = BotSkill::Hard;
+  }
+  void TearDown() override {
+    MatchTest::TearDown();
+    BotChoice::count = 0;
+    BotChoice::skill = BotSkill::Normal;
+  }
+  // Nicknames of this peer's player tanks other than its own, sorted.
+  static std::vector<std::string> Others(const Peer& p) {
+    std::vector<std::string> names;
+    for (const PlayerController* pc : p.Scene().FindAll<PlayerController>(true))
+      if (pc != p.Me()) names.push_back(pc->mp_nicknameVar.Value());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST(MatchBotsFit, EachPersonTakesABotsPlaceWithinTheMatchsPlaces) {
+  struct Case {
+    int wanted, people, maxPlayers, bots;
+  } cases[] = {{3, 1, 4, 3}, {3, 2, 4, 2}, {3, 4, 4, 0}, {1, 1, 4, 1}, {1, 2, 4, 0},
+               {2, 3, 4, 0}, {3, 1, 2, 1}, {0, 1, 4, 0}, {3, 5, 4, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchBots::Fitting(c.wanted, c.people, c.maxPlayers), c.bots)
+        << c.wanted << " wanted, " << c.people << " people, " << c.maxPlayers << " places";
+}
+
+TEST_F(MatchBotsTest, APersonTakesABotsPlaceAndGivesItBackOnLeaving) {
+  Peer& h = StartHost();
+  Pump(5);
+  ASSERT_NE(h.Game().Bots(), nullptr);
+  EXPECT_EQ(h.Game().Bots()->Count(), 3);
+  EXPECT_EQ(Others(h), (std::vector<std::string>{"Bot 1", "Bot 2", "Bot 3"}));
+  // Each in a skin of its own, none the host's.
+  std::set<std::string> skins{h.Me()->mp_skinNameVar.Value()};
+  for (const Bot* b : h.Scene().FindAll<Bot>()) {
+    EXPECT_EQ(b->skill, BotSkill::Hard);
+    skins.insert(b->Object().Get<PlayerController>()->mp_skinNameVar.Value());
+  }
+  EXPECT_EQ(skins.size(), 4u);
+  EXPECT_TRUE(h.Me()->IsLocalPlayer());
+  for (const Bot* b : h.Scene().FindAll<Bot>())
+    EXPECT_FALSE(b->Object().Get<PlayerController>()->IsLocalPlayer());
+
+  Peer& c = Join();
+  ASSERT_TRUE(PumpUntil([&] { return Others(c).size() == 3; }));
+  Pump(5);
+  EXPECT_EQ(h.Game().Bots()->Count(), 2);
+  EXPECT_EQ(Others(h), (std::vector<std::string>{"Bot 1", "Bot 2", "Tester_1"}));
+  EXPECT_EQ(Others(c), (std::vector<std::string>{"Bot 1", "Bot 2", "Tester"}));
+  for (const PlayerController* pc : c.Scene().FindAll<PlayerController>(true))
+    EXPECT_EQ(pc->IsLocalPlayer(), pc == c.Me());
+  EXPECT_EQ(h.Lobby().lobbyData, "arena;2/4")
+      << "bots give up their places: the lobby counts people";
+
+  // A game: the bots play it from the spawn points and are still there in the next lobby.
+  h.Game().StartGame();
+  ASSERT_TRUE(PumpUntil([&] { return c.Game().mp_isGameStarted(); }));
+  // Over ten seconds of play the bots drive about the map and fight.
+  const std::vector<Bot*> bots = h.Scene().FindAll<Bot>();
+  std::vector<eng::Vec2> last;
+  for (const Bot* b : bots) last.push_back(b->Object().Position().xy());
+  float driven = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    Pump();
+    for (std::size_t k = 0; k < bots.size(); ++k) {
+      const eng::Vec2 now = bots[k]->Object().Position().xy();
+      const float step = eng::Distance(now, last[k]);
+      if (step < 0.5f) driven += step;  // a respawn's jump is no drive
+      last[k] = now;
+    }
+  }
+  EXPECT_GT(driven, 5.0f) << "bots drive";
+  h.Game().EndGame();
+  ASSERT_TRUE(PumpUntil([&] { return c.CurrentMenu() == Menu::END; }));
+  h.Game().MP_StartLobby();
+  ASSERT_TRUE(PumpUntil([&] { return c.CurrentMenu() == Menu::LOBBY_CLIENT; }));
+  Pump(10);
+  EXPECT_EQ(Others(c), (std::vector<std::string>{"Bot 1", "Bot 2", "Tester"}));
+
+  c.Game().Disconnect();
+  ASSERT_TRUE(PumpUntil([&] { return h.Game().Bots()->Count() == 3; }));
+  EXPECT_EQ(Others(h), (std::vector<std::string>{"Bot 1", "Bot 2", "Bot 3"}));
+}
+
+}  // namespace
+}  // namespace game::match_test
