@@ -89,9 +89,11 @@ PositionSync::Sample PositionSync::Straightened(const Sample& s, double hostNow)
   const float speed = v.Length();
   float legSpeed = flight_.velocity.Length();
   if (speed > kLeastSpeed && !flightAnchored_) {
-    // The owner's launch: the direction it really took, from where the host put it.
+    // The owner's launch: the direction it really took, from where the host put it, if it is
+    // near the host's idea of it (else a client could hold its first word back and aim late).
     flightAnchored_ = true;
-    flight_.velocity = v;
+    if (legSpeed <= kLeastSpeed || AngleBetween(v, flight_.velocity) <= launchSlackDegrees)
+      flight_.velocity = v;
   } else if (speed > kLeastSpeed && legSpeed > kLeastSpeed &&
              AngleBetween(v, flight_.velocity) > kTurnDegrees) {
     const Vec2 dir = flight_.velocity / legSpeed;

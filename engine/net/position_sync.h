@@ -47,6 +47,8 @@ class PositionSync : public Behaviour {
   std::function<bool(Vec2 at, Vec2 before, Vec2 after)> mayTurn;
   int maxTurns = 0;
   float flightLag = 0.3f;
+  // How far the owner's first sample may turn the host's idea of the launch direction.
+  float launchSlackDegrees = 20;
   // The host's account of a straight flight: where its current leg began and when (host clock),
   // its velocity, and how far along it the copy was last put.
   struct Flight {
@@ -59,7 +61,8 @@ class PositionSync : public Behaviour {
     Vec2 At() const;
   };
   // Host side: the flight leaves `from` now (`hostNow`) at about `velocity`; the owner's first
-  // sample may correct the direction (its launch adds its own motion), not the start.
+  // sample may correct the direction by up to `launchSlackDegrees` (its launch adds its own
+  // motion), not the start.
   void StartFlight(Vec2 from, Vec2 velocity, double hostNow);
   const Flight& HostFlight() const { return flight_; }
 

@@ -178,6 +178,8 @@ void Bullet::DestroyByOwner() {
 }
 
 void Bullet::DestroyOnServerRun() {
+  if (eng::SceneObject* cr = creator.Get())
+    if (auto* tank = cr->Get<TankController>()) tank->NoteBulletEnded(Object().Position().xy());
   if (auto* net = NetObject(); net && net->IsSpawned()) net->Unspawn();
   if (auto* p = Get<PoolObject>()) p->ReturnToPool();
 }

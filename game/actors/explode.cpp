@@ -1,12 +1,16 @@
 #include "game/actors/explode.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/net/network_session.h"
 #include "engine/net/network_system.h"
 #include "engine/net/networked_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "game/actors/boss_controller.h"
+#include "game/actors/explode_barrel.h"
 #include "game/actors/player_controller.h"
 #include "game/actors/tank_controller.h"
 #include "game/base/game_data.h"
@@ -25,6 +29,16 @@ void Explode::OnEnable() {
   timer = explodeTime;
   SoundController::PlayOneShot(soundTemplate, explosionSound, Object().Position(),
                                Object().Rotation());
+  // A client's barrel goes with the host's explosion at it, whoever's bullet set it off: a copy
+  // of another player's bullet may be gone before it reaches the barrel here.
+  if (GameData::isMultiplayer && !DecidesDeaths(GetScene())) {
+    if (auto* world = eng::PhysicsWorld::Of(GetScene())) {
+      std::vector<eng::Collider*> near;
+      world->OverlapCircle(Object().Position().xy(), 0.5f, near);
+      for (eng::Collider* c : near)
+        if (auto* barrel = c ? c->Object().Get<ExplodeBarrel>() : nullptr) barrel->TakeAway();
+    }
+  }
 }
 
 void Explode::OnDisable() {

@@ -162,8 +162,12 @@ class TankController : public eng::NetworkedPart {
   Bullet* TakeBombNear(eng::Vec2 position, float distance);
   // Host side: the tank's bullets alive now.
   int BulletsAlive();
-  // Host side: whether one of the tank's bullets alive stands within `distance` of `position`.
+  // Host side: whether one of the tank's bullets alive stands within `distance` of `position`,
+  // or ended there a moment ago (its end may reach the host before the barrel's request).
   bool HasBulletNear(eng::Vec2 position, float distance);
+  // Host side: one of the tank's bullets ended on its owner at `position`.
+  void NoteBulletEnded(eng::Vec2 position);
+  static constexpr double kRecentEndSeconds = 1.0;
   void LoadSkin();
   // The circle collider that a death disables.
   eng::CircleCollider* Collider() const { return collider_; }
@@ -259,6 +263,12 @@ class TankController : public eng::NetworkedPart {
   bool invulnerabilityAllowed_ = false;
   // Host side: the bullets spawned for this tank; those gone back to the pool are pruned.
   std::vector<eng::Ref<eng::SceneObject>> hostBullets_;
+  struct Ended {
+    eng::Vec2 at;
+    double time = -1e9;
+  };
+  std::array<Ended, 8> recentEnds_{};  // a ring, the oldest overwritten
+  std::size_t nextEnd_ = 0;
 };
 
 }  // namespace game

@@ -159,9 +159,21 @@ int TankController::BulletsAlive() {
 
 bool TankController::HasBulletNear(eng::Vec2 position, float distance) {
   BulletsAlive();
-  return std::any_of(hostBullets_.begin(), hostBullets_.end(), [&](const auto& r) {
-    return r.Get() && eng::Distance(r.Get()->Position().xy(), position) <= distance;
+  if (std::any_of(hostBullets_.begin(), hostBullets_.end(), [&](const auto& r) {
+        return r.Get() && eng::Distance(r.Get()->Position().xy(), position) <= distance;
+      }))
+    return true;
+  const eng::NetworkSession* s = Session();
+  const double now = s ? s->NetworkTime() : 0;
+  return std::any_of(recentEnds_.begin(), recentEnds_.end(), [&](const Ended& e) {
+    return now - e.time <= kRecentEndSeconds && eng::Distance(e.at, position) <= distance;
   });
+}
+
+void TankController::NoteBulletEnded(eng::Vec2 position) {
+  const eng::NetworkSession* s = Session();
+  recentEnds_[nextEnd_] = {position, s ? s->NetworkTime() : 0};
+  nextEnd_ = (nextEnd_ + 1) % recentEnds_.size();
 }
 
 Bullet* TankController::TakeBombNear(eng::Vec2 position, float distance) {

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_runner.h"
+#include "engine/net/network_session.h"
 #include "engine/net/network_system.h"
 #include "game/actors/explode.h"
 #include "game/base/game_data.h"
@@ -111,7 +112,11 @@ void GameManager::MakeExplosion(eng::Vec2 position, eng::SceneObject* ignoreObje
   if (auto* explode = explosion->Get<Explode>())
     explode->ignoreObject = ignoreObject ? ignoreObject->GetRef() : eng::Ref<eng::SceneObject>();
   explosion->SetPosition(eng::Vec3(position, -0.75f));
-  if (GameData::isMultiplayer) MP_SpawnExplosion(*explosion);
+  if (GameData::isMultiplayer) {
+    MP_SpawnExplosion(*explosion);
+    recentBlasts_[nextBlast_] = {position, net_ ? net_->NetworkTime() : 0};
+    nextBlast_ = (nextBlast_ + 1) % recentBlasts_.size();
+  }
 }
 
 void GameManager::Disconnect() {

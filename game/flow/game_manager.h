@@ -11,6 +11,7 @@
 // when GameData.isMultiplayer and the scene has a network system; once set up, the session says
 // whether this peer hosts. Everything runs on the main thread: the session delivers its
 // callbacks and messages in the frame's receive step.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -155,6 +156,15 @@ class GameManager : public GameControl {
   eng::SubscriptionId quitSubscription_ = 0;
   eng::SubscriptionId levelSubscription_ = 0;
   eng::NetworkSession* net_ = nullptr;
+  // Host side: where and when (network time) the last explosions went off, so that a client's
+  // request for one already made (its barrel set off by the host's copy of its bullet, or by a
+  // bomb) is no refusal.
+  struct Blast {
+    eng::Vec2 at;
+    double time = -1e9;
+  };
+  std::array<Blast, 8> recentBlasts_{};
+  std::size_t nextBlast_ = 0;
   eng::Ref<LobbyManager> lobbyRef_;  // the scene may destroy it before this manager
   std::unique_ptr<MatchBots> bots_;  // host: the bots filling empty places
   bool leaving_ = false;             // "MainMenu" already asked for

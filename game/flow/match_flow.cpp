@@ -485,8 +485,12 @@ void GameManager::OnMakeExplodeMessage(std::uint64_t sender, eng::ByteReader& pa
       return;
     }
   }
-  // Honest play meets this now and then (the bomb's end and its request race, or the host's
-  // copy lags the client's), so it is an info line; a flood still counts as refusals.
+  // Already made: the host's copy of its bullet set the barrel off first, or a bomb did.
+  const double now = net_->NetworkTime();
+  for (const Blast& b : recentBlasts_)
+    if (now - b.time <= 1.0 && eng::Distance(b.at, at) <= 0.5f) return;
+  // Honest play should not meet this (a bomb names itself, and only a bullet's owner asks for
+  // a barrel), but lag may still bring one now and then: an info line; a flood still counts.
   net_->RefusePeer(sender, "MakeExplode",
                    "GameManager: refused \"MakeExplode\" from client " + std::to_string(sender) +
                        ": no bomb or barrel of that client is there",

@@ -10,6 +10,7 @@
 #include "game/actors/bullet.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/explode.h"
+#include "game/actors/explode_barrel.h"
 #include "game/actors/tank_controller.h"
 #include "match_fixture.h"
 
@@ -197,6 +198,41 @@ TEST_F(HostPaths, EveryBombOfAFanExplodes) {
       }
   }
   EXPECT_EQ(explosions, fan) << Text(log);
+  EXPECT_FALSE(log.Contains("refused")) << Text(log);
+}
+
+// A barrel is set off once, and nobody's request is refused: only the owner of the bullet asks
+// for the explosion (the other client's copy of the bullet only takes its barrel away), and a
+// request for a barrel the host's copy of the bullet has set off already is no refusal.
+TEST_F(HostPaths, ABarrelShotByAClientExplodesOnceWithNoRefusal) {
+  StartHost();
+  Join();
+  Join();
+  host->Game().StartGame();
+  ASSERT_TRUE(PumpUntil([&] {
+    return clients[0]->Game().mp_isGameStarted() && clients[1]->Game().mp_isGameStarted();
+  }));
+  Pump(10);
+  Peer& h = *host;
+  Peer& shooter = *clients[0];
+  // The arena's barrel in cell (7, 5), straight ahead of the shooter; the others out of the way.
+  Put(shooter, {4.5f, 5.5f}, -90);
+  Put(h, {2.5f, 11.5f}, 0);
+  Put(*clients[1], {16.5f, 11.5f}, 0);
+  Pump(20);
+  auto barrels = [](const Peer& p) { return p.Scene().FindAll<ExplodeBarrel>().size(); };
+  const std::size_t before = barrels(h);
+  ASSERT_EQ(barrels(shooter), before);
+  ASSERT_EQ(barrels(*clients[1]), before);
+  eng::LogCapture log;
+  shooter.Me()->tank->Shoot();
+  ASSERT_TRUE(PumpUntil([&] { return barrels(h) < before; }, 300));
+  Pump(30);
+  for (const Peer* p : {&h, &shooter, clients[1].get()})
+    EXPECT_EQ(barrels(*p), before - 1) << (p == &h ? "host" : p == &shooter ? "shooter" : "other");
+  std::size_t active = 0;
+  for (Explode* e : h.Scene().FindAll<Explode>()) active += e->Object().ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(active, 1u);
   EXPECT_FALSE(log.Contains("refused")) << Text(log);
 }
 

@@ -92,3 +92,58 @@ TEST_F(PositionSyncTest, ExtrapolatesBrieflyThenHolds) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// The host flies a client's straight-flying object itself: the owner's word moves it along its
+// line on the host's schedule, and a turn is believed only where the game says it may turn (here
+// a wall at x = 10, the flight along +x at 10 units a second from the origin at time 0).
+TEST(StraightFlight, TheOwnersWordMovesItOnlyAlongItsLineOnTheHostsSchedule) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, PositionSync::Sample>> samples;  // host time, sample
+    Vec2 at;                                                       // where the host has it
+    Vec2 velocity;
+  };
+  const Vec2 east{10, 0};
+  const std::vector<Case> cases = {
+      {"on its line, on time", {{0.5, {0.5, {5, 0}, 0, east}}}, {5, 0}, east},
+      {"steered off its line", {{0.5, {0.5, {4, 3}, 0, {6, 8}}}}, {4, 0}, east},
+      {"far ahead of the schedule", {{0.5, {0.5, {40, 0}, 0, east}}}, {10, 0}, east},
+      {"lagging far behind it", {{1.0, {1.0, {1, 0}, 0, east}}}, {7, 0}, east},
+      {"back along its way",
+       {{0.5, {0.5, {5, 0}, 0, east}}, {0.6, {0.6, {2, 0}, 0, east}}},
+       {5, 0},
+       east},
+      {"turned off the wall",
+       {{0.9, {0.9, {9.8f, 0}, 0, east}}, {1.0, {1.0, {9.8f, 0.2f}, 0, {0, 10}}}},
+       {9.8f, 0.2f},
+       {0, 10}},
+      {"turned where nothing turns it",
+       {{0.5, {0.5, {5, 0}, 0, east}}, {0.6, {0.6, {5, 1}, 0, {0, 10}}}},
+       {5, 0},
+       east},
+      {"launched a little aside (the tank's own motion)",
+       {{0.5, {0.5, {4.9f, 0.7f}, 0, {9.9f, 1.4f}}}},
+       {4.9f, 0.69f},
+       {9.9f, 1.4f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PositionSync sync;
+    sync.maxSpeed = 20;
+    sync.maxTurns = 2;
+    sync.mayTurn = [](Vec2 at, Vec2, Vec2) { return at.x > 9.5f && at.x < 10.5f; };
+    sync.StartFlight({0, 0}, east, 0);
+    PositionSync::Sample out;
+    for (const auto& [hostTime, sample] : c.samples) out = sync.Bounded(sample, hostTime);
+    EXPECT_NEAR(out.position.x, c.at.x, 0.01f);
+    EXPECT_NEAR(out.position.y, c.at.y, 0.01f);
+    EXPECT_NEAR(out.velocity.x, c.velocity.x, 0.01f);
+    EXPECT_NEAR(out.velocity.y, c.velocity.y, 0.01f);
+  }
+}
+
+}  // namespace
+}  // namespace eng::test
