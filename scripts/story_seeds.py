@@ -45,7 +45,8 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--seeds", type=int, default=10)
     p.add_argument("--levels", default="1-30")
-    p.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    # Half the cores, and no more than six: the machine is shared.
+    p.add_argument("--jobs", type=int, default=max(1, min(6, (os.cpu_count() or 2) // 2)))
     p.add_argument("--seconds", type=float, default=240, help="game time a run may take")
     p.add_argument("--bin", default=os.path.join(ROOT, "build", "app", "tanks"))
     p.add_argument("--seed-list", default="", help="comma-separated seeds instead of random ones")

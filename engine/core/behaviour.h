@@ -56,8 +56,10 @@ class Behaviour {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnFirstFrame() {}
-  virtual void OnFrame() {}
-  virtual void OnAfterFrame() {}
+  // The empty defaults mark the behaviour: the scene stops calling what it does not override
+  // (most behaviours of a crowd have nothing to do every frame).
+  virtual void OnFrame() { noFrame_ = true; }
+  virtual void OnAfterFrame() { noAfterFrame_ = true; }
   virtual void OnDestroy() {}
   virtual void OnContactBegin(const Contact&) {}
   virtual void OnTriggerBegin(const Contact&) {}
@@ -71,6 +73,8 @@ class Behaviour {
   std::shared_ptr<LifeToken> token_ = MakeLifeToken();
   std::vector<Task> tasks_;
   bool enabled_ = true;
+  bool noFrame_ = false;       // OnFrame is the empty default
+  bool noAfterFrame_ = false;  // OnAfterFrame is the empty default
   bool created_ = false;       // OnCreate ran
   bool enableCalled_ = false;  // last call was OnEnable
   bool started_ = false;       // OnFirstFrame ran

@@ -340,7 +340,7 @@ void Scene::RunFirstFrameAndFrame() {
     if (!o || !o->activeInHierarchy_) continue;
     for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
       Behaviour& b = *o->behaviours_[j];
-      if (b.started_ && eligible(o, b)) b.OnFrame();
+      if (b.started_ && !b.noFrame_ && eligible(o, b)) b.OnFrame();
       if (!objects_[i]) break;
     }
   }
@@ -354,7 +354,8 @@ void Scene::RunAfterFrame() {
     if (!o || !o->activeInHierarchy_ || o->destroying_) continue;
     for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
       Behaviour& b = *o->behaviours_[j];
-      if (b.started_ && b.enabled_ && !b.destroyed_ && o->activeInHierarchy_) b.OnAfterFrame();
+      if (b.started_ && !b.noAfterFrame_ && b.enabled_ && !b.destroyed_ && o->activeInHierarchy_)
+        b.OnAfterFrame();
       if (!objects_[i]) break;
     }
   }

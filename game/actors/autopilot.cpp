@@ -125,6 +125,8 @@ constexpr float kBlastLook = 0.4f;
 constexpr float kWaryRange = 5;       // a plain enemy in sight this close is faced, not passed
 constexpr float kAwayHorizon = 0.5f;  // seconds ahead a way back from a close enemy is tried
 constexpr float kAwayGain = 0.3f;     // world units it must gain
+constexpr float kLongTurn = 40;       // degrees of turn that a close enemy's shot comes before
+constexpr float kSidestep = 0.35f;    // seconds ahead a drive out of its line is tried
 constexpr float kBombWorthy = 6;      // an enemy further off gets no bomb the boss needs
 constexpr float kJustFired = 1.6f;    // a boss shell this close to it has just left the barrel
 
@@ -695,8 +697,35 @@ bool Autopilot::Engage(const eng::SceneObject& enemy, DriveCommand& c) const {
   // Checked along the line to the enemy while turning, along the barrel once aimed.
   // Close by, one ray as its own sight: an enemy that sees us round a corner is turned to, not
   // turned away from.
-  if (std::fabs(delta) >= tolerance)
-    return ClearLine(me, aim - me, distance, target, distance > kCloseRange);
+  if (std::fabs(delta) >= tolerance) {
+    // A close enemy whose barrel points at us fires before a long turn ends: the tank drives
+    // out of that line while it turns.
+    const eng::Vec2 at = enemy.Position().xy();
+    const eng::Vec2 barrel = eng::HeadingDirection(enemy.Rotation());
+    auto offLine = [&](eng::Vec2 p) {
+      const eng::Vec2 r = p - at;
+      return std::fabs(r.x * barrel.y - r.y * barrel.x);
+    };
+    if (enemy.CompareTag("Enemy") && distance < kCloseRange && std::fabs(delta) > kLongTurn &&
+        eng::Dot(me - at, barrel) > 0 && offLine(me) < kSafeMiss) {
+      float best = offLine(me) + kDodgeGain;
+      for (const float vertical : {1.0f, -1.0f}) {
+        eng::Vec2 p = me;
+        float heading = tank_->Object().Rotation();
+        for (float t = kDodgeStep; t <= kSidestep; t += kDodgeStep) {
+          heading -= c.horizontal * tank_->rotateSpeed * kDodgeStep;
+          const eng::Vec2 next =
+              p + eng::HeadingDirection(heading) * (tank_->moveSpeed * vertical * kDodgeStep);
+          if (Floor(next)) p = next;
+        }
+        if (const float off = offLine(p); off > best) {
+          best = off;
+          c.vertical = vertical;
+        }
+      }
+    }
+    return ClearLine(me, aim - me, distance, target, distance > kCloseRange) || c.vertical != 0;
+  }
   c.fire = ClearShot(distance, target);
   // A bomb's blast reaches back to a tank standing close.
   if (c.fire && tank_->bombsLeft > 0 && distance < kBlastSafe) c.fire = false;

@@ -17,10 +17,11 @@
 // along its barrel would meet nothing else on the way (a far barrel may be blown out of the
 // way), aiming closer for far enemies. An enemy out of sight that comes our way is waited for
 // with the gun turned to it, and one in sight close by is faced, backing off, rather than
-// driven past; too close for a clear shot (or for a bomb's blast), the tank drives whichever way
-// gains distance. An enemy that gives no clear shot for a while is left alone for a while
-// (unless it comes close), and the tank aims on the move rather than stand beside lava or
-// spikes. When it makes no headway it backs off and plans again.
+// driven past; while a long turn to a close one whose barrel points at us goes on, the tank
+// drives out of that barrel's line; too close for a clear shot (or for a bomb's blast), the tank
+// drives whichever way gains distance. An enemy that gives no clear shot for a while is left alone
+// for a while (unless it comes close), and the tank aims on the move rather than stand beside lava
+// or spikes. When it makes no headway it backs off and plans again.
 //
 // The boss: while its armour holds, the tank fetches bombs (their blasts always count; a far
 // plain enemy gets none of them) and fires them from a distance, or shoots at the weak spot on

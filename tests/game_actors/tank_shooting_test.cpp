@@ -25,7 +25,7 @@ float HeadingFromX(eng::Vec2 v) {
 }
 
 TEST(TankShooting, ASecondShotWithinTheDelayDoesNothingAndSpendsNothing) {
-  ActorScene s(OpenRoom());
+  ActorScene s(OpenRoom(), ActorScene::Needs::LevelOnly);
   TankController& tank = *s.Player();
   tank.AddPowerUp(PowerUp::BULLET, 1);
   tank.AddPowerUp(PowerUp::BOMBS, 1);
@@ -43,7 +43,7 @@ TEST(TankShooting, ASecondShotWithinTheDelayDoesNothingAndSpendsNothing) {
 }
 
 TEST(TankShooting, TheFanLeavesAt67_82_97DegreesFromTheXAxis) {
-  ActorScene s(OpenRoom());
+  ActorScene s(OpenRoom(), ActorScene::Needs::LevelOnly);
   TankController& tank = *s.Player();
   tank.AddPowerUp(PowerUp::BULLET, 1);
   tank.Shoot();
@@ -82,7 +82,7 @@ TEST(TankShooting, TheLastFanShotEndsTheBulletPowerUp) {
 }
 
 TEST(TankShooting, TwoBombGrantsOrOneDoubleGrantGiveFourBombs) {
-  ActorScene s(OpenRoom());
+  ActorScene s(OpenRoom(), ActorScene::Needs::LevelOnly);
   TankController& tank = *s.Player();
   tank.AddPowerUp(PowerUp::BOMBS, 1);
   tank.AddPowerUp(PowerUp::BOMBS, 1);
@@ -93,7 +93,7 @@ TEST(TankShooting, TwoBombGrantsOrOneDoubleGrantGiveFourBombs) {
 }
 
 TEST(TankShooting, BombShotsExplodeUntilTheBombsRunOut) {
-  ActorScene s(OpenRoom());
+  ActorScene s(OpenRoom(), ActorScene::Needs::LevelOnly);
   TankController& tank = *s.Player();
   tank.AddPowerUp(PowerUp::BOMBS, 1);  // two bombs
   std::vector<bool> bombs;
@@ -110,7 +110,7 @@ TEST(TankShooting, BombShotsExplodeUntilTheBombsRunOut) {
 }
 
 TEST(TankShooting, ABulletTakesAQuarterOfTheTanksVelocity) {
-  ActorScene s(OpenRoom());
+  ActorScene s(OpenRoom(), ActorScene::Needs::LevelOnly);
   TankController& tank = *s.Player();
   tank.body->SetVelocity({0, 4});
   tank.Shoot();

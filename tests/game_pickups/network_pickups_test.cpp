@@ -5,10 +5,12 @@
 
 #include "../game_match/match_fixture.h"
 #include "engine/ui/image.h"
+#include "game/actors/bot.h"
 #include "game/actors/checkpoint.h"
 #include "game/actors/gate.h"
 #include "game/actors/key.h"
 #include "game/actors/tank_controller.h"
+#include "game/base/bot_choice.h"
 
 namespace game::match_test {
 namespace network_pickups {
@@ -110,6 +112,32 @@ TEST_F(CooperativePickups, TheLevelEndsOnlyWhenAllThreePlayersStandInTheCheckpoi
   Pump(30);
   EXPECT_EQ(ends(), 3);
   for (auto& c : clients) EXPECT_EQ(c->Scene().Find<Checkpoint>()->coop_playerCounter, 0);
+}
+
+// A bot is a player of the co-operative level too: the host standing in the checkpoint alone
+// does not end it while the bot is elsewhere; the bot drives there by itself and then it ends.
+TEST_F(CooperativePickups, TheLevelWaitsForTheHostsBotToReachTheCheckpoint) {
+  BotChoice::count = 1;
+  Peer& h = StartHost();
+  BotChoice::count = 0;
+  h.Game().StartGame();
+  ASSERT_TRUE(PumpUntil([&] { return All(Menu::LOADING); }));
+  ASSERT_TRUE(h.Level().LoadFromString(CoopLevel()));
+  h.Game().OnLevelGenerationComplete();
+  ASSERT_TRUE(PumpUntil([&] { return All(Menu::MAIN); }));
+  Bot* bot = h.Scene().Find<Bot>();
+  ASSERT_NE(bot, nullptr);
+  Pump(20);
+  Enter(h, 0);
+  for (int i = 0; i < 60; ++i) {
+    bot->Object().SetPosition({1.5f, 1.5f, 0});  // held away from the checkpoint
+    Pump();
+  }
+  EXPECT_EQ(HostCheckpoint().coop_playerCounter, 1);
+  EXPECT_FALSE(h.Game().isGameEnd);
+  ASSERT_TRUE(PumpUntil([&] { return h.CurrentMenu() == Menu::COMPLETE; }))
+      << "the bot, let go, drives to the checkpoint";
+  EXPECT_EQ(HostCheckpoint().coop_playerCounter, 2);
 }
 
 TEST_F(CooperativePickups, AKeyTakenByAClientsTankOpensTheGatesOnEveryPeer) {
