@@ -2,8 +2,14 @@
 // smallest landscape, the common desktop ones, a portrait phone and a short wide window): no text
 // leaves its box, nothing is drawn over something else, everything is inside the window. The
 // longest texts the screens can show are put in: a new record, the coins earned, four players
-// with long names.
+// with long names. Each screen is also drawn, as a PNG into $TANKS_INTERFACE_SHOTS when set.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/layout_audit.h"
@@ -24,6 +30,11 @@ class InterfaceLayout : public InterfaceTest {
     GameData::isMultiplayer = false;
     GameData::gamemode = GameData::GameMode::SINGLE;
     GameData::isNewRecord = false;
+    scene.reset();  // the canvas's textures go before the renderers
+    for (auto& [size, t] : targets) {
+      if (t.renderer) SDL_DestroyRenderer(t.renderer);
+      if (t.surface) SDL_FreeSurface(t.surface);
+    }
     InterfaceTest::TearDown();
   }
 
@@ -31,12 +42,36 @@ class InterfaceLayout : public InterfaceTest {
     std::string report;
     for (const WindowSize& size : kSizes) {
       Canvas().SetScreenSize(size.width, size.height);
+      const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
       for (const eng::ui::LayoutProblem& p : eng::ui::AuditLayout(Canvas(), roots))
-        report += screen + " at " + std::to_string(size.width) + "x" + std::to_string(size.height) +
-                  ": " + p.Describe() + "\n";
+        report += screen + " at " + at + ": " + p.Describe() + "\n";
+      if (const char* folder = std::getenv("TANKS_INTERFACE_SHOTS"))
+        Save(size, std::string(folder) + "/" + Localization::GetText("language") + "-" + at + "-" +
+                       screen + ".png");
     }
     return report;
   }
+  // The interface over a mid-grey floor, drawn by a software renderer of the window's size (one
+  // per size, kept until the scene is gone: the canvas keeps textures of each).
+  void Save(const WindowSize& size, const std::string& file) {
+    Target& t = targets[{size.width, size.height}];
+    if (!t.renderer) {
+      t.surface =
+          SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
+      t.renderer = t.surface ? SDL_CreateSoftwareRenderer(t.surface) : nullptr;
+      if (!t.renderer) return;
+    }
+    SDL_SetRenderDrawColor(t.renderer, 92, 98, 92, 255);
+    SDL_RenderClear(t.renderer);
+    Canvas().Draw(t.renderer);
+    SDL_RenderPresent(t.renderer);
+    IMG_SavePNG(t.surface, file.c_str());
+  }
+  struct Target {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+  };
+  std::map<std::pair<int, int>, Target> targets;
   eng::ui::Element* Lines() { return Canvas().Root().Find("ScoreLines"); }
 
   // The story screens, then the multiplayer ones with a full table.
