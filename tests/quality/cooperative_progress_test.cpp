@@ -37,19 +37,18 @@ TEST(CooperativeProgress, TwoWinsOnHostAndClientLeaveTheStoryRecordAsItWas) {
   match.mode = "cooperative";
   match.settings = kSeededStore;
   match.clients = 1;
-  // The autopilots win this seed's first two levels in about four game minutes; its third is
-  // a long one, so two wins are asked for (already the second win used to rewrite the record).
-  // The slower sanitizer build plays at a lower speed and asks for one win.
+  // The autopilots win this seed's first two levels within a game minute; its third is a long
+  // one, so two wins are asked for (already the second win used to rewrite the record). Ten game
+  // minutes leave a wide margin; the slower sanitizer build plays six at a lower speed.
   match.seed = 3;
   match.speed = 8;
-  match.seconds = 900;
-  match.clientSeconds = 880;
-  int wins = 2;
-#if TANKS_SANITIZED
-  match.speed = 3;
   match.seconds = 600;
   match.clientSeconds = 580;
-  wins = 1;
+  const int wins = 2;
+#if TANKS_SANITIZED
+  match.speed = 3;
+  match.seconds = 360;
+  match.clientSeconds = 340;
 #endif
   const auto folder =
       mh::fs::temp_directory_path() / ("tanks-coop-progress-" + std::to_string(getpid()));
