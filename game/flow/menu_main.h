@@ -88,6 +88,7 @@ class MainMenu : public eng::Behaviour {
   float dialogShowDelay = 2;
   float tankSpeed = 2;
   eng::Vec3 skinShopCameraOffset{1.6f, 0.4f, -10};
+  eng::Vec3 skinShopPortraitCameraOffset{0, -1.2f, -10};
   // Without a window the game runs as a script or a test, never for a player looking for
   // games: the listener then stays on loopback.
   bool loopbackWithoutWindow = true;

@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/actors/tank_controller.h"
 #include "game/base/game_data.h"
@@ -26,7 +27,11 @@ void MainMenu::OnSkinsShopClick() {
     if (auto* camera = eng::Camera::Main(GetScene())) {
       eng::SceneObject& rig = camera->Object();
       rig.SetParent(&TankSkin->Object());
-      rig.SetPosition(TankSkin->Object().Position() + skinShopCameraOffset);
+      // Upright, the card is under the tank rather than beside it.
+      const auto* canvas = GetScene().System<eng::ui::Canvas>();
+      const bool portrait = canvas && canvas->IsPortrait();
+      rig.SetPosition(TankSkin->Object().Position() +
+                      (portrait ? skinShopPortraitCameraOffset : skinShopCameraOffset));
     }
   }
   const auto& skins = GameData::skinsData.skins;

@@ -19,7 +19,7 @@ attacks=("$@")
 seconds="${ATTACK_SECONDS:-60}"
 parallel="${PARALLEL:-3}"
 tanks="$build/app/tanks"
-attacker="$build/tests/game_attack/tanks-attack"
+attacker="$build/tests/game/flow/attack/tanks-attack"
 for b in "$tanks" "$attacker"; do
   [ -x "$b" ] || { echo "run_attacks: $b is not built"; exit 2; }
 done
