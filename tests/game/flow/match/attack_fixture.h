@@ -134,9 +134,9 @@ class MatchAttack : public MatchTest {
     call.args = std::move(args);
     return call;
   }
-  eng::wire::HostCall SpawnBullet(std::uint32_t request = 0) {
+  eng::wire::HostCall SpawnBullet(std::uint32_t request = 0, eng::Vec3 direction = {0, 1, 0}) {
     return Call(*tankNet, "SpawnBulletForServer",
-                {eng::NetValue(eng::Vec3{0, 1, 0}), eng::NetValue(attacker->id)}, request);
+                {eng::NetValue(direction), eng::NetValue(attacker->id)}, request);
   }
   // The honest player still plays: its shot leaves on the host.
   void HonestStillPlays() {

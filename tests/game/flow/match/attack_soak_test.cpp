@@ -85,8 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         Attack{
             "hits claimed with steered bullets",
             [](MatchAttack& a, int frame) {
-              if (frame % 30 == 0)
-                a.attacker->Send(a.SpawnBullet(static_cast<std::uint32_t>(frame + 1)));
+              // Each shot leaves square to the line to the honest tank, so that flown straight
+              // it misses: only the steering could bring it there.
+              if (frame % 30 == 0) {
+                const eng::Vec2 to =
+                    a.HonestOnHost().Object().Position().xy() - a.tank->Object().Position().xy();
+                a.attacker->Send(a.SpawnBullet(static_cast<std::uint32_t>(frame + 1),
+                                               eng::Vec3{-to.y, to.x, 0}));
+              }
               eng::NetworkedObject* bullet = a.attacker->lastReply
                                                  ? a.Host().Net().FindObject(a.attacker->lastReply)
                                                  : nullptr;
