@@ -100,9 +100,9 @@ void MainMenu::OnFirstFrame() {
   if (TankSkin) TankSkin->Object().SetActive(false);
   SetShown(lobbyItemTemplate, false);
 
-  if (GameTimeMenu && GameTimeMenu->Options().empty()) GameTimeMenu->AddOption("");
-  if (GameTimeMenu) GameTimeMenu->SetValueWithoutNotify(2);
   FillChoices();
+  // A game lasts three minutes unless the host chooses otherwise (the list is filled by now).
+  if (GameTimeMenu) GameTimeMenu->SetValueWithoutNotify(2);
   // The bot choices start from the last ones (none and normal at first).
   if (BotsMenu) BotsMenu->SetValueWithoutNotify(BotChoice::count);
   if (BotSkillMenu) BotSkillMenu->SetValueWithoutNotify(static_cast<int>(BotChoice::skill));

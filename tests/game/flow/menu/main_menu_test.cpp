@@ -367,6 +367,15 @@ TEST_F(MenuScene, HostingADeathmatchStoresTheMapAndLength) {
   EXPECT_EQ(levelLoads, 1);
 }
 
+TEST_F(MenuScene, AGameLastsThreeMinutesUnlessTheHostChooses) {
+  Open();
+  ASSERT_TRUE(Click("HostButton"));
+  EXPECT_EQ(menu->GameTimeMenu->Options().size(), 10u);
+  EXPECT_EQ(menu->GameTimeMenu->ValueText().rfind("3 ", 0), 0u) << menu->GameTimeMenu->ValueText();
+  ASSERT_TRUE(Click("StartLobby"));
+  EXPECT_FLOAT_EQ(GameData::dm_gameTime, 180);
+}
+
 TEST_F(MenuScene, HostingStoresTheBotsChosen) {
   Open();
   ASSERT_TRUE(Click("HostButton"));
