@@ -121,8 +121,8 @@ class NetworkSession {
   void UnregisterSpawnHandler(const std::string& templateName);
   // Host only. `owner` must be a connected client id. False, with a log line, otherwise.
   bool Spawn(NetworkedObject& object, std::uint64_t owner = kServerClientId);
-  // Clients see a player object as a player's tank. An owner may have several; the first spawned
-  // is the one PlayerObject names.
+  // Clients see a player object as the object of a player. An owner may have several; the first
+  // spawned is the one PlayerObject names.
   bool SpawnAsPlayerObject(NetworkedObject& object, std::uint64_t owner);
   bool Unspawn(NetworkedObject& object);
   NetworkedObject* FindObject(std::uint64_t id) const;

@@ -38,7 +38,7 @@ class PositionSync : public Behaviour {
   float maxSpeed = 0;
   float burstSeconds = 0.5f;
   // Host side, for a client's object that flies straight at a steady speed and turns only where
-  // something turns it (a bullet off a wall). When set, the host flies its copy itself: along
+  // something turns it (a bounce off an obstacle). When set, the host flies its copy itself: along
   // the line from where the flight started, on the host's clock, the owner's word moving it
   // only up to `flightLag` seconds behind or `burstSeconds` ahead of that schedule, never back.
   // A sample whose velocity leaves the line is a turn, believed only when `mayTurn` accepts it

@@ -86,8 +86,8 @@ bool NetworkSession::SpawnImpl(NetworkedObject& object, std::uint64_t owner, boo
   object.spawnOrder_ = nextSpawnOrder_++;
   objects_[object.id_] = object.RefTo(&object);
   spawnOrder_[object.spawnOrder_] = object.id_;
-  // An owner's first player object stays the one PlayerObject names (the host's own tank, not
-  // the bots it drives beside it).
+  // An owner's first player object stays the one PlayerObject names (the host's own, not the
+  // further ones it drives beside it).
   if (playerObject && !PlayerObject(owner)) playerObjects_[owner] = object.RefTo(&object);
   if (object.sync_) object.sync_->Reset();
   SendReliableToAll(wire::Encode(BuildSpawn(object)));

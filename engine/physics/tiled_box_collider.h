@@ -1,6 +1,6 @@
 #pragma once
 // A box collider repeated at many places of its object: one static shape per place, all on one
-// body, so a level's hazard tiles of one kind cost one object rather than one each. Each place
+// body, so many like boxes on a grid cost one object rather than one each. Each place
 // has its own centre and turn in the object's space; the box (`size`, the offset turned with the
 // place) is the same at every place. Contacts are per shape: a body touching two places hears
 // two begins, as it would from two objects.

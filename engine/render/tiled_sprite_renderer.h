@@ -1,5 +1,5 @@
 #pragma once
-// Draws one picture at many places: a level's hazard tiles of one kind in one renderable. Each
+// Draws one picture at many places: many like cells of a grid in one renderable. Each
 // place is drawn as a SpriteRenderer on an unscaled object standing there would draw it (the
 // same centre, size, turn and tint), in the order the places were added; only the places near
 // the view are looked at. With no place it draws once where its object stands, as a
