@@ -76,8 +76,6 @@ constexpr float kRetreatLook = 0.8f;  // world units of floor wanted behind or a
 constexpr float kAlertRange = 7;
 constexpr float kComingSpeed = 1;
 constexpr float kMostLurkTime = 3;
-// The boss is fought from this far (world units), and while its armour holds from behind it:
-// within this cosine of straight behind.
 constexpr float kEnemyNear = 3.5f;  // cells this close to an enemy cost kEnemyNearCost more
 constexpr float kEnemyFar = 5.5f;   // and this close kEnemyFarCost more
 constexpr int kEnemyNearCost = 10;
@@ -85,7 +83,11 @@ constexpr int kEnemyFarCost = 3;
 // A cell beside lava, spikes or a barrel costs this many plain cells: the hull is wider than the
 // path's centre line, and no enemy is worth the risk of grazing one.
 constexpr int kHazardCost = 25;
+// The boss is fought from this far (world units), and while its armour holds from behind it:
+// within this cosine of straight behind.
 constexpr float kBossNear = 3.5f;
+constexpr float kBossFar = 7;
+constexpr float kBehindCos = 0.6f;
 // Its shells burst at once this close in front of it: within kBossCone world units and
 // kBossConeAngle degrees of its gun, or beside its hull (kBossHull) whatever it faces. Escapes
 // from there are tried this many seconds ahead.
@@ -97,8 +99,6 @@ constexpr float kRoundBonus = 0.5f;  // per degree off its gun at the end of an 
 constexpr float kBossBlock = 1.8f;   // cells this close to the boss's centre are in its way
 constexpr int kBossCellCost = 40;    // and cost this many plain cells to cross
 constexpr float kBossReplan = 0.4f;  // seconds between plans while the boss is awake
-constexpr float kBossFar = 7;
-constexpr float kBehindCos = 0.6f;
 // While the boss's gun reloads, the weak spot is shot at from this close behind it; while it is
 // loaded, the tank waits this far off (short of where the boss charges), out of its gun's line
 // (beyond this cosine of straight ahead).
