@@ -8,33 +8,14 @@
 #include "engine/render/world_draw_context.h"
 
 namespace eng {
-namespace {
-
-constexpr float kBucket = 8;
-
-std::int32_t BucketOf(float v) {
-  return static_cast<std::int32_t>(std::floor(v / kBucket));
-}
-
-std::uint64_t BucketKey(std::int32_t bx, std::int32_t by) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(bx)) << 32) |
-         static_cast<std::uint32_t>(by);
-}
-
-}  // namespace
-
 void TiledSpriteRenderer::AddPlace(Vec2 center, float angle) {
   places_.push_back({center, angle});
   indexed_ = false;
 }
 
 void TiledSpriteRenderer::Index() {
-  buckets_.clear();
-  for (std::uint32_t i = 0; i < places_.size(); ++i) {
-    const Vec2 c = places_[i].center;
-    if (!std::isfinite(c.x) || !std::isfinite(c.y)) continue;
-    buckets_[BucketKey(BucketOf(c.x), BucketOf(c.y))].push_back(i);
-  }
+  buckets_.Clear();
+  for (std::uint32_t i = 0; i < places_.size(); ++i) buckets_.Add(i, places_[i].center);
   indexed_ = true;
 }
 
@@ -59,21 +40,9 @@ void TiledSpriteRenderer::Draw(WorldDrawContext& ctx) {
   const Vec2 lo = ctx.ViewMin() - Vec2{origin.x + reach, origin.y + reach};
   const Vec2 hi = ctx.ViewMax() - Vec2{origin.x - reach, origin.y - reach};
   visible_.clear();
-  const std::int32_t bx0 = BucketOf(lo.x), bx1 = BucketOf(hi.x);
-  const std::int32_t by0 = BucketOf(lo.y), by1 = BucketOf(hi.y);
-  // Zoomed far out, walking the places beats walking empty buckets.
-  const double span = (static_cast<double>(bx1) - bx0 + 1) * (static_cast<double>(by1) - by0 + 1);
-  if (span > static_cast<double>(buckets_.size())) {
-    for (const auto& bucket : buckets_)
-      visible_.insert(visible_.end(), bucket.second.begin(), bucket.second.end());
-  } else {
-    for (std::int32_t bx = bx0; bx <= bx1; ++bx)
-      for (std::int32_t by = by0; by <= by1; ++by) {
-        auto it = buckets_.find(BucketKey(bx, by));
-        if (it != buckets_.end())
-          visible_.insert(visible_.end(), it->second.begin(), it->second.end());
-      }
-  }
+  buckets_.ForEachNear(lo, hi, [&](const std::vector<std::uint32_t>& bucket) {
+    visible_.insert(visible_.end(), bucket.begin(), bucket.end());
+  });
   std::sort(visible_.begin(), visible_.end());  // the order the places were added
   for (std::uint32_t i : visible_) {
     const Place& p = places_[i];

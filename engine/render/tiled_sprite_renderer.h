@@ -5,9 +5,9 @@
 // the view are looked at. With no place it draws once where its object stands, as a
 // SpriteRenderer (a copy made on its own).
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/math/point_buckets.h"
 #include "engine/math/vec.h"
 #include "engine/render/renderable.h"
 #include "engine/render/sprite_shape.h"
@@ -42,8 +42,8 @@ class TiledSpriteRenderer : public Renderable {
   void Index();
 
   std::vector<Place> places_;
-  // Places by square of kBucket world units, for the view test.
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> buckets_;
+  // Places by squares of eight world units, for the view test.
+  PointBuckets buckets_{8};
   bool indexed_ = false;
   std::vector<std::uint32_t> visible_;
 };

@@ -5,10 +5,10 @@
 // view emit nothing (nobody sees them, and a level may hold millions), and with no camera nothing
 // glows.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/math/point_buckets.h"
 
 namespace eng {
 class ParticleSystem;
@@ -30,7 +30,7 @@ class LavaGlow : public eng::Behaviour {
 
   eng::ParticleSystem* particles_ = nullptr;
   std::size_t indexedCells_ = 0;
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> buckets_;
+  eng::PointBuckets buckets_{8};  // the tiles by squares of eight world units
   std::vector<std::uint32_t> near_;
   float debt_ = 0;
   std::uint32_t rng_ = 0x2545f491u;
