@@ -203,7 +203,8 @@ TEST(LobbyNamespaces, ACopyOnTheSameMachineIsFoundInEitherStartOrder) {
 }
 
 // The first address's sends always fail (a loopback source cannot reach the veth network's
-// broadcast address); the second still announces every period, and the failure is one line.
+// broadcast address); the second still announces period after period, and the failure is one
+// line.
 TEST(LobbyNamespaces, OneFailingSocketDoesNotSilenceTheOthers) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root for a network namespace";
   const bool made = InOwnNetworkNamespace([] {
@@ -217,9 +218,13 @@ TEST(LobbyNamespaces, OneFailingSocketDoesNotSilenceTheOthers) {
     };
     host.broadcastAddress = "10.78.0.255";
     ASSERT_TRUE(host.StartHost());
+    // A period that ends while the last sends are still going is skipped (the announcer may not
+    // yet be free when the datagram is heard), so each period is framed until it is heard.
     for (std::size_t period = 1; period <= 3; ++period) {
-      peers.scene.Frame(1.01f, false);
-      ASSERT_TRUE(lobby_fixture::WaitFor([&] { return receiver.Count() == period; }));
+      ASSERT_TRUE(lobby_fixture::WaitFor([&] {
+        if (receiver.Count() < period) peers.scene.Frame(1.01f, false);
+        return receiver.Count() >= period;
+      }));
     }
     host.Stop();
     for (const auto& heard : receiver.Heard()) EXPECT_EQ(heard.from, "10.78.0.1");
