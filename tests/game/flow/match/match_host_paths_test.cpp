@@ -3,6 +3,7 @@
 // kill by a bullet (deathmatch 1, co-operative 100, none when an extra life takes the hit), the
 // 100 points of an explosion's creator, and the refusal of a hit that the host sees far away.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -297,6 +298,15 @@ TEST_F(CooperativeHostPaths, ABulletKillOfAnEnemyScoresAHundred) {
   mine.Object().SetPosition({3.5f, 1.5f, 0});
   mine.Object().SetRotation(-90);
   if (mine.body) mine.body->SetRotation(-90);
+  // Poses travel unreliably and a loaded machine may drop some: shoot once the host sees the
+  // client's tank, and the client the target, where they were put.
+  const TankController& mineOnHost = *h.PlayerOf(c.Id())->tank;
+  const eng::SceneObject& targetOnClient = *c.Scene().FindAllWithTag("Enemy").front();
+  ASSERT_TRUE(PumpUntil([&] {
+    return eng::Distance(mineOnHost.Object().Position().xy(), eng::Vec2{3.5f, 1.5f}) < 0.05f &&
+           std::abs(std::remainder(mineOnHost.Object().Rotation() + 90.0f, 360.0f)) < 1.0f &&
+           eng::Distance(targetOnClient.Position().xy(), eng::Vec2{6.5f, 1.5f}) < 0.05f;
+  }));
   Pump(20);
   const int before = h.PlayerOf(c.Id())->mp_score.Value();
   mine.Shoot();
