@@ -30,7 +30,10 @@
 // loaded, the tank keeps further off on open floor, out of the gun's line, and does not stand
 // close by to trade shots. Close in front of the loaded boss, where its shells burst at the
 // muzzle, it drives out of the gun's cone, round the boss's flank rather than away from it, and
-// tries another way when one makes no headway.
+// tries another way when one makes no headway. Within a few units of the boss as its gun loads,
+// it keeps the way planned only while the boss's slow turn (simulated ahead) leaves its gun well
+// off the tank; else it drives whatever keeps the gun furthest off, turning its own gun to the
+// weak spot where that costs little: the boss fires only when it faces the tank.
 #include <optional>
 #include <vector>
 
@@ -92,6 +95,9 @@ class Autopilot : public eng::Behaviour {
   bool MarkBossGoals(std::vector<char>& goal) const;
   // The drive out of the awake boss's gun cone when the tank is close in front of it.
   bool EvadeBoss(DriveCommand& command);
+  // Close to the boss as its gun loads: the drive and turn that keep its gun furthest off the
+  // tank while the boss turns after it, the gun brought to the weak spot where that costs little.
+  bool DanceBoss(DriveCommand& command) const;
   // Whether the boss's gun is reloading, far enough from the next shell to close in.
   bool BossReloading(const BossController& boss) const;
   // Whether a shot at the boss now could hurt it.
