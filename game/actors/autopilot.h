@@ -100,6 +100,25 @@ class Autopilot : public eng::Behaviour {
   // Whether the hull centred at `p` stands on floor only (no wall, gate, hazard or edge).
   // `room` is kept past the hull's edge (a little, as the hull turns and slides).
   bool Floor(eng::Vec2 p, float room = 0.1f) const;
+  // The drive to cover from close enemies that see us while the gun reloads; false when there
+  // is none to hide from or no cover near.
+  bool TakeCover(DriveCommand& command) const;
+  // Whether driving at `vertical` takes the hull onto lava or spikes in a moment.
+  bool IntoHazard(float vertical) const;
+  // One straight stretch of a bullet's flight: from `from` at `start` seconds, until `end`.
+  struct Leg {
+    eng::Vec2 from, velocity;
+    float start = 0, end = 0;
+    eng::Vec2 At(float t) const { return from + velocity * (t - start); }
+  };
+  struct Flight {
+    std::vector<Leg> legs;
+    bool wall = false;  // it ends at something other than a tank, where the last leg ends
+  };
+  // A bullet's flight for `horizon` seconds: off ricochet walls (at most `bounces` times; after
+  // one it turns to us when `homing` and we lie near its way), up to the next other thing.
+  Flight FlightOf(eng::Vec2 from, eng::Vec2 velocity, int bounces, bool homing,
+                  float horizon) const;
   // The drive out of the line of the most urgent bullet, if one is coming and driving helps.
   bool Dodge(DriveCommand& command);
   // Turns to (and fires at) a visible enemy; false when the way to it is not clear for a
@@ -107,10 +126,12 @@ class Autopilot : public eng::Behaviour {
   bool Engage(const eng::SceneObject& enemy, DriveCommand& command) const;
   // Whether a bullet fired now flies `length` along the barrel touching nothing but `target`.
   bool ClearShot(float length, const eng::SceneObject* target) const;
+  // Whether no bullet of a shot fired now comes back off a ricochet wall to the tank.
+  bool NoRebound() const;
   // `fat`: a bullet's width to either side must be clear too; else one ray, as sight is.
   bool ClearLine(eng::Vec2 from, eng::Vec2 direction, float length, const eng::SceneObject* target,
                  bool fat = true) const;
-  DriveCommand Steer(eng::Vec2 towards, bool drive) const;
+  DriveCommand Steer(eng::Vec2 towards, bool drive, float ease = 25) const;
   // Adds a drive away from an enemy too close to finish the turn to it first.
   void Retreat(eng::Vec2 enemy, DriveCommand& command) const;
   // The nearest enemy out of sight that comes our way, near enough to meet gun first.
