@@ -9,18 +9,22 @@
 // their guns) to the nearest key still lying in the level, then to the checkpoint, and follows
 // it by turning towards the next cell and driving when roughly facing it. A bullet about to hit
 // the tank comes first: of every drive and turn input, it takes the one that keeps the hull
-// clearest of the bullet (walls, hazards and barrels allowed for; an explosive bullet's blast
+// clearest of the bullet (its flight followed off ricochet walls, where a bullet of an enemy turns
+// to a tank near its new way; walls, hazards and barrels allowed for; an explosive bullet's blast
 // where it will meet a wall too), or shoots the bullet down when a shot fired now would meet
 // it; one that a shot of ours will meet is left to it. Then
 // the enemy in sight within `fireRange` that is cheapest to hit (one facing us, close, first):
 // the tank turns to where the enemy will be when a bullet gets there and fires when a bullet
 // along its barrel would meet nothing else on the way (a far barrel may be blown out of the
-// way), aiming closer for far enemies. An enemy out of sight that comes our way is waited for
-// with the gun turned to it, and one in sight close by is faced, backing off, rather than
-// driven past; while a long turn to a close one whose barrel points at us goes on, the tank
-// drives out of that barrel's line; too close for a clear shot (or for a bomb's blast), the tank
-// drives whichever way gains distance. An enemy that gives no clear shot for a while is left alone
-// for a while (unless it comes close), and the tank aims on the move rather than stand beside lava
+// way) and none of the shot's bullets would come back off ricochet walls to the tank, aiming
+// closer for far enemies. While the gun reloads, a close enemy that sees us and turns its gun to
+// us is hidden from in the nearest cell out of its sight, if one is a few steps away. An enemy out
+// of sight that comes our way is waited for with the gun turned to it, and one in sight close by is
+// faced, backing off, rather than driven past; while a long turn to a close one whose barrel points
+// at us goes on, the tank drives out of that barrel's line; too close for a clear shot (or for a
+// bomb's blast), the tank drives whichever way gains distance. An enemy that gives no clear shot
+// for a while is left alone for a while (unless it comes close), and the tank aims on the move
+// rather than stand beside lava or spikes; turning on the move, it stops before its hull meets lava
 // or spikes. When it makes no headway it backs off and plans again.
 //
 // The boss: while its armour holds, the tank fetches bombs (their blasts always count; a far
@@ -96,6 +100,17 @@ class Autopilot : public eng::Behaviour {
   bool BossReloading(const BossController& boss) const;
   // Whether a shot at the boss now could hurt it.
   bool WorthShooting(const BossController& boss) const;
+  // Marks the cells the boss's hull stands in (2 in blockedGates_), for the way round it.
+  void MarkBossCells();
+  // Counts the time since the boss's last shell left its barrel (bossQuiet_).
+  void WatchBossGun(float dt);
+  // The boss fight's say in this frame's input, after the dodge and the aim are known: true with
+  // `evade` set when the tank must get out of the boss's gun cone first. Clears `engaged` when
+  // standing to trade shots with the loaded boss would lose.
+  bool FightBoss(float dt, bool dodging, const DriveCommand& aim, bool& engaged,
+                 DriveCommand& evade);
+  // Seconds until the next plan: shorter while the boss is awake, as its goals move with it.
+  float PlanInterval() const;
   eng::SceneObject* VisibleEnemy() const;
   // Whether the hull centred at `p` stands on floor only (no wall, gate, hazard or edge).
   // `room` is kept past the hull's edge (a little, as the hull turns and slides).
@@ -131,6 +146,7 @@ class Autopilot : public eng::Behaviour {
   // `fat`: a bullet's width to either side must be clear too; else one ray, as sight is.
   bool ClearLine(eng::Vec2 from, eng::Vec2 direction, float length, const eng::SceneObject* target,
                  bool fat = true) const;
+  // The turn eases off within `ease` degrees of the heading to `towards`.
   DriveCommand Steer(eng::Vec2 towards, bool drive, float ease = 25) const;
   // Adds a drive away from an enemy too close to finish the turn to it first.
   void Retreat(eng::Vec2 enemy, DriveCommand& command) const;
