@@ -96,6 +96,17 @@ class Autopilot : public eng::Behaviour {
   bool BossReloading(const BossController& boss) const;
   // Whether a shot at the boss now could hurt it.
   bool WorthShooting(const BossController& boss) const;
+  // Marks the cells the boss's hull stands in (2 in blockedGates_), for the way round it.
+  void MarkBossCells();
+  // Counts the time since the boss's last shell left its barrel (bossQuiet_).
+  void WatchBossGun(float dt);
+  // The boss fight's say in this frame's input, after the dodge and the aim are known: true with
+  // `evade` set when the tank must get out of the boss's gun cone first. Clears `engaged` when
+  // standing to trade shots with the loaded boss would lose.
+  bool FightBoss(float dt, bool dodging, const DriveCommand& aim, bool& engaged,
+                 DriveCommand& evade);
+  // Seconds until the next plan: shorter while the boss is awake, as its goals move with it.
+  float PlanInterval() const;
   eng::SceneObject* VisibleEnemy() const;
   // Whether the hull centred at `p` stands on floor only (no wall, gate, hazard or edge).
   // `room` is kept past the hull's edge (a little, as the hull turns and slides).
