@@ -180,6 +180,7 @@ void Collider::CreateFixtures() {
       def.shape = &box;
     }
     fixtures_.push_back(target->CreateFixture(&def));
+    world_->madeShapes_ = true;
   }
   if (body_) body_->ApplyMass();
 }

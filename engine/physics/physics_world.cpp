@@ -53,6 +53,10 @@ void PhysicsWorld::FixedStep(float dt) {
   SyncBodies(dt);
   scene_.ClearMoved();  // all seen
   ENG_ASSERT(!world_->IsLocked(), "one step at a time: a step never starts inside another");
+  // A step after new shapes begins with Box2D's pairing of the listed shapes; the same pairing
+  // just before it skips the queries of static shapes with nothing to meet.
+  if (madeShapes_ && !literalPairing) PairMovedShapes();
+  madeShapes_ = false;
   world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
   ++steps_;
   // Bodies retired inside the step: their contacts end in this step's delivery.
@@ -304,7 +308,9 @@ void PhysicsWorld::RetireBody(b2Body* body) {
 void PhysicsWorld::PairMovedShapes() {
   if (world_->IsLocked()) return;
   // New pairs become contacts that touch nothing yet; a step's collide decides when they begin.
-  const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+  const PairingCount n = PairListedShapes(*world_, literalPairing, pairingMarks_);
+  pairing_.queried += n.queried;
+  pairing_.skipped += n.skipped;
 }
 
 void PhysicsWorld::DestroyRetiredBodies() {

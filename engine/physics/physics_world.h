@@ -10,7 +10,9 @@
 //     moved by game code since the last step are teleported, colliders follow layer and scale
 //     changes, turn targets are set. A query's sync does the same for the objects the scene
 //     lists as moved since the last sync, which are all that can differ;
-//  2. b2World::Step(dt) with the configured iterations. Box2D only queues contacts here;
+//  2. b2World::Step(dt) with the configured iterations. Box2D only queues contacts here. When
+//     shapes were made since the last step, the step's first act, pairing them, is done just
+//     before it by the quicker pairing of shape_pairing.h (the same contacts in the same order);
 //  3. body poses are written back into their objects (not counted as teleports);
 //  4. contact calls, in this order: solid contact begins (both sides), trigger begins, trigger
 //     stays (every pair still overlapping after this step, the begin step included), trigger ends.
@@ -37,6 +39,7 @@
 #include "engine/math/vec.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/shape_pairing.h"
 
 class b2World;
 class b2Body;
@@ -109,6 +112,11 @@ class PhysicsWorld : public SceneSystem {
   // A query's sync walks every body and collider instead of the moved objects alone (tests
   // compare the two).
   bool syncEverything = false;
+  // Pairs new shapes as Box2D does, every listed static shape querying the tree (tests compare
+  // the contacts made with those of the quicker pairing, see shape_pairing.h).
+  bool literalPairing = false;
+  // Tree queries run and skipped by the quicker pairing so far.
+  const PairingCount& Pairing() const { return pairing_; }
 
   std::uint64_t StepCount() const { return steps_; }
   b2World& Native() {
@@ -139,6 +147,10 @@ class PhysicsWorld : public SceneSystem {
   // thousands costs their product. Pairing the moved shapes now, as the next step would first
   // do anyway, empties that list.
   void PairMovedShapes();
+  PairingCount pairing_;
+  std::vector<std::uint8_t> pairingMarks_;
+  // Shapes were made since the last step, so the step begins by pairing them (see FixedStep).
+  bool madeShapes_ = false;
   void SyncBodies(float dt);
   void SyncColliders();
   void SyncBody(Body& b, float dt);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
 #include "game/actors/player_controller.h"
+#include "game/actors/tank_controller.h"
 #include "game/base/game_data.h"
 #include "game/base/localization.h"
 #include "game/flow/game_manager.h"
@@ -225,6 +227,26 @@ class MatchTest : public GameFilesTest {
         const PlayerController* mine = owner->Me();
         const PlayerController* copy = p->PlayerOf(owner->Id());
         if (!mine || !copy || copy->mp_score.Value() != mine->mp_score.Value()) return false;
+      }
+    return true;
+  }
+
+  // Every peer's copy of every player's tank stands where its owner put it. Poses travel
+  // unreliably, and a loaded machine drops some: a test that shoots from a pose it set waits
+  // for this first.
+  bool PosesAgree() const {
+    std::vector<const Peer*> peers{host.get()};
+    for (auto& c : clients) peers.push_back(c.get());
+    for (const Peer* p : peers)
+      for (const Peer* owner : peers) {
+        const PlayerController* mine = owner->Me();
+        const PlayerController* copy = p->PlayerOf(owner->Id());
+        if (!mine || !copy || !mine->tank || !copy->tank) return false;
+        const eng::SceneObject& a = mine->tank->Object();
+        const eng::SceneObject& b = copy->tank->Object();
+        if (eng::Distance(a.Position().xy(), b.Position().xy()) > 0.05f ||
+            std::abs(std::remainder(a.Rotation() - b.Rotation(), 360.0f)) > 1.0f)
+          return false;
       }
     return true;
   }

@@ -105,6 +105,7 @@ TEST_F(HostPaths, ABulletKillScoresOneInADeathmatchAndNothingWhenAnExtraLifeTake
     }
     Put(h, {6.5f, 1.5f}, 0);
     Put(c, {3.5f, 1.5f}, -90);
+    ASSERT_TRUE(PumpUntil([&] { return PosesAgree(); }));
     Pump(90);  // past the shooter's reload, as the host counts it
     const int before = Score(c.Id());
     c.Me()->tank->Shoot();
@@ -131,6 +132,7 @@ TEST_F(HostPaths, AnExplosionKillGivesItsCreatorAHundredPoints) {
   ASSERT_TRUE(PumpUntil([&] { return c.Me()->tank->HavePowerUp(PowerUp::BOMBS); }));
   Put(h, {6.5f, 1.5f}, 0);
   Put(c, {2.5f, 1.5f}, -90);
+  ASSERT_TRUE(PumpUntil([&] { return PosesAgree(); }));
   Pump(20);
   const int before = Score(c.Id());
   c.Me()->tank->Shoot();
@@ -154,6 +156,7 @@ TEST_F(HostPaths, AClientsShotOffARicochetWallScores) {
   // host's tank.
   Put(c, {2.5f, 1.3f}, -85);
   Put(h, {6.9f, 2.56f}, 0);
+  ASSERT_TRUE(PumpUntil([&] { return PosesAgree(); }));
   Pump(20);
   eng::LogCapture log;
   const int before = Score(c.Id());
@@ -182,6 +185,7 @@ TEST_F(HostPaths, EveryBombOfAFanExplodes) {
   // close by, which flies on to the far end.
   Put(h, {2.5f, 9.5f}, 0);
   Put(c, {1.5f, 2.6f}, -90);
+  ASSERT_TRUE(PumpUntil([&] { return PosesAgree(); }));
   Pump(20);
   eng::LogCapture log;
   const int fan = c.Me()->tank->powerUpBulletCount;
@@ -219,6 +223,7 @@ TEST_F(HostPaths, ABarrelShotByAClientExplodesOnceWithNoRefusal) {
   Put(shooter, {4.5f, 5.5f}, -90);
   Put(h, {2.5f, 11.5f}, 0);
   Put(*clients[1], {16.5f, 11.5f}, 0);
+  ASSERT_TRUE(PumpUntil([&] { return PosesAgree(); }));
   Pump(20);
   auto barrels = [](const Peer& p) { return p.Scene().FindAll<ExplodeBarrel>().size(); };
   const std::size_t before = barrels(h);
@@ -244,6 +249,7 @@ TEST_F(HostPaths, AHitThatTheHostSeesFarFromTheBulletIsRefused) {
   Peer& c = *clients[0];
   Put(h, {8.5f, 1.5f}, 0);
   Put(c, {2.5f, 1.5f}, -90);
+  ASSERT_TRUE(PumpUntil([&] { return PosesAgree(); }));
   Pump(20);
   const int before = Score(c.Id());
   c.Me()->tank->Shoot();
@@ -297,6 +303,12 @@ TEST_F(CooperativeHostPaths, ABulletKillOfAnEnemyScoresAHundred) {
   mine.Object().SetPosition({3.5f, 1.5f, 0});
   mine.Object().SetRotation(-90);
   if (mine.body) mine.body->SetRotation(-90);
+  // Shoot once the host sees the client's tank, and the client the target, where they were put.
+  const eng::SceneObject& targetOnClient = *c.Scene().FindAllWithTag("Enemy").front();
+  ASSERT_TRUE(PumpUntil([&] {
+    return PosesAgree() &&
+           eng::Distance(targetOnClient.Position().xy(), eng::Vec2{6.5f, 1.5f}) < 0.05f;
+  }));
   Pump(20);
   const int before = h.PlayerOf(c.Id())->mp_score.Value();
   mine.Shoot();
