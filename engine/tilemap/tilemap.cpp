@@ -195,11 +195,15 @@ void Tilemap::BuildShapes(std::vector<ColliderShape>& out, Vec2) const {
   builtCellSize_ = cellSize;
   builtOrigin_ = origin;
   ++wallBuilds_;
+  if (!hasNextRects_) nextRects_ = SolidRects();
+  hasNextRects_ = false;
+  builtRects_.swap(nextRects_);
+  nextRects_.clear();
   if (!(cellSize > 0) || !std::isfinite(cellSize)) {
     log::Error("tile map \"" + Object().Name() + "\" has no usable cell size: no walls");
     return;
   }
-  for (const Rect& r : SolidRects()) {
+  for (const Rect& r : builtRects_) {
     ColliderShape s;
     s.circle = false;
     s.halfSize = {static_cast<float>(r.w) * cellSize * 0.5f,
@@ -210,8 +214,19 @@ void Tilemap::BuildShapes(std::vector<ColliderShape>& out, Vec2) const {
 }
 
 void Tilemap::SyncWalls() {
-  if (version_ != builtVersion_ || cellSize != builtCellSize_ || !(origin == builtOrigin_))
-    Refresh();
+  if (version_ == builtVersion_ && cellSize == builtCellSize_ && origin == builtOrigin_) return;
+  if (keepUnchangedWalls && IsAttached() && wallBuilds_ > 0 && cellSize == builtCellSize_ &&
+      origin == builtOrigin_) {
+    nextRects_ = SolidRects();
+    if (nextRects_ == builtRects_) {
+      builtVersion_ = version_;
+      nextRects_.clear();
+      return;
+    }
+    hasNextRects_ = true;
+  }
+  Refresh();
+  hasNextRects_ = false;
 }
 
 void Tilemap::OnEnable() {

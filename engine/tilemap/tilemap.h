@@ -77,6 +77,9 @@ class Tilemap : public Collider {
   bool IsSolid(int id) const;
   // How often the wall shapes were built (tests and benchmarks check the batching).
   std::uint64_t WallBuilds() const { return wallBuilds_; }
+  // Edits that leave every wall rectangle as it was (a level reloaded as it stood) keep the
+  // shapes already built; off, every edit builds them again (tests compare the two).
+  bool keepUnchangedWalls = true;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -116,6 +119,9 @@ class Tilemap : public Collider {
   mutable float builtCellSize_ = 1.0f;
   mutable Vec2 builtOrigin_;
   mutable std::uint64_t wallBuilds_ = 0;
+  mutable std::vector<Rect> builtRects_;  // the rectangles the shapes were built from
+  mutable std::vector<Rect> nextRects_;   // worked out by SyncWalls for the build it asks for
+  mutable bool hasNextRects_ = false;
   PhysicsWorld* subscribed_ = nullptr;
   std::uint64_t subscription_ = 0;
 };

@@ -24,6 +24,35 @@ TEST(TileWalls, StampingManyTilesCostsOneRebuild) {
   EXPECT_EQ(f.map.WallBuilds(), builds + 1);
 }
 
+TEST(TileWalls, EditsThatLeaveEveryWallAsItWasKeepTheShapes) {
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    TilemapFixture f;
+    f.map.keepUnchangedWalls = keep;
+    auto lay = [&] {
+      for (int i = 0; i < 60; ++i) f.map.SetTile({i % 12, (i / 12) * 2}, kWall);
+    };
+    lay();
+    f.Steps(1);
+    const auto builds = f.map.WallBuilds();
+    // The same level laid again, as a reload of it does.
+    f.map.ClearAll();
+    lay();
+    f.Steps(1);
+    EXPECT_EQ(f.map.WallBuilds(), builds + (keep ? 0 : 1));
+    auto hit = f.world.Raycast({3.5f, -1}, {0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 1.0f, 1e-4f);
+    // A wall more builds them again.
+    f.map.SetTile({3, 1}, kWall);
+    f.Steps(1);
+    EXPECT_EQ(f.map.WallBuilds(), builds + (keep ? 1 : 2));
+    hit = f.world.Raycast({-1, 1.5f}, {1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.0f, 1e-4f);
+  }
+}
+
 TEST(TileWalls, ARayRightAfterAnEditSeesTheNewWalls) {
   TilemapFixture f;
   f.map.SetTile({5, 0}, kWall);

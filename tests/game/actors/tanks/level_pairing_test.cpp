@@ -14,6 +14,7 @@
 
 #include "actor_fixture.h"
 #include "engine/physics/physics_world.h"
+#include "engine/tilemap/tilemap.h"
 #include "game/actors/autopilot.h"
 
 namespace game {
@@ -64,10 +65,11 @@ void Record(ActorScene& s, Play& play) {
   play.trace.push_back(touching);
 }
 
-Play PlayLevel(const std::string& text, bool literal) {
+Play PlayLevel(const std::string& text, bool literal, bool keepWalls = true) {
   ActorScene s(text);
   eng::PhysicsWorld& world = *eng::PhysicsWorld::Of(*s.scene);
   world.literalPairing = literal;
+  s.level->tilemap->keepUnchangedWalls = keepWalls;
   const int skippedBefore = world.Pairing().skipped;
   Play play;
   for (int round = 0; round < 2; ++round) {
@@ -95,8 +97,9 @@ TEST(LevelPairing, StoryLevelsPlayAsWithBox2DsOwnPairing) {
     SCOPED_TRACE(n);
     const std::string text = Shipped(n);
     ASSERT_FALSE(text.empty());
-    const Play quick = PlayLevel(text, false);
-    const Play literal = PlayLevel(text, true);
+    // Walls built again at every reload: more new static shapes to pair.
+    const Play quick = PlayLevel(text, false, false);
+    const Play literal = PlayLevel(text, true, false);
     ASSERT_EQ(quick.trace.size(), literal.trace.size());
     EXPECT_TRUE(quick.trace == literal.trace);
     // The reloads skipped static queries.
@@ -106,6 +109,18 @@ TEST(LevelPairing, StoryLevelsPlayAsWithBox2DsOwnPairing) {
   }
   // The tanks fought.
   EXPECT_GT(bullets, 0u);
+}
+
+// Retry keeps the wall shapes it would build again: the same play as a Retry that builds them.
+TEST(LevelPairing, ARetryThatKeepsItsWallsPlaysAsOneThatBuildsThem) {
+  for (const int n : {21, 29}) {
+    SCOPED_TRACE(n);
+    const std::string text = Shipped(n);
+    const Play kept = PlayLevel(text, false, true);
+    const Play built = PlayLevel(text, false, false);
+    ASSERT_EQ(kept.trace.size(), built.trace.size());
+    EXPECT_TRUE(kept.trace == built.trace);
+  }
 }
 
 }  // namespace level_pairing_test
