@@ -62,7 +62,8 @@ function(tanks_precompiled_hosts)
                                                     <gmock/gmock.h>)
 endfunction()
 
-# A library or program takes the shared header of the code.
+# A library or program takes the shared header of the code (a test takes the tests' one in
+# tanks_test_settings).
 function(tanks_precompile target)
   if(TANKS_PCH)
     target_precompile_headers(${target} REUSE_FROM tanks_pch_code)
