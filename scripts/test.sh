@@ -47,7 +47,8 @@ if [ "$tests_status" -ne 0 ]; then
 fi
 
 phase "tests with sanitizers"
-(cd build-san && ctest --output-on-failure -j "$jobs" --timeout 900 -LE no-sanitizer)
+# Two more at once than there are cores: the paced matches among them mostly wait on the clock.
+(cd build-san && ctest --output-on-failure -j $((jobs + 2)) --timeout 900 -LE no-sanitizer)
 
 phase "fuzz (short runs over the seed corpora)"
 FUZZ_BUILD=build-san bash scripts/fuzz.sh "${FUZZ_SECONDS:-8}"
