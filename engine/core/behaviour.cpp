@@ -9,6 +9,24 @@ Behaviour::~Behaviour() {
   token_->alive = false;
 }
 
+// The empty defaults mark the behaviour, once, and tell its object's count of behaviours the
+// scene still calls in that pass.
+void Behaviour::OnFrame() {
+  if (noFrame_) return;
+  noFrame_ = true;
+  if (!object_) return;
+  --object_->framers_;
+  object_->scene_->MarkPasses(*object_);
+}
+
+void Behaviour::OnAfterFrame() {
+  if (noAfterFrame_) return;
+  noAfterFrame_ = true;
+  if (!object_) return;
+  --object_->afterFramers_;
+  object_->scene_->MarkPasses(*object_);
+}
+
 Scene& Behaviour::GetScene() const {
   return object_->GetScene();
 }

@@ -58,8 +58,8 @@ class Behaviour {
   virtual void OnFirstFrame() {}
   // The empty defaults mark the behaviour: the scene stops calling what it does not override
   // (most behaviours of a crowd have nothing to do every frame).
-  virtual void OnFrame() { noFrame_ = true; }
-  virtual void OnAfterFrame() { noAfterFrame_ = true; }
+  virtual void OnFrame();
+  virtual void OnAfterFrame();
   virtual void OnDestroy() {}
   virtual void OnContactBegin(const Contact&) {}
   virtual void OnTriggerBegin(const Contact&) {}

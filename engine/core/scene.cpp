@@ -39,6 +39,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   }
   o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
   active_.push_back(o.activeInHierarchy_);
+  passes_.push_back(PassesOf(o));
   // Inside a build (scene builder, template recipe) objects wait to come to life; a child of an
   // object that is not live yet comes to life with it.
   const bool parentLive = !parent || parent->live_;
@@ -321,7 +322,7 @@ void Scene::RunFirstFrameAndFrame() {
            !o->destroying_;
   };
   for (std::size_t i = 0; i < count; ++i) {
-    if (!active_[i]) continue;
+    if (!active_[i] || !(visitEveryObject || (passes_[i] & kPassFirst))) continue;
     SceneObject* o = objects_[i].get();
     if (!o || !o->activeInHierarchy_ || o->unstarted_ == 0) continue;
     for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
@@ -329,13 +330,14 @@ void Scene::RunFirstFrameAndFrame() {
       if (!b.started_ && eligible(o, b)) {
         b.started_ = true;
         --o->unstarted_;
+        MarkPasses(*o);
         b.OnFirstFrame();
       }
       if (!objects_[i]) break;  // destroyed at once by its own call
     }
   }
   for (std::size_t i = 0; i < count; ++i) {
-    if (!active_[i]) continue;
+    if (!active_[i] || !(visitEveryObject || (passes_[i] & kPassFrame))) continue;
     SceneObject* o = objects_[i].get();
     if (!o || !o->activeInHierarchy_) continue;
     for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
@@ -349,7 +351,7 @@ void Scene::RunFirstFrameAndFrame() {
 void Scene::RunAfterFrame() {
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (!active_[i]) continue;
+    if (!active_[i] || !(visitEveryObject || (passes_[i] & kPassAfter))) continue;
     SceneObject* o = objects_[i].get();
     if (!o || !o->activeInHierarchy_ || o->destroying_) continue;
     for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
@@ -379,6 +381,9 @@ void Scene::Sweep() {
       auto it = std::find_if(o->behaviours_.begin(), o->behaviours_.end(),
                              [&](auto& p) { return p.get() == b; });
       if (it != o->behaviours_.end()) {
+        o->framers_ -= b->noFrame_ ? 0 : 1;
+        o->afterFramers_ -= b->noAfterFrame_ ? 0 : 1;
+        MarkPasses(*o);
         deadBehaviours_.push_back(std::move(*it));
         o->behaviours_.erase(it);
       }
@@ -394,11 +399,13 @@ void Scene::Sweep() {
       objects_[w] = std::move(objects_[r]);
       objects_[w]->slot_ = w;
       active_[w] = active_[r];
+      passes_[w] = passes_[r];
     }
     ++w;
   }
   objects_.resize(w);
   active_.resize(w);
+  passes_.resize(w);
   CompactMoved();
 }
 
@@ -419,6 +426,7 @@ void Scene::Close() {
   dead_.clear();
   objects_.clear();
   active_.clear();
+  passes_.clear();
 }
 
 }  // namespace eng

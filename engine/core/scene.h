@@ -52,6 +52,9 @@ class Scene {
   SceneRunner* Runner() const { return runner_; }
   TemplateSet& Templates() { return templates_; }
   TaskScheduler& Tasks() { return tasks_; }
+  // The frame's passes visit every active object, not only those with behaviours for the pass
+  // (tests compare the two).
+  bool visitEveryObject = false;
 
   // --- objects -----------------------------------------------------------------------------
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -213,6 +216,19 @@ class Scene {
   void MarkActive(const SceneObject& o) {
     if (o.slot_ < active_.size() && objects_[o.slot_].get() == &o)
       active_[o.slot_] = o.activeInHierarchy_ ? 1 : 0;
+  }
+  // Which of the frame's passes each slot's object has behaviours for (its unstarted, framers
+  // and after-framers counts), side by side for the same reason: most active objects of a crowd
+  // (sprites, bodies, colliders) have nothing to do every frame.
+  static constexpr std::uint8_t kPassFirst = 1, kPassFrame = 2, kPassAfter = 4;
+  std::vector<std::uint8_t> passes_;
+  static std::uint8_t PassesOf(const SceneObject& o) {
+    return static_cast<std::uint8_t>((o.unstarted_ ? kPassFirst : 0) |
+                                     (o.framers_ ? kPassFrame : 0) |
+                                     (o.afterFramers_ ? kPassAfter : 0));
+  }
+  void MarkPasses(const SceneObject& o) {
+    if (o.slot_ < passes_.size() && objects_[o.slot_].get() == &o) passes_[o.slot_] = PassesOf(o);
   }
   std::size_t movedHoles_ = 0;
   void CompactMoved();

@@ -146,6 +146,9 @@ void SceneObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
   if (behaviours_.empty()) behaviours_.reserve(4);  // one allocation for the usual few
   behaviours_.push_back(std::move(b));
   ++unstarted_;
+  ++framers_;
+  ++afterFramers_;
+  scene_->MarkPasses(*this);
   if (live_ && activeInHierarchy_) scene_->ActivateBehaviour(ref);
 }
 

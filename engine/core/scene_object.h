@@ -146,6 +146,10 @@ class SceneObject {
   // Behaviours whose first frame has not run, at most (one destroyed before it stays counted):
   // the frame's first-frame pass skips objects with none.
   std::uint32_t unstarted_ = 0;
+  // Behaviours whose OnFrame / OnAfterFrame is not known to be the empty default: the frame's
+  // passes skip objects with none.
+  std::uint32_t framers_ = 0;
+  std::uint32_t afterFramers_ = 0;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_;

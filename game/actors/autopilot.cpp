@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <queue>
 
 #include "engine/core/scene.h"
@@ -13,6 +14,7 @@
 #include "game/actors/autopilot_tuning.h"
 #include "game/actors/boss_controller.h"
 #include "game/actors/bullet.h"
+#include "game/actors/enemy_controller.h"
 #include "game/actors/explode.h"
 #include "game/actors/explode_barrel.h"
 #include "game/actors/gate.h"
@@ -97,6 +99,27 @@ constexpr float kAwayGain = 0.3f;     // world units it must gain
 constexpr float kLongTurn = 40;       // degrees of turn that a close enemy's shot comes before
 constexpr float kSidestep = 0.35f;    // seconds ahead a drive out of its line is tried
 constexpr float kBombWorthy = 6;      // an enemy further off gets no bomb the boss needs
+// A bullet off a ricochet wall turns to a tank within this many degrees of its new way (15, and
+// a margin).
+constexpr float kHomingCone = 18;
+// While the gun reloads (for at least this many seconds more), an enemy this close whose gun
+// is turned within kCoverCone degrees of us is hidden from: the tank drives to the nearest cell
+// out of its sight, at most kCoverCells steps away.
+constexpr float kCoverReload = 0.5f;
+constexpr float kCoverRange = 5;
+constexpr float kCoverCone = 25;
+constexpr int kCoverCells = 3;
+// The hull this far ahead (seconds of driving), less a little (a hull grazing a cell's edge is not
+// in it), must stay off lava and spikes.
+constexpr float kHazardLook = 0.1f;
+constexpr float kHazardRoom = 0.02f;
+// Degrees from the aim where the turn to an enemy starts to ease off.
+constexpr float kAimEase = 25;
+// A shot is not fired when a bullet of it would come back off ricochet walls (at most this many)
+// this close to the tank within this many seconds.
+constexpr int kMostRicochets = 4;
+constexpr float kReboundMiss = 1.0f;
+constexpr float kReboundLook = 2.0f;
 
 // Every layer but the bullets'.
 std::uint32_t NoBullets(const eng::PhysicsWorld& world) {
@@ -314,6 +337,120 @@ eng::SceneObject* Autopilot::VisibleEnemy() const {
   return best;
 }
 
+bool Autopilot::TakeCover(DriveCommand& command) const {
+  if (tank_->shootTimer < kCoverReload || LivingBoss() || !level_) return false;
+  auto* world = eng::PhysicsWorld::Of(GetScene());
+  if (!world) return false;
+  const eng::SceneObject* self = &tank_->Object();
+  const eng::Vec2 me = self->Position().xy();
+  const std::uint32_t mask = NoBullets(*world);
+  // Whether a shot from `from` reaches `to`: tanks do not count, they move.
+  auto reaches = [&](eng::Vec2 from, eng::Vec2 to) {
+    const float length = eng::Distance(from, to);
+    if (length < 1e-3f) return true;
+    const eng::Vec2 d = (to - from) / length;
+    eng::Vec2 o = from + d * EnemyController::kRayStart;
+    for (int i = 0; i < 4; ++i) {
+      const float left = length - eng::Distance(o, from);
+      if (left <= 0) return true;
+      const auto hit = world->Raycast(o, d, left, mask);
+      if (!hit) return true;
+      if (!hit->object || !hit->object->Get<TankController>()) return false;
+      o = hit->point + d * (2 * kHullRadius);
+    }
+    return true;
+  };
+  // The enemies close by that see us and turn their guns our way while ours reloads.
+  std::vector<eng::Vec2> threats;
+  for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
+    if (t == tank_ || !t->isAlive || !t->Object().CompareTag("Enemy") || !Notices(t->Object()))
+      continue;
+    const eng::Vec2 at = t->Object().Position().xy();
+    const float distance = eng::Distance(me, at);
+    if (distance > kCoverRange) continue;
+    if (std::fabs(eng::AngleDelta(t->Object().Rotation(), eng::HeadingOf(me - at))) > kCoverCone)
+      continue;
+    if (reaches(at, me)) threats.push_back(at);
+  }
+  if (threats.empty()) return false;
+  // The nearest cell a few steps away where none of them sees any part of the hull.
+  const int w = level_->size.x, h = level_->size.y;
+  const Vector3Int start = level_->GetTileByPosition(self->Position());
+  if (start.x < 0 || start.y < 0 || start.x >= w || start.y >= h) return false;
+  auto centre = [&](int c) {
+    const eng::Vec3 p = level_->GetPositionByTile({c % w, c / w, 0});
+    return eng::Vec2{p.x + 0.5f, p.y + 0.5f};
+  };
+  std::vector<int> from(static_cast<std::size_t>(w * h), -1),
+      depth(static_cast<std::size_t>(w * h), 0);
+  std::vector<int> open{start.y * w + start.x};
+  from[static_cast<std::size_t>(open[0])] = open[0];
+  int found = -1;
+  for (std::size_t k = 0; k < open.size() && found < 0; ++k) {
+    const int c = open[k];
+    if (depth[static_cast<std::size_t>(c)] > 0) {
+      const eng::Vec2 p = centre(c);
+      bool hidden = Floor(p, kSlideRoom);
+      for (const eng::Vec2 t : threats) {
+        if (!hidden) break;
+        const eng::Vec2 d = (p - t).Normalized();
+        const eng::Vec2 side{-d.y * kHullRadius, d.x * kHullRadius};
+        hidden = !reaches(t, p) && !reaches(t, p + side) && !reaches(t, p - side);
+      }
+      if (hidden) {
+        found = c;
+        break;
+      }
+    }
+    if (depth[static_cast<std::size_t>(c)] >= kCoverCells) continue;
+    const int cx = c % w, cy = c / w;
+    const int nx[] = {cx + 1, cx - 1, cx, cx};
+    const int ny[] = {cy, cy, cy + 1, cy - 1};
+    for (int i = 0; i < 4; ++i) {
+      if (nx[i] < 0 || ny[i] < 0 || nx[i] >= w || ny[i] >= h || !Walkable(nx[i], ny[i])) continue;
+      const int n = ny[i] * w + nx[i];
+      if (from[static_cast<std::size_t>(n)] >= 0) continue;
+      from[static_cast<std::size_t>(n)] = c;
+      depth[static_cast<std::size_t>(n)] = depth[static_cast<std::size_t>(c)] + 1;
+      open.push_back(n);
+    }
+  }
+  if (found < 0) return false;
+  int step = found;
+  while (from[static_cast<std::size_t>(step)] != start.y * w + start.x)
+    step = from[static_cast<std::size_t>(step)];
+  const eng::Vec2 to = centre(step);
+  // Forwards or backwards, whichever needs the smaller turn.
+  const float delta = eng::AngleDelta(self->Rotation(), eng::HeadingOf(to - me));
+  if (std::fabs(delta) <= 90) {
+    command = Steer(to, true);
+  } else {
+    command = Steer(me - (to - me), false);
+    if (std::fabs(std::fabs(delta) - 180) < kDriveCone) command.vertical = -1;
+  }
+  return true;
+}
+
+bool Autopilot::IntoHazard(float vertical) const {
+  const LevelManager* level = level_ ? level_ : GetScene().Find<LevelManager>();
+  if (!level) return false;
+  auto burns = [&](eng::Vec2 p) {
+    const float r = kHullRadius + kHazardRoom;
+    for (int i = 0; i < 8; ++i) {
+      const eng::Vec2 edge = p + eng::HeadingDirection(45.0f * static_cast<float>(i)) * r;
+      const Vector3Int t = level->GetTileByPosition(eng::Vec3(edge, 0));
+      if (t.x < 0 || t.y < 0 || t.x >= level->size.x || t.y >= level->size.y) continue;
+      const TileType type = level->GetTile(t.x, t.y);
+      if (type == TileType::LAVA || type == TileType::SPIKE) return true;
+    }
+    return false;
+  };
+  const eng::Vec2 me = tank_->Object().Position().xy();
+  const eng::Vec2 next = me + tank_->Facing() * (tank_->moveSpeed * vertical * kHazardLook);
+  // Already touching one: driving on is the way out.
+  return burns(next) && !burns(me);
+}
+
 bool Autopilot::Floor(eng::Vec2 p, float room) const {
   const LevelManager* level = level_ ? level_ : GetScene().Find<LevelManager>();
   if (!level) return true;
@@ -326,6 +463,61 @@ bool Autopilot::Floor(eng::Vec2 p, float room) const {
     if (level->GetTile(t.x, t.y) != TileType::EMPTY) return false;
   }
   return true;
+}
+
+Autopilot::Flight Autopilot::FlightOf(eng::Vec2 from, eng::Vec2 velocity, int bounces, bool homing,
+                                      float horizon) const {
+  Flight f;
+  auto* world = eng::PhysicsWorld::Of(GetScene());
+  const float speed = velocity.Length();
+  if (speed < 1e-3f) return f;
+  const eng::SceneObject* self = &tank_->Object();
+  const eng::Vec2 me = self->Position().xy();
+  const std::uint32_t mask = world ? NoBullets(*world) : 0;
+  float start = 0;
+  for (int leg = 0; leg < 8 && start < horizon; ++leg) {
+    const eng::Vec2 d = velocity / speed;
+    Leg l{from, velocity, start, horizon};
+    std::optional<eng::RayHit> hit;
+    // Our own hull is no wall: the question is where the bullet passes, the tank moves.
+    for (eng::Vec2 o = from; world;) {
+      hit = world->Raycast(o, d, speed * (horizon - start) - eng::Distance(o, from), mask);
+      if (!hit || hit->object != self) break;
+      o = hit->point + d * (2 * kHullRadius);
+      if (const float past = eng::Distance(o, from); past >= speed * (horizon - start)) {
+        hit.reset();
+        break;
+      }
+    }
+    if (hit) {
+      hit->distance = eng::Distance(hit->point, from);
+      // The bullet's edge meets the wall before its centre does.
+      const float facing = std::fabs(eng::Dot(d, hit->normal));
+      const float reach = std::max(0.0f, hit->distance - kBulletRadius / std::max(facing, 0.2f));
+      l.end = start + reach / speed;
+    }
+    f.legs.push_back(l);
+    if (!hit) break;
+    const bool tank = hit->object && hit->object->Get<TankController>();
+    const Vector3Int cell =
+        level_ ? level_->GetTileByPosition(eng::Vec3(hit->point - hit->normal * 0.05f, 0))
+               : Vector3Int{-1, -1, 0};
+    const bool ricochet = !tank && level_ && cell.x >= 0 && cell.y >= 0 &&
+                          cell.x < level_->size.x && cell.y < level_->size.y &&
+                          level_->GetTile(cell.x, cell.y) == TileType::RICOCHETWALL;
+    if (!ricochet || bounces <= 0) {
+      f.wall = !tank;
+      break;
+    }
+    --bounces;
+    from = l.At(l.end) + hit->normal * Bullet::kRicochetPushOff;
+    velocity = velocity - hit->normal * (2 * eng::Dot(velocity, hit->normal));
+    // After a bounce a bullet turns to a tank close to its way: to us, unless it is ours.
+    if (homing && eng::AngleBetween(velocity, me - from) < kHomingCone)
+      velocity = (me - from).Normalized() * speed;
+    start = l.end;
+  }
+  return f;
 }
 
 bool Autopilot::Dodge(DriveCommand& command) {
@@ -348,49 +540,66 @@ bool Autopilot::Dodge(DriveCommand& command) {
     return false;
   };
   auto* world = eng::PhysicsWorld::Of(GetScene());
+  const eng::SceneObject* self = &tank_->Object();
+  // Each bullet's flight, off ricochet walls too: one coming back off a wall kills as surely.
   // Where and when an explosive bullet meets a wall: its blast stays there a while, and a hull
   // beside that wall dies as surely as one in the bullet's way.
   struct Impact {
     float time = -1;
     eng::Vec2 point;
   };
-  auto impact = [&](const Bullet* b) {
-    Impact i;
-    if (!world || !b->isExplode.Value()) return i;
-    const eng::Vec2 v = b->speedVector;
-    const float speed = v.Length();
-    const auto hit = world->Raycast(b->Object().Position().xy(), v / speed, speed * kBlastWatch,
-                                    NoBullets(*world));
+  const float watch = std::max(dodgeHorizon, kBlastWatch);
+  auto flight = [&](const Bullet* b, Impact* impact) {
+    Flight f = FlightOf(b->Object().Position().xy(), b->speedVector,
+                        b->maxRicochets - b->ricochetCounter, b->creator.Get() != self, watch);
     // A tank in the way is the bullet's target, not a wall: dodged as a bullet.
-    if (!hit || (hit->object && hit->object->Get<TankController>())) return i;
-    i.time = hit->distance / speed;
-    i.point = hit->point;
-    return i;
+    if (impact && b->isExplode.Value() && f.wall && !f.legs.empty()) {
+      impact->time = f.legs.back().end;
+      impact->point = f.legs.back().At(impact->time);
+    }
+    return f;
   };
   // Own bullets count too: one back from a ricochet wall kills as well.
+  Flight threatFlight;
+  Impact blast;
   for (const Bullet* b : bullets) {
     const eng::Vec2 v = b->speedVector;
     const float speed2 = v.SqrLength();
     if (speed2 < 1 || !Notices(b->Object())) continue;
-    const eng::Vec2 from = b->Object().Position().xy();
-    if (const Impact i = impact(b); i.time >= 0 && i.time < soonest &&
-                                    eng::Distance(i.point, me) < kBlastReach + kBlastWary &&
-                                    !intercepted(b, i.time)) {
+    Impact i;
+    Flight f = flight(b, &i);
+    if (i.time >= 0 && i.time < soonest && eng::Distance(i.point, me) < kBlastReach + kBlastWary &&
+        !intercepted(b, i.time)) {
       threat = b;
       soonest = i.time;
+      threatFlight = std::move(f);
+      blast = i;
       continue;
     }
-    const float t = eng::Dot(me - from, v) / speed2;  // time of the closest approach
-    if (t <= 0 || t >= soonest) continue;
     // The bullet dodged last frame stays a threat until well clear, or the way back onto the
     // path leads into it again.
     float miss = b == lastThreat_ ? dodgeMiss * kStillThreat : dodgeMiss;
-    // A bomb's blast reaches past its body.
+    // A bomb's blast reaches back to a tank standing close.
     if (b->isExplode.Value()) miss += kBombMargin;
-    if ((me - (from + v * t)).Length() >= miss) continue;
+    // The first stretch of the flight that passes close enough, and when.
+    float t = -1;
+    for (const Leg& leg : f.legs) {
+      const float end = std::min(leg.end, soonest);
+      if (end <= leg.start) break;
+      const float at = std::clamp(leg.start + eng::Dot(me - leg.from, leg.velocity) /
+                                                  std::max(leg.velocity.SqrLength(), 1e-6f),
+                                  leg.start, end);
+      if (eng::Distance(me, leg.At(at)) < miss) {
+        t = at;
+        break;
+      }
+    }
+    if (t <= 0 || t >= soonest) continue;
     if (intercepted(b, t)) continue;
     threat = b;
     soonest = t;
+    threatFlight = std::move(f);
+    blast = i;
   }
   underFire_ = threat != nullptr;
   lastThreat_ = threat;
@@ -399,7 +608,6 @@ bool Autopilot::Dodge(DriveCommand& command) {
     return false;
   }
   if (!world) return false;
-  const Impact blast = impact(threat);
 
   // Try every drive and turn input for the time the bullet needs to pass, moving the hull as
   // the player driver would, and keep the input that stays furthest from the bullet. The hull
@@ -423,21 +631,31 @@ bool Autopilot::Dodge(DriveCommand& command) {
     // The bare hull: a tank pressed into a corner may still drive out of it.
     return Floor(p, kSlideRoom);
   };
+  const std::vector<Leg>& legs = threatFlight.legs;
   auto closest = [&](float vertical, float horizontal) {
     eng::Vec2 p = me;
     float heading = tank_->Object().Rotation();
     float nearest = eng::Distance(p, from);
+    std::size_t leg = 0;
     for (float t = kDodgeStep; t <= horizon; t += kDodgeStep) {
       heading -= horizontal * turnRate * kDodgeStep;
       const eng::Vec2 next = p + eng::HeadingDirection(heading) * (speed * vertical * kDodgeStep);
       if (open(next)) p = next;
       // Past its wall the bullet is a blast, measured so that its edge counts as a bullet's
       // safe miss does.
-      if (blast.time >= 0 && t >= blast.time)
+      if (blast.time >= 0 && t >= blast.time) {
         nearest = std::min(nearest,
                            eng::Distance(p, blast.point) - (kBlastReach - kSafeMiss - kBombMargin));
-      else
+        continue;
+      }
+      while (leg < legs.size() && t >= legs[leg].end) ++leg;
+      // Past the end of its known flight it goes on straight, as far as anyone can tell.
+      if (leg < legs.size())
+        nearest = std::min(nearest, eng::Distance(p, legs[leg].At(t)));
+      else if (legs.empty())
         nearest = std::min(nearest, eng::Distance(p, from + v * t));
+      else if (!threatFlight.wall)
+        nearest = std::min(nearest, eng::Distance(p, legs.back().At(t)));
     }
     return nearest;
   };
@@ -514,7 +732,7 @@ bool Autopilot::Engage(const eng::SceneObject& enemy, DriveCommand& c) const {
   }
   if (aimOffset != 0)
     aim = me + eng::HeadingDirection(eng::HeadingOf(aim - me) + aimOffset) * eng::Distance(me, aim);
-  c = Steer(aim, false);
+  c = Steer(aim, false, kAimEase);
   const float distance = eng::Distance(me, aim);
 
   const float delta = eng::AngleDelta(tank_->Object().Rotation(), eng::HeadingOf(aim - me));
@@ -553,7 +771,7 @@ bool Autopilot::Engage(const eng::SceneObject& enemy, DriveCommand& c) const {
     }
     return ClearLine(me, aim - me, distance, target, distance > kCloseRange) || c.vertical != 0;
   }
-  c.fire = ClearShot(distance, target);
+  c.fire = ClearShot(distance, target) && NoRebound();
   // A bomb's blast reaches back to a tank standing close.
   if (c.fire && tank_->bombsLeft > 0 && distance < kBlastSafe) c.fire = false;
   // Aimed at a close enemy past a corner that stops our bullet but maybe not its own: back
@@ -585,6 +803,36 @@ bool Autopilot::Engage(const eng::SceneObject& enemy, DriveCommand& c) const {
     return true;
   }
   return c.fire;
+}
+
+bool Autopilot::NoRebound() const {
+  const eng::Vec2 me = tank_->Object().Position().xy();
+  const float r = tank_->Object().Rotation();
+  eng::Vec2 inherited;
+  if (const auto* body = tank_->Object().Get<eng::Body>())
+    inherited = body->Velocity() * TankController::kBulletInheritedVelocity;
+  auto safe = [&](float heading) {
+    const eng::Vec2 d = eng::HeadingDirection(heading);
+    const Flight f = FlightOf(me + d * TankController::kBulletSpawnDistance,
+                              d * (8 * tank_->bulletSpeedFactor) + inherited, kMostRicochets, false,
+                              kReboundLook);
+    for (std::size_t i = 1; i < f.legs.size(); ++i) {
+      const Leg& l = f.legs[i];
+      const float at = std::clamp(
+          l.start + eng::Dot(me - l.from, l.velocity) / std::max(l.velocity.SqrLength(), 1e-6f),
+          l.start, l.end);
+      if (eng::Distance(me, l.At(at)) < kReboundMiss) return false;
+    }
+    return true;
+  };
+  if (!tank_->HavePowerUp(TankController::PowerUp::BULLET)) return safe(r);
+  // The fan of the bullet power-up, as the tank fires it.
+  const float a = tank_->powerUpBulletAngle;
+  const int n = std::max(tank_->powerUpBulletCount, 1);
+  for (int i = 0; i < n; ++i)
+    if (i > 0 && !safe(r - a * 0.5f + a / static_cast<float>(n) * static_cast<float>(i)))
+      return false;
+  return true;
 }
 
 bool Autopilot::ClearShot(float length, const eng::SceneObject* target) const {
@@ -658,13 +906,13 @@ std::optional<eng::Vec2> Autopilot::Known(const TankController& tank) const {
   return tank.Object().Position().xy();
 }
 
-DriveCommand Autopilot::Steer(eng::Vec2 towards, bool drive) const {
+DriveCommand Autopilot::Steer(eng::Vec2 towards, bool drive, float ease) const {
   DriveCommand c;
   const eng::Vec2 d = towards - tank_->Object().Position().xy();
   if (d.SqrLength() < 1e-6f) return c;
   const float delta = eng::AngleDelta(tank_->Object().Rotation(), eng::HeadingOf(d));
   // A positive turn input turns clockwise, that is towards negative angles.
-  c.horizontal = std::clamp(-delta / 25.0f, -1.0f, 1.0f);
+  c.horizontal = std::clamp(-delta / ease, -1.0f, 1.0f);
   if (drive && std::fabs(delta) < kDriveCone) c.vertical = std::fabs(delta) < 10 ? 1.0f : 0.5f;
   return c;
 }
@@ -713,6 +961,10 @@ DriveCommand Autopilot::Decide(float dt) {
     dodge.fire = dodge.fire || aim.fire;
     return dodge;
   }
+  DriveCommand cover;
+  if (TakeCover(cover)) {
+    return cover;
+  }
   if (engaged) return aim;
   const bool fireOnTheWay = aim.fire;
   if (!aimed_.Get() || !fireOnTheWay) {
@@ -748,9 +1000,13 @@ DriveCommand Autopilot::Decide(float dt) {
     DriveCommand c;
     c.vertical = -0.6f;
     c.horizontal = 0.5f;
+    if (IntoHazard(c.vertical)) c.vertical = 0;
     return c;
   }
   DriveCommand c = Steer(path_.front(), true);
+  // A turn on the move cuts the corner: not into lava or spikes beside the way. Once facing the
+  // way point (full speed), the tank drives on.
+  if (c.vertical > 0 && c.vertical < 1 && IntoHazard(c.vertical)) c.vertical = 0;
   if (c.vertical > 0 && eng::Distance(me, lastPosition_) < 0.02f) {
     stuckTimer_ += dt;
     if (stuckTimer_ > stuckTime) {

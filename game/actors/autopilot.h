@@ -9,18 +9,22 @@
 // their guns) to the nearest key still lying in the level, then to the checkpoint, and follows
 // it by turning towards the next cell and driving when roughly facing it. A bullet about to hit
 // the tank comes first: of every drive and turn input, it takes the one that keeps the hull
-// clearest of the bullet (walls, hazards and barrels allowed for; an explosive bullet's blast
+// clearest of the bullet (its flight followed off ricochet walls, where a bullet of an enemy turns
+// to a tank near its new way; walls, hazards and barrels allowed for; an explosive bullet's blast
 // where it will meet a wall too), or shoots the bullet down when a shot fired now would meet
 // it; one that a shot of ours will meet is left to it. Then
 // the enemy in sight within `fireRange` that is cheapest to hit (one facing us, close, first):
 // the tank turns to where the enemy will be when a bullet gets there and fires when a bullet
 // along its barrel would meet nothing else on the way (a far barrel may be blown out of the
-// way), aiming closer for far enemies. An enemy out of sight that comes our way is waited for
-// with the gun turned to it, and one in sight close by is faced, backing off, rather than
-// driven past; while a long turn to a close one whose barrel points at us goes on, the tank
-// drives out of that barrel's line; too close for a clear shot (or for a bomb's blast), the tank
-// drives whichever way gains distance. An enemy that gives no clear shot for a while is left alone
-// for a while (unless it comes close), and the tank aims on the move rather than stand beside lava
+// way) and none of the shot's bullets would come back off ricochet walls to the tank, aiming
+// closer for far enemies. While the gun reloads, a close enemy that sees us and turns its gun to
+// us is hidden from in the nearest cell out of its sight, if one is a few steps away. An enemy out
+// of sight that comes our way is waited for with the gun turned to it, and one in sight close by is
+// faced, backing off, rather than driven past; while a long turn to a close one whose barrel points
+// at us goes on, the tank drives out of that barrel's line; too close for a clear shot (or for a
+// bomb's blast), the tank drives whichever way gains distance. An enemy that gives no clear shot
+// for a while is left alone for a while (unless it comes close), and the tank aims on the move
+// rather than stand beside lava or spikes; turning on the move, it stops before its hull meets lava
 // or spikes. When it makes no headway it backs off and plans again.
 //
 // The boss: while its armour holds, the tank fetches bombs (their blasts always count; a far
@@ -30,7 +34,10 @@
 // loaded, the tank keeps further off on open floor, out of the gun's line, and does not stand
 // close by to trade shots. Close in front of the loaded boss, where its shells burst at the
 // muzzle, it drives out of the gun's cone, round the boss's flank rather than away from it, and
-// tries another way when one makes no headway.
+// tries another way when one makes no headway. Within a few units of the boss as its gun loads,
+// it keeps the way planned only while the boss's slow turn (simulated ahead) leaves its gun well
+// off the tank; else it drives whatever keeps the gun furthest off, turning its own gun to the
+// weak spot where that costs little: the boss fires only when it faces the tank.
 #include <optional>
 #include <vector>
 
@@ -92,6 +99,9 @@ class Autopilot : public eng::Behaviour {
   bool MarkBossGoals(std::vector<char>& goal) const;
   // The drive out of the awake boss's gun cone when the tank is close in front of it.
   bool EvadeBoss(DriveCommand& command);
+  // Close to the boss as its gun loads: the drive and turn that keep its gun furthest off the
+  // tank while the boss turns after it, the gun brought to the weak spot where that costs little.
+  bool DanceBoss(DriveCommand& command) const;
   // Whether the boss's gun is reloading, far enough from the next shell to close in.
   bool BossReloading(const BossController& boss) const;
   // Whether a shot at the boss now could hurt it.
@@ -111,6 +121,25 @@ class Autopilot : public eng::Behaviour {
   // Whether the hull centred at `p` stands on floor only (no wall, gate, hazard or edge).
   // `room` is kept past the hull's edge (a little, as the hull turns and slides).
   bool Floor(eng::Vec2 p, float room = 0.1f) const;
+  // The drive to cover from close enemies that see us while the gun reloads; false when there
+  // is none to hide from or no cover near.
+  bool TakeCover(DriveCommand& command) const;
+  // Whether driving at `vertical` takes the hull onto lava or spikes in a moment.
+  bool IntoHazard(float vertical) const;
+  // One straight stretch of a bullet's flight: from `from` at `start` seconds, until `end`.
+  struct Leg {
+    eng::Vec2 from, velocity;
+    float start = 0, end = 0;
+    eng::Vec2 At(float t) const { return from + velocity * (t - start); }
+  };
+  struct Flight {
+    std::vector<Leg> legs;
+    bool wall = false;  // it ends at something other than a tank, where the last leg ends
+  };
+  // A bullet's flight for `horizon` seconds: off ricochet walls (at most `bounces` times; after
+  // one it turns to us when `homing` and we lie near its way), up to the next other thing.
+  Flight FlightOf(eng::Vec2 from, eng::Vec2 velocity, int bounces, bool homing,
+                  float horizon) const;
   // The drive out of the line of the most urgent bullet, if one is coming and driving helps.
   bool Dodge(DriveCommand& command);
   // Turns to (and fires at) a visible enemy; false when the way to it is not clear for a
@@ -118,10 +147,13 @@ class Autopilot : public eng::Behaviour {
   bool Engage(const eng::SceneObject& enemy, DriveCommand& command) const;
   // Whether a bullet fired now flies `length` along the barrel touching nothing but `target`.
   bool ClearShot(float length, const eng::SceneObject* target) const;
+  // Whether no bullet of a shot fired now comes back off a ricochet wall to the tank.
+  bool NoRebound() const;
   // `fat`: a bullet's width to either side must be clear too; else one ray, as sight is.
   bool ClearLine(eng::Vec2 from, eng::Vec2 direction, float length, const eng::SceneObject* target,
                  bool fat = true) const;
-  DriveCommand Steer(eng::Vec2 towards, bool drive) const;
+  // The turn eases off within `ease` degrees of the heading to `towards`.
+  DriveCommand Steer(eng::Vec2 towards, bool drive, float ease = 25) const;
   // Adds a drive away from an enemy too close to finish the turn to it first.
   void Retreat(eng::Vec2 enemy, DriveCommand& command) const;
   // The nearest enemy out of sight that comes our way, near enough to meet gun first.

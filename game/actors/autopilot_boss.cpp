@@ -6,6 +6,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/math/angles.h"
+#include "engine/math/smoothing.h"
 #include "game/actors/autopilot.h"
 #include "game/actors/autopilot_tuning.h"
 #include "game/actors/boss_controller.h"
@@ -51,7 +52,17 @@ constexpr float kReloadMargin = 1.5f;
 constexpr float kBossBody = 1.3f;        // the two hulls' centres come no closer (0.77 and 0.45)
 constexpr float kEvadeStuckTime = 0.5f;  // seconds an escape may make no headway
 constexpr float kNoHeadway = 0.3f;       // world units moved in that time that count as none
-constexpr float kJustFired = 1.6f;       // a boss shell this close to it has just left the barrel
+// Close to the boss as its gun loads, the tank keeps moving so that the boss's slow turn does not
+// bring its gun within kDanceSafe degrees of the tank (it fires within 15): two drive and turn
+// inputs, kDanceStep seconds each, are tried against the boss's turn as it follows the tank.
+constexpr float kDanceRange = 7;
+constexpr float kDanceStep = 0.4f;
+constexpr float kDanceSafe = 40;
+constexpr float kDanceAimWeight = 0.2f;  // degrees of safety worth one degree of aim at its spot
+constexpr float kWayDriveCone = 35;      // the path's drive and turn, as the autopilot steers
+constexpr float kWayFullDrive = 10;
+constexpr float kWayTurnSpan = 25;
+constexpr float kJustFired = 1.6f;  // a boss shell this close to it has just left the barrel
 }  // namespace
 
 BossController* Autopilot::LivingBoss() const {
@@ -140,6 +151,89 @@ bool Autopilot::WorthShooting(const BossController& boss) const {
   return ClearLine(me, spot - me, eng::Distance(me, spot), boss.hitBox);
 }
 
+bool Autopilot::DanceBoss(DriveCommand& command) const {
+  const BossController* boss = LivingBoss();
+  if (!boss || !boss->rememberPlayerFlag) return false;
+  const eng::Vec2 me = tank_->Object().Position().xy();
+  const eng::Vec2 at = boss->Object().Position().xy();
+  if (eng::Distance(me, at) > kDanceRange) return false;
+  const float horizon = 2 * kDanceStep;
+  // Loaded now or before the inputs tried run out.
+  const float loadedIn = boss->shootRate - boss->shootTimer;
+  if (loadedIn > horizon) return false;
+  const eng::SceneObject* target =
+      boss->IsArmored() && tank_->bombsLeft <= 0 && boss->hitBox ? boss->hitBox : &boss->Object();
+  const eng::Vec2 spot = target->Position().xy();
+  const eng::Vec2 bossVelocity = boss->velocity.xy();
+  // A way of driving's outcome: the least angle between the boss's gun and the tank while the gun
+  // is loaded, and how close our gun comes to the target in the first step.
+  struct Outcome {
+    float safety = kDanceSafe;
+    float aimError = 180;
+  };
+  auto simulate = [&](auto&& input) {
+    Outcome o;
+    eng::Vec2 p = me;
+    float heading = tank_->Object().Rotation();
+    float bossHeading = boss->Object().Rotation();
+    float bossTurn = boss->rotationVelocity;
+    for (float t = kDodgeStep; t <= horizon + 1e-4f; t += kDodgeStep) {
+      const DriveCommand in = input(t, p, heading);
+      heading -= in.horizontal * tank_->rotateSpeed * kDodgeStep;
+      const eng::Vec2 b = at + bossVelocity * t;
+      const eng::Vec2 next =
+          p + eng::HeadingDirection(heading) * (tank_->moveSpeed * in.vertical * kDodgeStep);
+      if (Floor(next, kSlideRoom) && eng::Distance(next, b) >= kBossBody) p = next;
+      // The boss turns its gun after the tank, smoothed as its driver does.
+      bossHeading = eng::DampedSmoothAngle(bossHeading, eng::HeadingOf(p - b), bossTurn,
+                                           boss->rotateSpeed, kDodgeStep);
+      if (t >= loadedIn)
+        o.safety = std::min(o.safety, eng::AngleBetween(eng::HeadingDirection(bossHeading), p - b));
+      if (t <= kDanceStep)
+        o.aimError = std::min(
+            o.aimError,
+            std::fabs(eng::AngleDelta(heading, eng::HeadingOf(spot + bossVelocity * t - p))));
+    }
+    return o;
+  };
+  // The way planned is kept while it stays clear of the gun: the pickups lie along it.
+  if (!path_.empty()) {
+    const eng::Vec2 way = path_.front();
+    const Outcome o = simulate([&](float, eng::Vec2 p, float heading) {
+      DriveCommand c;
+      const eng::Vec2 d = way - p;
+      if (d.SqrLength() < 1e-6f) return c;
+      const float delta = eng::AngleDelta(heading, eng::HeadingOf(d));
+      c.horizontal = std::clamp(-delta / kWayTurnSpan, -1.0f, 1.0f);
+      if (std::fabs(delta) < kWayDriveCone)
+        c.vertical = std::fabs(delta) < kWayFullDrive ? 1.0f : 0.5f;
+      return c;
+    });
+    if (o.safety >= kDanceSafe) return false;
+  }
+  float best = -std::numeric_limits<float>::max();
+  constexpr float kInputs[][2] = {{1, 0},  {1, 1},   {1, -1}, {-1, 0},
+                                  {-1, 1}, {-1, -1}, {0, 1},  {0, -1}};
+  for (const auto& first : kInputs)
+    for (const auto& second : kInputs) {
+      const Outcome o = simulate([&](float t, eng::Vec2, float) {
+        const auto& in = t <= kDanceStep ? first : second;
+        DriveCommand c;
+        c.vertical = in[0];
+        c.horizontal = in[1];
+        return c;
+      });
+      const float score = o.safety - kDanceAimWeight * o.aimError;
+      if (score > best) {
+        best = score;
+        command = {};
+        command.vertical = first[0];
+        command.horizontal = first[1];
+      }
+    }
+  return true;
+}
+
 bool Autopilot::EvadeBoss(DriveCommand& command) {
   const BossController* boss = LivingBoss();
   if (!boss || !boss->rememberPlayerFlag || BossReloading(*boss)) return false;
@@ -224,6 +318,10 @@ bool Autopilot::FightBoss(float dt, bool dodging, const DriveCommand& aim, bool&
   const bool loaded =
       boss && boss->rememberPlayerFlag && !BossReloading(*boss) && tank_->bombsLeft <= 0;
   if (loaded && eng::Distance(me, boss->Object().Position().xy()) < kBossWaitNear) engaged = false;
+  if (!dodging && DanceBoss(evade)) {
+    evade.fire = aim.fire;
+    return true;
+  }
   if (!dodging && (!aim.fire || loaded) && EvadeBoss(evade)) {
     evade.fire = aim.fire;
     // The same escape without headway for a while: try another.

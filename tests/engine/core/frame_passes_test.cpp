@@ -1,0 +1,116 @@
+// The frame's passes skip objects with no behaviour for the pass: two copies of one scene, one
+// visiting every active object, meet the same random changes (objects made, switched off and
+// on, destroyed; behaviours added, switched off, destroyed), some made from inside the passes,
+// and hear the same calls in the same order, frame after frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+
+namespace frame_passes_test {
+
+struct Passes;
+
+// Kind bits: 1 has a frame call, 2 an after-frame call; the others keep the empty defaults.
+class Hooked : public eng::Behaviour {
+ public:
+  Hooked(Passes& p, std::string name, int kind) : p_(p), name_(std::move(name)), kind_(kind) {}
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnAfterFrame() override;
+
+ private:
+  Passes& p_;
+  std::string name_;
+  int kind_;
+};
+
+struct Passes : CoreFixture {
+  explicit Passes(bool every) { scene.visitEveryObject = every; }
+  std::vector<std::string> journal;
+  std::vector<eng::SceneObject*> objects;
+  std::uint32_t seed = 2024;
+  int made = 0;
+
+  std::uint32_t Next(std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  }
+  void AddTo(eng::SceneObject& o) {
+    o.Add<Hooked>(*this, "b" + std::to_string(made++), static_cast<int>(Next(4)));
+  }
+  eng::SceneObject* Pick() {
+    if (objects.empty()) return nullptr;
+    return objects[Next(static_cast<std::uint32_t>(objects.size()))];
+  }
+  // One random change.
+  void Act() {
+    eng::SceneObject* o = Pick();
+    switch (Next(6)) {
+      case 0:
+      case 1: {
+        eng::SceneObject& n = scene.CreateObject("o" + std::to_string(made));
+        for (std::uint32_t k = Next(4); k > 0; --k) AddTo(n);
+        objects.push_back(&n);
+        break;
+      }
+      case 2:
+        if (o) AddTo(*o);
+        break;
+      case 3:
+        if (o) o->SetActive(!o->ActiveSelf());
+        break;
+      case 4:
+        if (o && !o->Behaviours().empty()) {
+          auto& parts = o->Behaviours();
+          eng::Behaviour& b = *parts[Next(static_cast<std::uint32_t>(parts.size()))];
+          if (Next(2))
+            b.SetEnabled(!b.Enabled());
+          else
+            scene.Destroy(b);
+        }
+        break;
+      default:
+        if (o && objects.size() > 40) {
+          scene.Destroy(*o);
+          std::erase(objects, o);
+        }
+        break;
+    }
+  }
+};
+
+void Hooked::OnFirstFrame() {
+  p_.journal.push_back(name_ + ".first");
+}
+void Hooked::OnFrame() {
+  if (!(kind_ & 1)) return Behaviour::OnFrame();
+  p_.journal.push_back(name_ + ".frame");
+  if (p_.Next(40) == 0) p_.Act();
+}
+void Hooked::OnAfterFrame() {
+  if (!(kind_ & 2)) return Behaviour::OnAfterFrame();
+  p_.journal.push_back(name_ + ".after");
+  if (p_.Next(40) == 0) p_.Act();
+}
+
+TEST(FramePasses, SkippingObjectsWithNothingToDoCallsWhatAVisitOfEveryObjectCalls) {
+  Passes skipping(false), visiting(true);
+  for (int frame = 0; frame < 200; ++frame) {
+    for (Passes* p : {&skipping, &visiting}) {
+      for (int i = 0; i < 3; ++i) p->Act();
+      p->journal.push_back("frame " + std::to_string(frame));
+      p->Frames(1);
+    }
+    ASSERT_EQ(skipping.journal, visiting.journal) << "frame " << frame;
+    ASSERT_EQ(skipping.made, visiting.made);
+  }
+  // The scene was busy: many objects, calls of every kind.
+  EXPECT_GT(skipping.objects.size(), 30u);
+  EXPECT_GT(skipping.journal.size(), 5000u);
+}
+
+}  // namespace frame_passes_test
