@@ -24,8 +24,8 @@ function(tanks_module target)
   tanks_precompile(${target})
   # Sources are many and small: compiling them in batches saves much of the build's time. Keep
   # file-level helper names distinct from the neighbours' (or keep such a file out of the batches).
-  # Not in the fuzz build: fuzz targets compile some library sources into themselves for their
-  # coverage, and a batch pulled from the library would define those a second time.
+  # Not in the fuzz build (the sanitizer build of make test): there each source is compiled on
+  # its own, which shows an include a batch would hide; batching saved it little.
   if(TANKS_BATCH_TESTS AND NOT TANKS_FUZZ)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
@@ -62,7 +62,8 @@ function(tanks_precompiled_hosts)
                                                     <gmock/gmock.h>)
 endfunction()
 
-# A library or program takes the shared header of the code.
+# A library or program takes the shared header of the code (a test takes the tests' one in
+# tanks_test_settings).
 function(tanks_precompile target)
   if(TANKS_PCH)
     target_precompile_headers(${target} REUSE_FROM tanks_pch_code)
@@ -98,15 +99,23 @@ function(tanks_test target)
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE ${T_DEPS})
   tanks_test_settings(${target})
+  # Soak tests are the long ones: a parallel run starts them first (a higher cost), so that it
+  # does not end waiting on one that began last. Runs after the first take the measured times.
+  set(cost 0)
+  if("soak" IN_LIST T_LABELS)
+    set(cost 100)
+  endif()
   # Parameterised cases are named by index: printed values of pointers differ from run to run.
   # A store left without a folder lands in the build tree, never in the user's data folder.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TANKS_ASSETS=${PROJECT_SOURCE_DIR}/assets;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-user-data"
-               LABELS "${T_LABELS}")
+               LABELS "${T_LABELS}" COST ${cost})
 endfunction()
 
 # Adds a libFuzzer target (only in the fuzz build: TANKS_FUZZ with clang). Every fuzz target
 # joins `fuzz_all`; scripts/fuzz.sh runs each one over its corpus folder beside its sources.
+# The fuzz build instruments every library for coverage, so a target links the code it feeds
+# from the libraries rather than compiling those sources a second time.
 function(tanks_fuzz target)
   cmake_parse_arguments(F "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${F_SOURCES})

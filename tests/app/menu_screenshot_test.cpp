@@ -80,14 +80,15 @@ TEST(MenuWindow, TheStartPanelDrawsAndTheShopButtonOpensTheShop) {
                  "%s --data-dir %s --software --screenshot %s --after 8 &\n"
                  "pid=$!\n"
                  // A sanitizer build on a busy machine needs long to open its window and draw
-                 // its first frames: wait for the window, give the menu time, then click well
-                 // before the picture is taken.
+                 // its first frames, and a click before the menu is up is lost: wait for the
+                 // window, then click once a second until the picture is taken. Once the shop
+                 // is open the clicks land on its empty floor.
                  "timeout 30 xdotool search --sync --onlyvisible --name '^Tanks$' >/dev/null\n"
-                 "sleep 2\n"
-                 "%s\n"
+                 "sleep 1\n"
+                 "while kill -0 $pid 2>/dev/null; do %s; sleep 1; done\n"
                  "wait $pid\n",
                  TANKS_BIN, dir.c_str(), start.c_str(), TANKS_BIN, dir.c_str(), shop.c_str(),
-                 canClick ? "xdotool mousemove 640 507 click 1" : "true");
+                 canClick ? "xdotool mousemove 640 507 click 1 >/dev/null 2>&1" : "true");
     std::fclose(f);
   }
   const std::string command =
