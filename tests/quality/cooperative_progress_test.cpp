@@ -39,16 +39,18 @@ TEST(CooperativeProgress, TwoWinsOnHostAndClientLeaveTheStoryRecordAsItWas) {
   match.clients = 1;
   // The autopilots win this seed's first two levels within a game minute; its third is a long
   // one, so two wins are asked for (already the second win used to rewrite the record). Ten game
-  // minutes leave a wide margin; the slower sanitizer build plays six at a lower speed.
+  // minutes leave a wide margin. The slower sanitizer build plays four at a speed that a loaded
+  // machine still keeps up with (at three times wall time it fell behind, and the client, behind
+  // the host, saw it leave before its own end), the client ending 40 game seconds before it.
   match.seed = 3;
   match.speed = 8;
   match.seconds = 600;
   match.clientSeconds = 580;
   const int wins = 2;
 #if TANKS_SANITIZED
-  match.speed = 3;
-  match.seconds = 360;
-  match.clientSeconds = 340;
+  match.speed = 2;
+  match.seconds = 240;
+  match.clientSeconds = 200;
 #endif
   const auto folder =
       mh::fs::temp_directory_path() / ("tanks-coop-progress-" + std::to_string(getpid()));
