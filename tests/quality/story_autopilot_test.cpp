@@ -1,21 +1,28 @@
 // Every story level played by the autopilot from a fresh install (an empty data folder) with a
 // few fixed seeds: each run must end with the level won. One case per level, so that the test
 // runner plays the levels in parallel processes; the seeds of one level run one after another.
+// A headless run keeps a fixed frame time, so a seed plays the same run on any machine, loaded
+// or not: a second case checks that.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kLevels = 30;
 constexpr int kSeeds[] = {1, 2, 3};
+// Levels the autopilot still loses with one of these seeds (the boss of level 30 above all):
+// their cases are disabled until it wins them; scripts/story_seeds.py measures how often it does.
+constexpr int kStillLost[] = {12, 16, 20, 23, 30};
 // Game seconds a run may take: the longest level takes about two minutes under the autopilot.
 constexpr int kGameSeconds = 240;
 
@@ -45,6 +52,22 @@ Outcome Play(int level, int seed) {
   return run;
 }
 
+// The levels 1-30 that are, or are not, in kStillLost.
+std::vector<int> Levels(bool lost) {
+  std::vector<int> out;
+  for (int level = 1; level <= 30; ++level)
+    if ((std::find(std::begin(kStillLost), std::end(kStillLost), level) != std::end(kStillLost)) ==
+        lost)
+      out.push_back(level);
+  return out;
+}
+
+// The line that tells how the level ended and after how much game time.
+std::string Ending(const std::string& log) {
+  const std::size_t at = log.rfind("Level ");
+  return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+}
+
 // The last lines of a log, enough to show how the run ended.
 std::string Tail(const std::string& log) {
   std::size_t at = log.size();
@@ -56,9 +79,7 @@ std::string Tail(const std::string& log) {
 
 class StoryAutopilot : public testing::TestWithParam<int> {};
 
-// Disabled while the autopilot still loses some runs (the boss of level 30 above all);
-// scripts/story_seeds.py measures how often it wins.
-TEST_P(StoryAutopilot, DISABLED_WinsTheLevelWithEverySeed) {
+TEST_P(StoryAutopilot, WinsTheLevelWithEverySeed) {
   const int level = GetParam();
   for (const int seed : kSeeds) {
     const Outcome run = Play(level, seed);
@@ -67,7 +88,19 @@ TEST_P(StoryAutopilot, DISABLED_WinsTheLevelWithEverySeed) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, StoryAutopilot, testing::Range(1, kLevels + 1),
-                         [](const testing::TestParamInfo<int>& level) {
-                           return "Level" + std::to_string(level.param);
-                         });
+std::string LevelName(const testing::TestParamInfo<int>& level) {
+  return "Level" + std::to_string(level.param);
+}
+INSTANTIATE_TEST_SUITE_P(Levels, StoryAutopilot, testing::ValuesIn(Levels(false)), LevelName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_StillLost, StoryAutopilot, testing::ValuesIn(Levels(true)),
+                         LevelName);
+
+// Two runs of one level with one seed end alike, to a tenth of a second of game time: the seeds
+// above stand for runs.
+TEST(StoryAutopilotRun, OneSeedPlaysOneRun) {
+  const Outcome first = Play(24, 7);
+  const Outcome second = Play(24, 7);
+  ASSERT_FALSE(Ending(first.log).empty()) << Tail(first.log);
+  EXPECT_EQ(first.status, second.status);
+  EXPECT_EQ(Ending(first.log), Ending(second.log));
+}
