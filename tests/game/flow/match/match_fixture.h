@@ -218,10 +218,15 @@ class MatchTest : public GameFilesTest {
     }
     return done();
   }
-  // Every peer's copy of every player carries the score its owner set.
-  bool ScoresAgree() const {
+  // The host, then the clients.
+  std::vector<const Peer*> AllPeers() const {
     std::vector<const Peer*> peers{host.get()};
     for (auto& c : clients) peers.push_back(c.get());
+    return peers;
+  }
+  // Every peer's copy of every player carries the score its owner set.
+  bool ScoresAgree() const {
+    const std::vector<const Peer*> peers = AllPeers();
     for (const Peer* p : peers)
       for (const Peer* owner : peers) {
         const PlayerController* mine = owner->Me();
@@ -235,8 +240,7 @@ class MatchTest : public GameFilesTest {
   // unreliably, and a loaded machine drops some: a test that shoots from a pose it set waits
   // for this first.
   bool PosesAgree() const {
-    std::vector<const Peer*> peers{host.get()};
-    for (auto& c : clients) peers.push_back(c.get());
+    const std::vector<const Peer*> peers = AllPeers();
     for (const Peer* p : peers)
       for (const Peer* owner : peers) {
         const PlayerController* mine = owner->Me();
