@@ -12,6 +12,7 @@
 #include "game/actors/explode.h"
 #include "game/actors/explode_barrel.h"
 #include "game/actors/tank_controller.h"
+#include "game/navigation/nav_agent_2d.h"
 #include "match_fixture.h"
 
 namespace game::match_test {
@@ -294,9 +295,15 @@ TEST_F(CooperativeHostPaths, ABulletKillOfAnEnemyScoresAHundred) {
            !c.Scene().FindAllWithTag("Enemy").empty();
   }));
   EnemyController& enemy = *h.Scene().FindAll<EnemyController>().front();
-  enemy.SetEnabled(false);  // a target, not a fighter
+  // A target, not a fighter: its driver and its agent stop, and it stands still where put.
+  enemy.SetEnabled(false);
+  if (enemy.agent) enemy.agent->SetEnabled(false);
   TankController& target = *enemy.Get<TankController>();
-  target.Object().SetPosition({6.5f, 1.5f, 0});
+  auto hold = [&] {
+    target.Object().SetPosition({6.5f, 1.5f, 0});
+    if (target.body) target.body->SetVelocity({0, 0});
+  };
+  hold();
   c.Me()->tank->EndInvulnerability();
   Pump(20);
   TankController& mine = *c.Me()->tank;
@@ -304,10 +311,14 @@ TEST_F(CooperativeHostPaths, ABulletKillOfAnEnemyScoresAHundred) {
   mine.Object().SetRotation(-90);
   if (mine.body) mine.body->SetRotation(-90);
   // Shoot once the host sees the client's tank, and the client the target, where they were put.
-  const eng::SceneObject& targetOnClient = *c.Scene().FindAllWithTag("Enemy").front();
+  auto targetSeen = [&] {
+    for (const eng::SceneObject* e : c.Scene().FindAllWithTag("Enemy"))
+      if (eng::Distance(e->Position().xy(), eng::Vec2{6.5f, 1.5f}) < 0.05f) return true;
+    return false;
+  };
   ASSERT_TRUE(PumpUntil([&] {
-    return PosesAgree() &&
-           eng::Distance(targetOnClient.Position().xy(), eng::Vec2{6.5f, 1.5f}) < 0.05f;
+    hold();
+    return PosesAgree() && targetSeen();
   }));
   Pump(20);
   const int before = h.PlayerOf(c.Id())->mp_score.Value();

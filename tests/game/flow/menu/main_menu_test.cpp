@@ -453,6 +453,7 @@ class JoinScene : public MenuScene {
       Frame(0);
       return Lobby().lobbyList().size() > before;
     }));
+    Frame(0);  // the datagram may have come after the last frame: the menu hears of it now
   }
   std::size_t Items() const {
     std::size_t n = 0;
