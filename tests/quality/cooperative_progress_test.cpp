@@ -38,14 +38,15 @@ TEST(CooperativeProgress, TwoWinsOnHostAndClientLeaveTheStoryRecordAsItWas) {
   match.settings = kSeededStore;
   match.clients = 1;
   // The autopilots win this seed's first two levels within a game minute; its third is a long
-  // one, so two wins are asked for (already the second win used to rewrite the record). Ten game
-  // minutes leave a wide margin. The slower sanitizer build plays four at a speed that a loaded
-  // machine still keeps up with (at three times wall time it fell behind, and the client, behind
-  // the host, saw it leave before its own end), the client ending 40 game seconds before it.
+  // one, so two wins are asked for (already the second win used to rewrite the record). Five game
+  // minutes leave a wide margin, at a speed that a loaded machine keeps up with: a client that
+  // falls behind the host must still end before it (else it sees the host leave), so it ends a game
+  // minute earlier. The slower sanitizer build plays four minutes at twice wall time, the client
+  // ending 40 game seconds before the host.
   match.seed = 3;
-  match.speed = 8;
-  match.seconds = 600;
-  match.clientSeconds = 580;
+  match.speed = 4;
+  match.seconds = 300;
+  match.clientSeconds = 240;
   const int wins = 2;
 #if TANKS_SANITIZED
   match.speed = 2;
