@@ -113,6 +113,10 @@ constexpr int kCoverCells = 3;
 // in it), must stay off lava and spikes.
 constexpr float kHazardLook = 0.1f;
 constexpr float kHazardRoom = 0.02f;
+// A tank standing to aim keeps its hull this far off lava and spikes; beside a wall it stands
+// this many seconds past its last clear line to the enemy.
+constexpr float kStandRoom = 0.1f;
+constexpr float kWallAimHold = 0.4f;
 // Degrees from the aim where the turn to an enemy starts to ease off.
 constexpr float kAimEase = 25;
 // A shot is not fired when a bullet of it would come back off ricochet walls (at most this many)
@@ -127,7 +131,31 @@ std::uint32_t NoBullets(const eng::PhysicsWorld& world) {
   if (const int bullets = world.NameToLayer("Bullet"); bullets >= 0) mask &= ~(1u << bullets);
   return mask;
 }
+// Story levels (one player) let the tank stand beside walls to aim; matches keep to open floor,
+// where their fixed-seed runs were measured.
+bool StoryRules() {
+  return !GameData::isMultiplayer;
+}
+// Whether a hull centred at `p`, `room` past its edge, touches lava or spikes: looked for at
+// `points` places round the edge, evenly spread.
+bool Burns(const LevelManager& level, eng::Vec2 p, float room, int points = 8) {
+  const float r = kHullRadius + room;
+  for (int i = 0; i < points; ++i) {
+    const eng::Vec2 edge =
+        p + eng::HeadingDirection(360.0f / static_cast<float>(points) * static_cast<float>(i)) * r;
+    const Vector3Int t = level.GetTileByPosition(eng::Vec3(edge, 0));
+    if (t.x < 0 || t.y < 0 || t.x >= level.size.x || t.y >= level.size.y) continue;
+    const TileType type = level.GetTile(t.x, t.y);
+    if (type == TileType::LAVA || type == TileType::SPIKE) return true;
+  }
+  return false;
+}
 }  // namespace
+
+bool Autopilot::StandsToAim(eng::Vec2 p) const {
+  if (!StoryRules()) return Floor(p);
+  return level_ && !Burns(*level_, p, kStandRoom, 4);
+}
 
 bool Autopilot::Walkable(int x, int y) const {
   if (x < 0 || y < 0 || x >= level_->size.x || y >= level_->size.y) return false;
@@ -434,17 +462,7 @@ bool Autopilot::TakeCover(DriveCommand& command) const {
 bool Autopilot::IntoHazard(float vertical) const {
   const LevelManager* level = level_ ? level_ : GetScene().Find<LevelManager>();
   if (!level) return false;
-  auto burns = [&](eng::Vec2 p) {
-    const float r = kHullRadius + kHazardRoom;
-    for (int i = 0; i < 8; ++i) {
-      const eng::Vec2 edge = p + eng::HeadingDirection(45.0f * static_cast<float>(i)) * r;
-      const Vector3Int t = level->GetTileByPosition(eng::Vec3(edge, 0));
-      if (t.x < 0 || t.y < 0 || t.x >= level->size.x || t.y >= level->size.y) continue;
-      const TileType type = level->GetTile(t.x, t.y);
-      if (type == TileType::LAVA || type == TileType::SPIKE) return true;
-    }
-    return false;
-  };
+  auto burns = [&](eng::Vec2 p) { return Burns(*level, p, kHazardRoom); };
   const eng::Vec2 me = tank_->Object().Position().xy();
   const eng::Vec2 next = me + tank_->Facing() * (tank_->moveSpeed * vertical * kHazardLook);
   // Already touching one: driving on is the way out.
@@ -938,7 +956,7 @@ DriveCommand Autopilot::Decide(float dt) {
     // distance rather than drive on past its barrel.
     const eng::Vec2 at = enemy->Position().xy();
     if (!engaged && !enemy->Get<BossController>() && eng::Distance(me, at) < kWaryRange &&
-        Floor(me)) {
+        StandsToAim(me)) {
       Retreat(at, aim);
       engaged = true;
     }
@@ -947,7 +965,22 @@ DriveCommand Autopilot::Decide(float dt) {
     // Counted while it stays in sight, turned to or not, until a shot leaves.
     aimTimer_ = aim.fire ? 0 : aimTimer_ + dt;
     // Standing still beside lava or spikes to aim is how tanks die: aim on the way instead.
-    if (engaged && !aim.fire && !Floor(me)) engaged = false;
+    // Beside a wall the tank stands to aim while the way to the enemy is clear (a corridor), and
+    // a moment longer, so that an enemy passing a gap does not swing it between aiming and
+    // driving; past a corner that hides the enemy it goes on its way rather than wait there.
+    wallAimTimer_ -= dt;
+    if (engaged && !aim.fire && !StoryRules()) {
+      if (!Floor(me)) engaged = false;
+    } else if (engaged && !aim.fire && level_) {
+      if (Burns(*level_, me, kStandRoom, 4)) {
+        engaged = false;
+      } else if (!Floor(me)) {
+        if (ClearLine(me, at - me, eng::Distance(me, at), enemy))
+          wallAimTimer_ = kWallAimHold;
+        else if (wallAimTimer_ <= 0)
+          engaged = false;
+      }
+    }
     if (aimTimer_ >= kMostAimTime) {
       aimTimer_ = 0;
       ignored_ = enemy->GetRef();

@@ -24,8 +24,9 @@
 // at us goes on, the tank drives out of that barrel's line; too close for a clear shot (or for a
 // bomb's blast), the tank drives whichever way gains distance. An enemy that gives no clear shot
 // for a while is left alone for a while (unless it comes close), and the tank aims on the move
-// rather than stand beside lava or spikes; turning on the move, it stops before its hull meets lava
-// or spikes. When it makes no headway it backs off and plans again.
+// rather than stand beside lava or spikes, or beside a wall while a corner hides the enemy;
+// turning on the move, it stops before its hull meets lava or spikes. When it makes no headway it
+// backs off and plans again.
 //
 // The boss: while its armour holds, the tank fetches bombs (their blasts always count; a far
 // plain enemy gets none of them) and fires them from a distance, or shoots at the weak spot on
@@ -124,6 +125,8 @@ class Autopilot : public eng::Behaviour {
   // The drive to cover from close enemies that see us while the gun reloads; false when there
   // is none to hide from or no cover near.
   bool TakeCover(DriveCommand& command) const;
+  // Whether the tank may stand at `p` to aim: off lava and spikes (and in matches on open floor).
+  bool StandsToAim(eng::Vec2 p) const;
   // Whether driving at `vertical` takes the hull onto lava or spikes in a moment.
   bool IntoHazard(float vertical) const;
   // One straight stretch of a bullet's flight: from `from` at `start` seconds, until `end`.
@@ -181,6 +184,7 @@ class Autopilot : public eng::Behaviour {
   eng::Ref<eng::SceneObject> aimed_;    // the enemy aimed at lately
   eng::Ref<eng::SceneObject> ignored_;  // an enemy left alone for now (no clear shot at it)
   float ignoreTimer_ = 0;
+  float wallAimTimer_ = 0;             // seconds more the tank may stand beside a wall to aim
   eng::Ref<eng::SceneObject> lurked_;  // the enemy out of sight waited for
   float lurkTimer_ = 0;
   eng::Vec2 lastPosition_;
