@@ -16,6 +16,8 @@ void Behaviour::OnFrame() {
   noFrame_ = true;
   if (!object_) return;
   --object_->framers_;
+  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
+    object_->frameMask_ &= ~(std::uint64_t{1} << j);
   object_->scene_->MarkPasses(*object_);
 }
 
@@ -24,6 +26,8 @@ void Behaviour::OnAfterFrame() {
   noAfterFrame_ = true;
   if (!object_) return;
   --object_->afterFramers_;
+  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
+    object_->afterMask_ &= ~(std::uint64_t{1} << j);
   object_->scene_->MarkPasses(*object_);
 }
 

@@ -145,11 +145,29 @@ void SceneObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
   scene_->BumpFindEpoch();
   if (behaviours_.empty()) behaviours_.reserve(4);  // one allocation for the usual few
   behaviours_.push_back(std::move(b));
+  if (const std::size_t j = behaviours_.size() - 1; j < kMaskedBehaviours) {
+    frameMask_ |= std::uint64_t{1} << j;
+    afterMask_ |= std::uint64_t{1} << j;
+  }
   ++unstarted_;
   ++framers_;
   ++afterFramers_;
   scene_->MarkPasses(*this);
   if (live_ && activeInHierarchy_) scene_->ActivateBehaviour(ref);
+}
+
+void SceneObject::RefreshPassMasks() {
+  frameMask_ = afterMask_ = 0;
+  for (std::size_t j = 0; j < behaviours_.size() && j < kMaskedBehaviours; ++j) {
+    if (!behaviours_[j]->noFrame_) frameMask_ |= std::uint64_t{1} << j;
+    if (!behaviours_[j]->noAfterFrame_) afterMask_ |= std::uint64_t{1} << j;
+  }
+}
+
+std::size_t SceneObject::IndexOf(const Behaviour& b) const {
+  std::size_t j = 0;
+  while (j < behaviours_.size() && behaviours_[j].get() != &b) ++j;
+  return j;
 }
 
 void SceneObject::RemoveBehaviour(Behaviour& b) {

@@ -150,6 +150,15 @@ class SceneObject {
   // passes skip objects with none.
   std::uint32_t framers_ = 0;
   std::uint32_t afterFramers_ = 0;
+  // Bit j: behaviour j (of the first 64) may have a frame / after-frame call, its OnFrame /
+  // OnAfterFrame not known to be the empty default. The passes step over the others without
+  // touching them; behaviours from the 65th on are visited one by one.
+  static constexpr std::size_t kMaskedBehaviours = 64;
+  std::uint64_t frameMask_ = 0;
+  std::uint64_t afterMask_ = 0;
+  void RefreshPassMasks();
+  // The index of `b` among the behaviours, or the count when not there.
+  std::size_t IndexOf(const Behaviour& b) const;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_;

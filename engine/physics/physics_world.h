@@ -99,6 +99,13 @@ class PhysicsWorld : public SceneSystem {
   std::optional<RayHit> Raycast(Vec2 origin, Vec2 direction, float distance = kRayUnlimited,
                                 std::uint32_t layerMask = LayerTable::kAll,
                                 bool hitTriggers = false);
+  // Whether Raycast(origin, direction, kRayUnlimited, ...) would hit one of `target`'s colliders
+  // (those whose RayHit::object is `target`) first. The same ray stops just past the farthest
+  // of them, since nothing beyond can be nearer: the answer is the same, the tree walk shorter.
+  bool RayHitsFirst(Vec2 origin, Vec2 direction, const SceneObject& target,
+                    std::uint32_t layerMask = LayerTable::kAll, bool hitTriggers = false);
+  // RayHitsFirst casts the whole ray instead (tests compare the two).
+  bool literalRays = false;
   // Every collider overlapping the circle, with the same filters as Raycast (the ignore-ray
   // layer included); `out` is cleared first.
   void OverlapCircle(Vec2 center, float radius, std::vector<Collider*>& out,
@@ -161,6 +168,9 @@ class PhysicsWorld : public SceneSystem {
   void RefilterAll();
   void OnObjectLayerChanged(SceneObject& object);
   bool Queryable(const Collider& c, std::uint32_t mask, bool hitTriggers) const;
+  // How far from `origin` the farthest point of `target`'s colliders can be (their shapes' boxes
+  // in the tree); negative when it has none a ray can meet.
+  float FarthestReach(Vec2 origin, const SceneObject& target) const;
 
   Scene& scene_;
   PhysicsSettings settings_;

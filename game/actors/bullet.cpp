@@ -312,8 +312,7 @@ eng::Task Bullet::AimToEnemy(float aimAngle) {
   const eng::Vec2 best = ChooseAim(
       tanks, speedVector, aimAngle,
       [&](std::size_t i) {
-        const auto hit = world->Raycast(start, tanks[i].offset.Normalized());
-        return hit && hit->object == tanks[i].object;
+        return world->RayHitsFirst(start, tanks[i].offset.Normalized(), *tanks[i].object);
       },
       false);
   // The aim uses the bullet's own speed, without the shooter's factor or velocity share.

@@ -1,7 +1,8 @@
-// The frame's passes skip objects with no behaviour for the pass: two copies of one scene, one
-// visiting every active object, meet the same random changes (objects made, switched off and
-// on, destroyed; behaviours added, switched off, destroyed), some made from inside the passes,
-// and hear the same calls in the same order, frame after frame.
+// The frame's passes skip objects with no behaviour for the pass, and behaviours whose call is
+// the empty default: two copies of one scene, one visiting every active object and behaviour,
+// meet the same random changes (objects made, switched off and on, destroyed; behaviours added,
+// switched off, destroyed), some made from inside the passes, and hear the same calls in the
+// same order, frame after frame.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -58,7 +59,10 @@ struct Passes : CoreFixture {
         break;
       }
       case 2:
-        if (o) AddTo(*o);
+        // Now and then many: the passes step over the first 64 of an object's behaviours by
+        // mask and visit the rest one by one.
+        if (o)
+          for (std::uint32_t k = Next(60) == 0 ? 70 : 1; k > 0; --k) AddTo(*o);
         break;
       case 3:
         if (o) o->SetActive(!o->ActiveSelf());
