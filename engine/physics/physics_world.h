@@ -122,6 +122,10 @@ class PhysicsWorld : public SceneSystem {
   // Pairs new shapes as Box2D does, every listed static shape querying the tree (tests compare
   // the contacts made with those of the quicker pairing, see shape_pairing.h).
   bool literalPairing = false;
+  // Destroys the retired bodies one by one as Box2D does, each of their shapes looked for in the
+  // list of shapes moved since the last step, instead of with that list set aside (tests compare
+  // the two, see DestroyBodies in shape_pairing.h).
+  bool literalRetiring = false;
   // Tree queries run and skipped by the quicker pairing so far.
   const PairingCount& Pairing() const { return pairing_; }
 
@@ -149,6 +153,7 @@ class PhysicsWorld : public SceneSystem {
   // new ones: clearing a level then costs its load nothing in the physics tree.
   void RetireBody(b2Body* body);
   void DestroyRetiredBodies();
+  std::vector<std::int32_t> retiringScratch_;
   // Box2D looks for every shape it destroys in its list of shapes moved since the last step,
   // which holds every shape made since then too: destroying thousands after a load made
   // thousands costs their product. Pairing the moved shapes now, as the next step would first
