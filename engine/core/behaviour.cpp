@@ -31,10 +31,6 @@ void Behaviour::OnAfterFrame() {
   object_->scene_->MarkPasses(*object_);
 }
 
-Scene& Behaviour::GetScene() const {
-  return object_->GetScene();
-}
-
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

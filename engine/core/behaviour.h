@@ -33,7 +33,7 @@ class Behaviour {
   virtual ~Behaviour();
 
   SceneObject& Object() const { return *object_; }
-  Scene& GetScene() const;
+  Scene& GetScene() const { return *scene_; }
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
@@ -69,9 +69,10 @@ class Behaviour {
  private:
   friend class SceneObject;
   friend class Scene;
+  // What the frame's passes read first, together at the front.
   SceneObject* object_ = nullptr;
-  std::shared_ptr<LifeToken> token_ = MakeLifeToken();
-  std::vector<Task> tasks_;
+  Scene* scene_ = nullptr;    // its object's scene, kept here to spare a look at the object
+  std::uint64_t serial_ = 0;  // order of addition: decides which frame it starts in
   bool enabled_ = true;
   bool noFrame_ = false;       // OnFrame is the empty default
   bool noAfterFrame_ = false;  // OnAfterFrame is the empty default
@@ -79,7 +80,8 @@ class Behaviour {
   bool enableCalled_ = false;  // last call was OnEnable
   bool started_ = false;       // OnFirstFrame ran
   bool destroyed_ = false;
-  std::uint64_t serial_ = 0;  // order of addition: decides which frame it starts in
+  std::shared_ptr<LifeToken> token_ = MakeLifeToken();
+  std::vector<Task> tasks_;
 };
 
 }  // namespace eng

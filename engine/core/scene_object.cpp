@@ -85,8 +85,7 @@ void SceneObject::Touch() {
   scene_->NoteMoved(*this);
 }
 
-Vec3 SceneObject::Position() const {
-  if (!parent_) return localPosition_;
+Vec3 SceneObject::PositionUnderParent() const {
   Vec3 pp = parent_->Position();
   Vec3 ps = parent_->LossyScale();
   Vec2 local = Rotate({localPosition_.x * ps.x, localPosition_.y * ps.y}, parent_->Rotation());
@@ -109,10 +108,6 @@ void SceneObject::SetPosition(Vec3 p) {
 void SceneObject::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
   Touch();
-}
-
-float SceneObject::Rotation() const {
-  return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
 }
 
 void SceneObject::SetRotation(float degrees) {
@@ -141,6 +136,7 @@ Vec2 SceneObject::Right() const {
 void SceneObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
   Behaviour& ref = *b;
   ref.object_ = this;
+  ref.scene_ = scene_;
   ref.serial_ = scene_->nextBehaviourSerial_++;
   scene_->BumpFindEpoch();
   if (behaviours_.empty()) behaviours_.reserve(4);  // one allocation for the usual few
