@@ -46,6 +46,9 @@ class Behaviour {
 
   template <class T>
   T* Get() const;
+
+  // Whether the behaviour has left the after-frame pass (SleepAfterFrame).
+  bool AsleepAfterFrame() const { return afterAsleep_; }
   template <class T>
   Ref<T> RefTo(T* self) const {
     return Ref<T>(self, token_);
@@ -66,6 +69,13 @@ class Behaviour {
   virtual void OnTriggerStay(const Contact&) {}
   virtual void OnTriggerEnd(const Contact&) {}
 
+ protected:
+  // Leaves the after-frame pass until WakeAfterFrame, for a behaviour whose OnAfterFrame would
+  // change nothing until something it hears wakes it (an idle particle system). A scene that
+  // visits every behaviour still calls it, so its OnAfterFrame must then do nothing.
+  void SleepAfterFrame();
+  void WakeAfterFrame();
+
  private:
   friend class SceneObject;
   friend class Scene;
@@ -76,6 +86,7 @@ class Behaviour {
   bool enabled_ = true;
   bool noFrame_ = false;       // OnFrame is the empty default
   bool noAfterFrame_ = false;  // OnAfterFrame is the empty default
+  bool afterAsleep_ = false;   // out of the after-frame pass until woken
   bool created_ = false;       // OnCreate ran
   bool enableCalled_ = false;  // last call was OnEnable
   bool started_ = false;       // OnFirstFrame ran

@@ -392,7 +392,7 @@ void Scene::Sweep() {
                              [&](auto& p) { return p.get() == b; });
       if (it != o->behaviours_.end()) {
         o->framers_ -= b->noFrame_ ? 0 : 1;
-        o->afterFramers_ -= b->noAfterFrame_ ? 0 : 1;
+        o->afterFramers_ -= b->noAfterFrame_ || b->afterAsleep_ ? 0 : 1;
         MarkPasses(*o);
         deadBehaviours_.push_back(std::move(*it));
         o->behaviours_.erase(it);
