@@ -3,7 +3,7 @@
 // same play paired (and destroyed) as Box2D does: the autopilot drives the player, the
 // enemies drive and shoot, the walls and props are built again in mid-play, the level is
 // reloaded as Retry does and played on, and every tank and bullet stands at the same place, bit
-// for bit, all the way.
+// for bit, all the way. The frame's own shortcuts are checked the same way.
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
@@ -67,11 +67,13 @@ void Record(ActorScene& s, Play& play) {
 }
 
 Play PlayLevel(const std::string& text, bool literal, bool keepWalls = true,
-               bool literalRetiring = false) {
+               bool literalRetiring = false, bool literalFrame = false) {
   ActorScene s(text);
   eng::PhysicsWorld& world = *eng::PhysicsWorld::Of(*s.scene);
   world.literalPairing = literal;
   world.literalRetiring = literalRetiring;
+  s.scene->visitEveryObject = literalFrame;
+  world.literalRays = literalFrame;
   s.level->tilemap->keepUnchangedWalls = keepWalls;
   const int skippedBefore = world.Pairing().skipped;
   Play play;
@@ -137,6 +139,21 @@ TEST(LevelPairing, RetiredBodiesDestroyedAsideFromTheMovedListPlayAsBox2DsOwnDes
     const Play literal = PlayLevel(text, false, false, true);
     ASSERT_EQ(aside.trace.size(), literal.trace.size());
     EXPECT_TRUE(aside.trace == literal.trace);
+  }
+}
+
+// The frame's shortcuts (passes that step over objects and behaviours with nothing to do, idle
+// particle systems out of the after-frame pass, ricochet aim rays cut short) against every
+// object and behaviour visited and every aim ray cast whole.
+TEST(LevelPairing, StoryLevelsPlayAsWithEveryBehaviourVisitedAndWholeRays) {
+  for (const int n : {21, 29}) {
+    SCOPED_TRACE(n);
+    const std::string text = Shipped(n);
+    const Play quick = PlayLevel(text, false, true, false, false);
+    const Play literal = PlayLevel(text, false, true, false, true);
+    ASSERT_EQ(quick.trace.size(), literal.trace.size());
+    EXPECT_TRUE(quick.trace == literal.trace);
+    EXPECT_GT(quick.bulletsSeen, 0u);
   }
 }
 
