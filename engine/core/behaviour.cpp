@@ -16,19 +16,41 @@ void Behaviour::OnFrame() {
   noFrame_ = true;
   if (!object_) return;
   --object_->framers_;
+  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
+    object_->frameMask_ &= ~(std::uint64_t{1} << j);
   object_->scene_->MarkPasses(*object_);
 }
 
 void Behaviour::OnAfterFrame() {
   if (noAfterFrame_) return;
   noAfterFrame_ = true;
+  if (afterAsleep_) {
+    afterAsleep_ = false;  // out of the pass already, for good now
+    return;
+  }
   if (!object_) return;
   --object_->afterFramers_;
+  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
+    object_->afterMask_ &= ~(std::uint64_t{1} << j);
   object_->scene_->MarkPasses(*object_);
 }
 
-Scene& Behaviour::GetScene() const {
-  return object_->GetScene();
+void Behaviour::SleepAfterFrame() {
+  if (afterAsleep_ || noAfterFrame_ || !object_) return;
+  afterAsleep_ = true;
+  --object_->afterFramers_;
+  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
+    object_->afterMask_ &= ~(std::uint64_t{1} << j);
+  object_->scene_->MarkPasses(*object_);
+}
+
+void Behaviour::WakeAfterFrame() {
+  if (!afterAsleep_) return;
+  afterAsleep_ = false;
+  ++object_->afterFramers_;
+  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
+    object_->afterMask_ |= std::uint64_t{1} << j;
+  object_->scene_->MarkPasses(*object_);
 }
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -33,7 +33,7 @@ class Behaviour {
   virtual ~Behaviour();
 
   SceneObject& Object() const { return *object_; }
-  Scene& GetScene() const;
+  Scene& GetScene() const { return *scene_; }
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
@@ -46,6 +46,9 @@ class Behaviour {
 
   template <class T>
   T* Get() const;
+
+  // Whether the behaviour has left the after-frame pass (SleepAfterFrame).
+  bool AsleepAfterFrame() const { return afterAsleep_; }
   template <class T>
   Ref<T> RefTo(T* self) const {
     return Ref<T>(self, token_);
@@ -66,20 +69,30 @@ class Behaviour {
   virtual void OnTriggerStay(const Contact&) {}
   virtual void OnTriggerEnd(const Contact&) {}
 
+ protected:
+  // Leaves the after-frame pass until WakeAfterFrame, for a behaviour whose OnAfterFrame would
+  // change nothing until something it hears wakes it (an idle particle system). A scene that
+  // visits every behaviour still calls it, so its OnAfterFrame must then do nothing.
+  void SleepAfterFrame();
+  void WakeAfterFrame();
+
  private:
   friend class SceneObject;
   friend class Scene;
+  // What the frame's passes read first, together at the front.
   SceneObject* object_ = nullptr;
-  std::shared_ptr<LifeToken> token_ = MakeLifeToken();
-  std::vector<Task> tasks_;
+  Scene* scene_ = nullptr;    // its object's scene, kept here to spare a look at the object
+  std::uint64_t serial_ = 0;  // order of addition: decides which frame it starts in
   bool enabled_ = true;
   bool noFrame_ = false;       // OnFrame is the empty default
   bool noAfterFrame_ = false;  // OnAfterFrame is the empty default
+  bool afterAsleep_ = false;   // out of the after-frame pass until woken
   bool created_ = false;       // OnCreate ran
   bool enableCalled_ = false;  // last call was OnEnable
   bool started_ = false;       // OnFirstFrame ran
   bool destroyed_ = false;
-  std::uint64_t serial_ = 0;  // order of addition: decides which frame it starts in
+  std::shared_ptr<LifeToken> token_ = MakeLifeToken();
+  std::vector<Task> tasks_;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 
 #include "engine/core/log.h"
 
@@ -340,12 +341,20 @@ void Scene::RunFirstFrameAndFrame() {
     if (!active_[i] || !(visitEveryObject || (passes_[i] & kPassFrame))) continue;
     SceneObject* o = objects_[i].get();
     if (!o || !o->activeInHierarchy_) continue;
-    for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
+    for (std::size_t j = NextInPass(o->frameMask_, 0); j < o->behaviours_.size();
+         j = NextInPass(o->frameMask_, j + 1)) {
       Behaviour& b = *o->behaviours_[j];
       if (b.started_ && !b.noFrame_ && eligible(o, b)) b.OnFrame();
       if (!objects_[i]) break;
     }
   }
+}
+
+std::size_t Scene::NextInPass(std::uint64_t mask, std::size_t j) const {
+  // A behaviour whose bit is clear has the empty default: the literal visit would call nothing.
+  if (visitEveryObject || j >= SceneObject::kMaskedBehaviours) return j;
+  const std::uint64_t left = mask & (~std::uint64_t{0} << j);
+  return left ? static_cast<std::size_t>(std::countr_zero(left)) : SceneObject::kMaskedBehaviours;
 }
 
 void Scene::RunAfterFrame() {
@@ -354,7 +363,8 @@ void Scene::RunAfterFrame() {
     if (!active_[i] || !(visitEveryObject || (passes_[i] & kPassAfter))) continue;
     SceneObject* o = objects_[i].get();
     if (!o || !o->activeInHierarchy_ || o->destroying_) continue;
-    for (std::size_t j = 0; j < o->behaviours_.size(); ++j) {
+    for (std::size_t j = NextInPass(o->afterMask_, 0); j < o->behaviours_.size();
+         j = NextInPass(o->afterMask_, j + 1)) {
       Behaviour& b = *o->behaviours_[j];
       if (b.started_ && !b.noAfterFrame_ && b.enabled_ && !b.destroyed_ && o->activeInHierarchy_)
         b.OnAfterFrame();
@@ -382,10 +392,11 @@ void Scene::Sweep() {
                              [&](auto& p) { return p.get() == b; });
       if (it != o->behaviours_.end()) {
         o->framers_ -= b->noFrame_ ? 0 : 1;
-        o->afterFramers_ -= b->noAfterFrame_ ? 0 : 1;
+        o->afterFramers_ -= b->noAfterFrame_ || b->afterAsleep_ ? 0 : 1;
         MarkPasses(*o);
         deadBehaviours_.push_back(std::move(*it));
         o->behaviours_.erase(it);
+        o->RefreshPassMasks();
       }
     }
   }

@@ -52,8 +52,8 @@ class Scene {
   SceneRunner* Runner() const { return runner_; }
   TemplateSet& Templates() { return templates_; }
   TaskScheduler& Tasks() { return tasks_; }
-  // The frame's passes visit every active object, not only those with behaviours for the pass
-  // (tests compare the two).
+  // The frame's passes visit every active object and each of its behaviours, not only those
+  // with calls for the pass (tests compare the two).
   bool visitEveryObject = false;
 
   // --- objects -----------------------------------------------------------------------------
@@ -180,6 +180,8 @@ class Scene {
   void Sweep();
   void RunFirstFrameAndFrame();
   void RunAfterFrame();
+  // The first behaviour from `j` on that a pass calls, by the object's mask for the pass.
+  std::size_t NextInPass(std::uint64_t mask, std::size_t j) const;
   // Cleared vectors kept for the subtree walks of builds and destroys, which nest: each takes
   // one and gives it back, so loads that make and destroy thousands of objects do not allocate.
   std::vector<SceneObject*> TakeScratch();

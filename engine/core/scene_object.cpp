@@ -85,8 +85,7 @@ void SceneObject::Touch() {
   scene_->NoteMoved(*this);
 }
 
-Vec3 SceneObject::Position() const {
-  if (!parent_) return localPosition_;
+Vec3 SceneObject::PositionUnderParent() const {
   Vec3 pp = parent_->Position();
   Vec3 ps = parent_->LossyScale();
   Vec2 local = Rotate({localPosition_.x * ps.x, localPosition_.y * ps.y}, parent_->Rotation());
@@ -109,10 +108,6 @@ void SceneObject::SetPosition(Vec3 p) {
 void SceneObject::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
   Touch();
-}
-
-float SceneObject::Rotation() const {
-  return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
 }
 
 void SceneObject::SetRotation(float degrees) {
@@ -141,15 +136,35 @@ Vec2 SceneObject::Right() const {
 void SceneObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
   Behaviour& ref = *b;
   ref.object_ = this;
+  ref.scene_ = scene_;
   ref.serial_ = scene_->nextBehaviourSerial_++;
   scene_->BumpFindEpoch();
   if (behaviours_.empty()) behaviours_.reserve(4);  // one allocation for the usual few
   behaviours_.push_back(std::move(b));
+  if (const std::size_t j = behaviours_.size() - 1; j < kMaskedBehaviours) {
+    frameMask_ |= std::uint64_t{1} << j;
+    afterMask_ |= std::uint64_t{1} << j;
+  }
   ++unstarted_;
   ++framers_;
   ++afterFramers_;
   scene_->MarkPasses(*this);
   if (live_ && activeInHierarchy_) scene_->ActivateBehaviour(ref);
+}
+
+void SceneObject::RefreshPassMasks() {
+  frameMask_ = afterMask_ = 0;
+  for (std::size_t j = 0; j < behaviours_.size() && j < kMaskedBehaviours; ++j) {
+    if (!behaviours_[j]->noFrame_) frameMask_ |= std::uint64_t{1} << j;
+    if (!behaviours_[j]->noAfterFrame_ && !behaviours_[j]->afterAsleep_)
+      afterMask_ |= std::uint64_t{1} << j;
+  }
+}
+
+std::size_t SceneObject::IndexOf(const Behaviour& b) const {
+  std::size_t j = 0;
+  while (j < behaviours_.size() && behaviours_[j].get() != &b) ++j;
+  return j;
 }
 
 void SceneObject::RemoveBehaviour(Behaviour& b) {

@@ -49,10 +49,10 @@ class SceneObject {
   SceneObject* FindChild(std::string_view name) const;
 
   // World transform.
-  Vec3 Position() const;
+  Vec3 Position() const { return parent_ ? PositionUnderParent() : localPosition_; }
   void SetPosition(Vec3 p);
   void SetPosition(Vec2 p) { SetPosition(Vec3(p, Position().z)); }
-  float Rotation() const;
+  float Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
   void SetRotation(float degrees);
   // Transform relative to the parent (equal to the world one without a parent).
   Vec3 LocalPosition() const { return localPosition_; }
@@ -125,37 +125,49 @@ class SceneObject {
   SceneObject(Scene& scene, std::string name);
   void AddBehaviour(std::unique_ptr<Behaviour> b);
   void RefreshActive(bool parentActive);
+  Vec3 PositionUnderParent() const;
   // Bumps the version and lists the object among the scene's moved ones.
   void Touch();
 
+  // What the frame's passes read comes first, then the transform: one or two cache lines
+  // for each object a pass or a write-back visits.
   Scene* scene_;
-  std::string name_;
-  std::string templateName_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true once the scene brings it to life
   bool live_ = false;               // lifecycle calls are running for it
   bool destroying_ = false;
-  // Its index in the scene's object list, kept by the scene (creation and compaction) so a
-  // removal finds its slot without a search.
-  std::size_t slot_ = 0;
-  std::uint64_t transformVersion_ = 0;
-  // Its slot in the scene's list of moved objects, or -1 when not listed.
-  std::int64_t movedSlot_ = -1;
   // Behaviours whose first frame has not run, at most (one destroyed before it stays counted):
   // the frame's first-frame pass skips objects with none.
   std::uint32_t unstarted_ = 0;
+  // Bit j: behaviour j (of the first 64) may have a frame / after-frame call, its OnFrame /
+  // OnAfterFrame not known to be the empty default. The passes step over the others without
+  // touching them; behaviours from the 65th on are visited one by one.
+  static constexpr std::size_t kMaskedBehaviours = 64;
+  std::uint64_t frameMask_ = 0;
+  std::uint64_t afterMask_ = 0;
+  void RefreshPassMasks();
+  // The index of `b` among the behaviours, or the count when not there.
+  std::size_t IndexOf(const Behaviour& b) const;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  SceneObject* parent_ = nullptr;
+  Vec3 localPosition_;
+  float localRotation_ = 0;
+  std::uint64_t transformVersion_ = 0;
+  // Its slot in the scene's list of moved objects, or -1 when not listed.
+  std::int64_t movedSlot_ = -1;
+  Vec3 localScale_{1, 1, 1};
   // Behaviours whose OnFrame / OnAfterFrame is not known to be the empty default: the frame's
   // passes skip objects with none.
   std::uint32_t framers_ = 0;
   std::uint32_t afterFramers_ = 0;
-  SceneObject* parent_ = nullptr;
+  // Its index in the scene's object list, kept by the scene (creation and compaction) so a
+  // removal finds its slot without a search.
+  std::size_t slot_ = 0;
   std::vector<SceneObject*> children_;
-  Vec3 localPosition_;
-  float localRotation_ = 0;
-  Vec3 localScale_{1, 1, 1};
-  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  int layer_ = 0;
+  std::string name_;
+  std::string templateName_;
+  std::string tag_ = "Untagged";
   std::shared_ptr<LifeToken> token_ = MakeLifeToken();
 };
 

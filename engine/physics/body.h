@@ -90,10 +90,18 @@ class Body : public Behaviour {
   void AdoptColliders();
   void Teleport();
 
-  PhysicsWorld* world_ = nullptr;
+  // What the world's write-back after every step reads and writes, together at the front.
   b2Body* body_ = nullptr;
-  std::vector<Collider*> colliders_;
   Type type_;
+  bool awakeLast_ = true;  // awake at the last write-back
+  bool restoreAngular_ = false;
+  float savedAngular_ = 0;         // radians per second, restored after a MoveRotation step
+  std::uint64_t seenVersion_ = 0;  // object transform version the body matches
+  Vec2 previousPosition_;          // the pose before the last step, for drawing
+  float previousRotation_ = 0;
+  int index_ = -1;  // slot in the world's list of enabled bodies
+  PhysicsWorld* world_ = nullptr;
+  std::vector<Collider*> colliders_;
   Vec2 velocity_;
   float angularVelocity_ = 0;  // degrees per second
   float linearDamping_ = 0;
@@ -103,15 +111,8 @@ class Body : public Behaviour {
   bool continuous_ = false;
   bool sleepingAllowed_ = true;
   bool dying_ = false;
-  bool awakeLast_ = true;  // awake at the last write-back
   bool hasTurnTarget_ = false;
-  float turnTarget_ = 0;    // degrees, for MoveRotation
-  float savedAngular_ = 0;  // radians per second, restored after a MoveRotation step
-  bool restoreAngular_ = false;
-  std::uint64_t seenVersion_ = 0;  // object transform version the body matches
-  Vec2 previousPosition_;          // the pose before the last step, for drawing
-  float previousRotation_ = 0;
-  int index_ = -1;  // slot in the world's list of enabled bodies
+  float turnTarget_ = 0;  // degrees, for MoveRotation
 };
 
 }  // namespace eng

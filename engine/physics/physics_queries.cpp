@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/fixture_owner.h"
 #include "engine/physics/physics_world.h"
 
@@ -60,6 +62,81 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float d
   hit.point = {cb.point.x, cb.point.y};
   hit.normal = {cb.normal.x, cb.normal.y};
   return hit;
+}
+
+float PhysicsWorld::FarthestReach(Vec2 origin, const SceneObject& target) const {
+  // The colliders a hit reports as `target`: those on its Body, or its own when it has none
+  // (they sit on their own static bodies).
+  float farthest = -1;
+  auto reach = [&](const Collider& c) {
+    for (b2Fixture* f : c.fixtures_) {
+      if (!f->GetBody()->IsEnabled()) continue;  // no shapes in the tree
+      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+        const b2AABB& box = f->GetAABB(i);
+        const float dx = std::max(std::fabs(box.lowerBound.x - origin.x),
+                                  std::fabs(box.upperBound.x - origin.x));
+        const float dy = std::max(std::fabs(box.lowerBound.y - origin.y),
+                                  std::fabs(box.upperBound.y - origin.y));
+        farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy));
+      }
+    }
+  };
+  for (const auto& part : target.Behaviours()) {
+    if (auto* body = MemoCast<Body>(part.get())) {
+      for (const Collider* c : body->colliders_)
+        if (&c->ContactObject() == &target) reach(*c);
+    } else if (auto* c = MemoCast<Collider>(part.get()); c && !c->body_) {
+      if (&c->ContactObject() == &target) reach(*c);
+    }
+  }
+  return farthest;
+}
+
+bool PhysicsWorld::RayHitsFirst(Vec2 origin, Vec2 direction, const SceneObject& target,
+                                std::uint32_t layerMask, bool hitTriggers) {
+  if (literalRays) {
+    const auto hit = Raycast(origin, direction, kRayUnlimited, layerMask, hitTriggers);
+    return hit && hit->object == &target;
+  }
+  // Raycast's ray, from the same two points.
+  const Vec2 d = direction.Normalized();
+  if (d.SqrLength() == 0 || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return false;
+  const float reach = kRayReach;
+  Sync();
+  const float farthest = FarthestReach(origin, target);
+  if (farthest < 0) return false;  // nothing of it to hit
+  // Box2D measures a hit as a share of the whole ray; the walk starts with that share already
+  // cut to just past the target, with room for rounding. Every fixture it still meets is tested
+  // against the same ray and reports the same share, and a nearer one was nearer all along.
+  const float share = std::min(1.0f, (farthest * 1.01f + 0.05f) / reach);
+
+  struct Nearest {
+    const PhysicsWorld* world;
+    const b2BroadPhase* broadPhase;
+    std::uint32_t mask;
+    bool triggers;
+    Collider* collider = nullptr;
+    float fraction = 2;
+    // As b2World::RayCast's own wrapper: the fixture's child against the ray, then the report.
+    float RayCastCallback(const b2RayCastInput& input, int proxyId) {
+      auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      b2RayCastOutput output;
+      if (!proxy->fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+      Collider* c = ColliderOf(proxy->fixture);
+      if (!c || !world->Queryable(*c, mask, triggers)) return -1;  // ignore, go on
+      if (output.fraction < fraction) {
+        collider = c;
+        fraction = output.fraction;
+      }
+      return output.fraction;
+    }
+  } cb{this, &world_->GetContactManager().m_broadPhase, layerMask, hitTriggers};
+  b2RayCastInput input;
+  input.p1.Set(origin.x, origin.y);
+  input.p2.Set(origin.x + d.x * reach, origin.y + d.y * reach);
+  input.maxFraction = share;
+  cb.broadPhase->RayCast(&cb, input);
+  return cb.collider && &cb.collider->ContactObject() == &target;
 }
 
 void PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::vector<Collider*>& out,

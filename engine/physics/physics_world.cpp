@@ -314,8 +314,12 @@ void PhysicsWorld::PairMovedShapes() {
 }
 
 void PhysicsWorld::DestroyRetiredBodies() {
-  if (!retired_.empty()) PairMovedShapes();
-  for (b2Body* body : retired_) world_->DestroyBody(body);
+  if (retired_.empty()) return;
+  if (literalRetiring) {
+    for (b2Body* body : retired_) world_->DestroyBody(body);
+  } else {
+    DestroyBodies(*world_, retired_, retiringScratch_);
+  }
   retired_.clear();
 }
 

@@ -99,6 +99,13 @@ class PhysicsWorld : public SceneSystem {
   std::optional<RayHit> Raycast(Vec2 origin, Vec2 direction, float distance = kRayUnlimited,
                                 std::uint32_t layerMask = LayerTable::kAll,
                                 bool hitTriggers = false);
+  // Whether Raycast(origin, direction, kRayUnlimited, ...) would hit one of `target`'s colliders
+  // (those whose RayHit::object is `target`) first. The same ray stops just past the farthest
+  // of them, since nothing beyond can be nearer: the answer is the same, the tree walk shorter.
+  bool RayHitsFirst(Vec2 origin, Vec2 direction, const SceneObject& target,
+                    std::uint32_t layerMask = LayerTable::kAll, bool hitTriggers = false);
+  // RayHitsFirst casts the whole ray instead (tests compare the two).
+  bool literalRays = false;
   // Every collider overlapping the circle, with the same filters as Raycast (the ignore-ray
   // layer included); `out` is cleared first.
   void OverlapCircle(Vec2 center, float radius, std::vector<Collider*>& out,
@@ -115,6 +122,10 @@ class PhysicsWorld : public SceneSystem {
   // Pairs new shapes as Box2D does, every listed static shape querying the tree (tests compare
   // the contacts made with those of the quicker pairing, see shape_pairing.h).
   bool literalPairing = false;
+  // Destroys the retired bodies one by one as Box2D does, each of their shapes looked for in the
+  // list of shapes moved since the last step, instead of with that list set aside (tests compare
+  // the two, see DestroyBodies in shape_pairing.h).
+  bool literalRetiring = false;
   // Tree queries run and skipped by the quicker pairing so far.
   const PairingCount& Pairing() const { return pairing_; }
 
@@ -142,6 +153,7 @@ class PhysicsWorld : public SceneSystem {
   // new ones: clearing a level then costs its load nothing in the physics tree.
   void RetireBody(b2Body* body);
   void DestroyRetiredBodies();
+  std::vector<std::int32_t> retiringScratch_;
   // Box2D looks for every shape it destroys in its list of shapes moved since the last step,
   // which holds every shape made since then too: destroying thousands after a load made
   // thousands costs their product. Pairing the moved shapes now, as the next step would first
@@ -161,6 +173,9 @@ class PhysicsWorld : public SceneSystem {
   void RefilterAll();
   void OnObjectLayerChanged(SceneObject& object);
   bool Queryable(const Collider& c, std::uint32_t mask, bool hitTriggers) const;
+  // How far from `origin` the farthest point of `target`'s colliders can be (their shapes' boxes
+  // in the tree); negative when it has none a ray can meet.
+  float FarthestReach(Vec2 origin, const SceneObject& target) const;
 
   Scene& scene_;
   PhysicsSettings settings_;

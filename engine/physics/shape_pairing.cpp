@@ -40,6 +40,14 @@ struct Marker {
   }
 };
 
+// Sets the list of moved shapes aside (`putBack` false: the shapes of `going` are left out, as
+// their destruction would drop them) or puts it back in front of whatever was listed since.
+struct SetAside {
+  std::vector<std::int32_t>* saved;
+  const std::vector<b2Body*>* going;  // sorted
+  bool putBack;
+};
+
 }  // namespace eng::pairing
 
 // Box2D's pairing loop for this bridge's own callback type: as a member of the broad phase it
@@ -99,7 +107,44 @@ void b2BroadPhase::UpdatePairs<eng::pairing::Quick>(eng::pairing::Quick* q) {
   m_moveCount = 0;
 }
 
+// Not a pairing: the same access to the list of moved shapes, used to set it aside while bodies
+// are destroyed (see DestroyBodies).
+template <>
+void b2BroadPhase::UpdatePairs<eng::pairing::SetAside>(eng::pairing::SetAside* a) {
+  std::vector<std::int32_t>& saved = *a->saved;
+  if (!a->putBack) {
+    saved.clear();
+    for (int32 i = 0; i < m_moveCount; ++i) {
+      const int32 id = m_moveBuffer[i];
+      if (id == e_nullProxy) continue;
+      const auto* p = static_cast<const b2FixtureProxy*>(m_tree.GetUserData(id));
+      if (std::binary_search(a->going->begin(), a->going->end(), p->fixture->GetBody())) continue;
+      saved.push_back(id);
+    }
+    m_moveCount = 0;
+    return;
+  }
+  const std::size_t keep = saved.size();
+  for (int32 i = 0; i < m_moveCount; ++i) saved.push_back(m_moveBuffer[i]);
+  m_moveCount = 0;
+  for (std::int32_t id : saved) BufferMove(id);
+  saved.resize(keep);
+}
+
 namespace eng {
+
+void DestroyBodies(b2World& world, const std::vector<b2Body*>& bodies,
+                   std::vector<std::int32_t>& scratch) {
+  if (bodies.empty()) return;
+  auto& manager = const_cast<b2ContactManager&>(world.GetContactManager());
+  std::vector<b2Body*> going(bodies);
+  std::sort(going.begin(), going.end());
+  pairing::SetAside aside{&scratch, &going, false};
+  manager.m_broadPhase.UpdatePairs(&aside);
+  for (b2Body* b : bodies) world.DestroyBody(b);
+  aside.putBack = true;
+  manager.m_broadPhase.UpdatePairs(&aside);
+}
 
 PairingCount PairListedShapes(b2World& world, bool literal, std::vector<std::uint8_t>& scratch) {
   auto& manager = const_cast<b2ContactManager&>(world.GetContactManager());

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+class b2Body;
 class b2World;
 
 namespace eng {
@@ -24,5 +25,13 @@ struct PairingCount {
 // Pairs the listed shapes of `world` and empties the list. `literal`: Box2D's own pairing, every
 // listed shape queried. `scratch` is working memory kept between calls.
 PairingCount PairListedShapes(b2World& world, bool literal, std::vector<std::uint8_t>& scratch);
+
+// Destroys `bodies` as b2World::DestroyBody does one by one, with Box2D's list of moved shapes set
+// aside meanwhile: Box2D looks for every shape it destroys in that list, which after a load holds
+// every shape made since the last step, so destroying thousands costs their product. The list
+// comes back as Box2D would leave it: the same shapes in the same order, those destroyed gone.
+// `scratch` is working memory kept between calls.
+void DestroyBodies(b2World& world, const std::vector<b2Body*>& bodies,
+                   std::vector<std::int32_t>& scratch);
 
 }  // namespace eng

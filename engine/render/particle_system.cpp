@@ -28,6 +28,7 @@ void ParticleSystem::OnCreate() {
 }
 
 void ParticleSystem::OnEnable() {
+  WakeAfterFrame();
   haveLastEmitter_ = false;
   if (playOnEnable) {
     playing_ = false;
@@ -53,6 +54,7 @@ float ParticleSystem::Random01() {
 
 void ParticleSystem::Play() {
   if (playing_) return;
+  WakeAfterFrame();
   playing_ = true;
   cycleTime_ = 0;
   emitDebt_ = 0;
@@ -85,6 +87,7 @@ void ParticleSystem::EmitAt(Vec2 worldPoint, int count) {
 }
 
 void ParticleSystem::EmitFrom(Vec2 origin, int count) {
+  WakeAfterFrame();
   Reserve();
   const float objectTurn = Object().Rotation();
   for (int i = 0; i < count && count_ < maxParticles; ++i) {
@@ -142,7 +145,12 @@ void ParticleSystem::Simulate(float dt) {
   float moved = haveLastEmitter_ ? Distance(here, lastEmitter_) : 0.0f;
   lastEmitter_ = here;
   haveLastEmitter_ = true;
-  if (!playing_) return;
+  if (!playing_) {
+    // Idle: nothing to age, nothing to emit, and the emitter's place only counts for emission
+    // by distance. Until Play, Emit or an enable, the after-frame pass can leave it out.
+    if (count_ == 0 && rateOverDistance == 0) SleepAfterFrame();
+    return;
+  }
 
   // Bursts due in this step, across a cycle's end when looping.
   float t = cycleTime_ + dt;

@@ -6,7 +6,10 @@
 // drops the extra particles. On enable the system plays from the start when `playOnEnable` is set
 // (pooled bursts restart every time they are taken); on disable it stops and forgets its particles.
 // It simulates after every frame in scaled time, headless too, so IsAlive means the same with or
-// without a window.
+// without a window. An idle system (stopped, no particles, no emission by distance, whose
+// emitter's last place is then never read) leaves the after-frame pass until Play, an emission
+// or an enable: a crowd's many spent bursts cost nothing. `rateOverDistance` is read when it
+// falls idle: set it before playing, not on an idle system.
 //
 // An emission cycle lasts `duration` seconds: bursts fire at their times within the cycle and
 // `rateOverTime` particles per second come in between. A looping system starts a new cycle at

@@ -305,15 +305,17 @@ eng::Task Bullet::AimToEnemy(float aimAngle) {
   tanks.clear();
   for (TankController* tank : TankRegistry::Of(GetScene()).Tanks()) {
     if (!tank->isAlive || &tank->Object() == creator.Get()) continue;
+    const eng::Vec2 offset = tank->Object().Position().xy() - position;
+    // ChooseAim never turns to a tank at or beyond the limit: it need not be listed.
+    if (!(eng::AngleBetween(speedVector, offset) < aimAngle)) continue;
     // The boss drives a tank body, but a ricochet turns only towards tanks.
     if (tank->Get<BossController>()) continue;
-    tanks.push_back({tank->Object().Position().xy() - position, &tank->Object()});
+    tanks.push_back({offset, &tank->Object()});
   }
   const eng::Vec2 best = ChooseAim(
       tanks, speedVector, aimAngle,
       [&](std::size_t i) {
-        const auto hit = world->Raycast(start, tanks[i].offset.Normalized());
-        return hit && hit->object == tanks[i].object;
+        return world->RayHitsFirst(start, tanks[i].offset.Normalized(), *tanks[i].object);
       },
       false);
   // The aim uses the bullet's own speed, without the shooter's factor or velocity share.

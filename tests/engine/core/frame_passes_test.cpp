@@ -1,9 +1,11 @@
-// The frame's passes skip objects with no behaviour for the pass: two copies of one scene, one
-// visiting every active object, meet the same random changes (objects made, switched off and
-// on, destroyed; behaviours added, switched off, destroyed), some made from inside the passes,
-// and hear the same calls in the same order, frame after frame.
+// The frame's passes skip objects with no behaviour for the pass, and behaviours whose call is
+// the empty default: two copies of one scene, one visiting every active object and behaviour,
+// meet the same random changes (objects made, switched off and on, destroyed; behaviours added,
+// switched off, destroyed; after-frame calls put to sleep and woken), some made from inside the
+// passes, and hear the same calls in the same order, frame after frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,12 +17,15 @@ namespace frame_passes_test {
 struct Passes;
 
 // Kind bits: 1 has a frame call, 2 an after-frame call; the others keep the empty defaults.
+// 4: the after-frame call now and then sleeps (leaves the pass, doing nothing while asleep)
+// until a random change wakes it.
 class Hooked : public eng::Behaviour {
  public:
   Hooked(Passes& p, std::string name, int kind) : p_(p), name_(std::move(name)), kind_(kind) {}
   void OnFirstFrame() override;
   void OnFrame() override;
   void OnAfterFrame() override;
+  void Wake() { WakeAfterFrame(); }
 
  private:
   Passes& p_;
@@ -40,7 +45,7 @@ struct Passes : CoreFixture {
     return (seed >> 8) % n;
   }
   void AddTo(eng::SceneObject& o) {
-    o.Add<Hooked>(*this, "b" + std::to_string(made++), static_cast<int>(Next(4)));
+    o.Add<Hooked>(*this, "b" + std::to_string(made++), static_cast<int>(Next(8)));
   }
   eng::SceneObject* Pick() {
     if (objects.empty()) return nullptr;
@@ -49,7 +54,7 @@ struct Passes : CoreFixture {
   // One random change.
   void Act() {
     eng::SceneObject* o = Pick();
-    switch (Next(6)) {
+    switch (Next(7)) {
       case 0:
       case 1: {
         eng::SceneObject& n = scene.CreateObject("o" + std::to_string(made));
@@ -58,7 +63,10 @@ struct Passes : CoreFixture {
         break;
       }
       case 2:
-        if (o) AddTo(*o);
+        // Now and then many: the passes step over the first 64 of an object's behaviours by
+        // mask and visit the rest one by one.
+        if (o)
+          for (std::uint32_t k = Next(60) == 0 ? 70 : 1; k > 0; --k) AddTo(*o);
         break;
       case 3:
         if (o) o->SetActive(!o->ActiveSelf());
@@ -72,6 +80,14 @@ struct Passes : CoreFixture {
           else
             scene.Destroy(b);
         }
+        break;
+      case 5:
+        if (o)
+          for (auto& b : o->Behaviours())
+            if (auto* h = dynamic_cast<Hooked*>(b.get()); h && h->AsleepAfterFrame()) {
+              journal.push_back("wake");
+              h->Wake();
+            }
         break;
       default:
         if (o && objects.size() > 40) {
@@ -93,8 +109,13 @@ void Hooked::OnFrame() {
 }
 void Hooked::OnAfterFrame() {
   if (!(kind_ & 2)) return Behaviour::OnAfterFrame();
+  if (AsleepAfterFrame()) return;  // only a visit of every behaviour calls it now
   p_.journal.push_back(name_ + ".after");
   if (p_.Next(40) == 0) p_.Act();
+  if ((kind_ & 4) && p_.Next(3) == 0) {
+    p_.journal.push_back(name_ + ".sleeps");
+    SleepAfterFrame();
+  }
 }
 
 TEST(FramePasses, SkippingObjectsWithNothingToDoCallsWhatAVisitOfEveryObjectCalls) {
@@ -108,9 +129,10 @@ TEST(FramePasses, SkippingObjectsWithNothingToDoCallsWhatAVisitOfEveryObjectCall
     ASSERT_EQ(skipping.journal, visiting.journal) << "frame " << frame;
     ASSERT_EQ(skipping.made, visiting.made);
   }
-  // The scene was busy: many objects, calls of every kind.
+  // The scene was busy: many objects, calls of every kind, sleeps and wakes.
   EXPECT_GT(skipping.objects.size(), 30u);
   EXPECT_GT(skipping.journal.size(), 5000u);
+  EXPECT_GT(std::count(skipping.journal.begin(), skipping.journal.end(), "wake"), 30);
 }
 
 }  // namespace frame_passes_test

@@ -125,3 +125,94 @@ TEST(OverlapCircle, FindsTheCollidersItTouches) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], zone.Get<Collider>());
 }
+
+// RayHitsFirst against the whole ray it shortens: random worlds of balls, boxes, turned walls,
+// triggers, colliders riding on a parent's body and a moving crowd, rays from near and far, many
+// of them grazing a target's edge or passing a blocker by a hair. Every answer is the one the
+// unlimited ray gives.
+TEST(Raycast, RayHitsFirstAnswersAsTheUnlimitedRay) {
+  std::uint32_t seed = 99;
+  auto next = [&](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  int asked = 0, seen = 0, grazing = 0;
+  for (int world = 0; world < 6; ++world) {
+    PhysicsFixture f;
+    f.world.literalRays = false;
+    std::vector<SceneObject*> targets;
+    for (int i = 0; i < 40; ++i) {
+      const Vec2 at{next(-30, 30), next(-30, 30)};
+      switch (i % 5) {
+        case 0:
+        case 1: {
+          SceneObject& b = f.Ball("ball", at, next(0.1f, 1.5f), {next(-8, 8), next(-8, 8)});
+          if (i % 10 == 1) {  // a child collider on the ball's body: a hit on it is the ball's
+            SceneObject& c = f.scene.CreateObject("arm", &b);
+            c.SetLocalPosition({next(0.5f, 2), 0, 0});
+            c.Add<BoxCollider>(Vec2{next(0.2f, 1), next(0.2f, 1)});
+          }
+          targets.push_back(&b);
+          break;
+        }
+        case 2: {
+          SceneObject& w = f.Wall("wall", at, {next(0.2f, 6), next(0.2f, 6)});
+          w.SetRotation(next(0, 360));
+          targets.push_back(&w);
+          break;
+        }
+        case 3: {
+          SceneObject& t = f.TriggerBox("trigger", at, {next(1, 4), next(1, 4)});
+          targets.push_back(&t);
+          break;
+        }
+        default: {
+          // A rider: its own collider sits on the parent's body, so rays never report it.
+          SceneObject& p = f.Ball("carrier", at, 0.4f, {next(-3, 3), next(-3, 3)});
+          SceneObject& r = f.scene.CreateObject("rider", &p);
+          r.SetLocalPosition({0, 1, 0});
+          r.Add<CircleCollider>(0.3f);
+          targets.push_back(&p);
+          targets.push_back(&r);
+          break;
+        }
+      }
+    }
+    targets.push_back(&f.scene.CreateObject("bare"));  // no colliders at all
+    for (int frame = 0; frame < 30; ++frame) {
+      f.Frames(1);
+      for (int k = 0; k < 60; ++k) {
+        SceneObject* target =
+            targets[static_cast<std::size_t>(next(0, 0.999f) * static_cast<float>(targets.size()))];
+        const Vec2 aim = target->Position().xy();
+        const float far = next(0, 1) < 0.2f ? 300.0f : 40.0f;
+        const Vec2 origin{next(-far, far), next(-far, far)};
+        Vec2 dir = (aim - origin).Normalized();
+        if (k % 3 == 0) {
+          // Past the centre by about a shape's size: edges, corners and near misses.
+          const Vec2 side{-dir.y, dir.x};
+          dir = (aim + side * next(-2, 2) - origin).Normalized();
+          ++grazing;
+        }
+        for (bool triggers : {false, true}) {
+          f.world.literalRays = true;
+          const bool literal =
+              f.world.RayHitsFirst(origin, dir, *target, LayerTable::kAll, triggers);
+          const auto hit =
+              f.world.Raycast(origin, dir, PhysicsWorld::kRayUnlimited, LayerTable::kAll, triggers);
+          ASSERT_EQ(literal, hit && hit->object == target);
+          f.world.literalRays = false;
+          ASSERT_EQ(f.world.RayHitsFirst(origin, dir, *target, LayerTable::kAll, triggers), literal)
+              << "world " << world << " frame " << frame << " ray " << k << " to "
+              << target->Name();
+          ++asked;
+          seen += literal ? 1 : 0;
+        }
+      }
+    }
+  }
+  // Many rays reached their target, many were blocked or missed.
+  EXPECT_GT(seen, asked / 5);
+  EXPECT_LT(seen, asked * 4 / 5);
+  EXPECT_GT(grazing, 1000);
+}

@@ -110,4 +110,70 @@ TEST(ShapePairing, SkippingLoneStaticShapesMakesBox2DsContactsInItsOrder) {
   EXPECT_NE(Contacts(quick).find('+'), std::string::npos);
 }
 
+// Static bodies that touched nothing go at the next step, when a reload has listed the new
+// level's shapes as moved: destroyed with that list set aside, against destroyed one by one as
+// Box2D does. The new shapes must still be paired, in the same order, and nothing else change.
+TEST(ShapePairing, RetiredBodiesDestroyedWithTheMovedListSetAsideLeaveBox2DAsItsOwnDestroy) {
+  PairedWorld quick(false), literal(false);
+  literal.world.literalRetiring = true;
+  std::uint32_t seed = 2024;
+  auto next = [&](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  auto coord = [&] { return static_cast<float>(next(400)) / 10 - 20; };
+  int made = 0;
+  std::size_t retiredAtOnce = 0;
+  for (int round = 0; round < 10; ++round) {
+    // As a reload: most of the standing statics go at once, between frames (lone ones are
+    // retired, those with contacts go now) ...
+    for (std::size_t i = 0; i < quick.objects.size(); ++i) {
+      if (!quick.objects[i] || !quick.objects[i]->Get<BoxCollider>() || next(4) == 0) continue;
+      ++retiredAtOnce;
+      for (PairedWorld* w : {&quick, &literal}) {
+        w->scene.DestroyNow(*w->objects[i]);
+        w->objects[i] = nullptr;
+      }
+    }
+    // ... and a new level's walls, triggers and bodies are made, some where old ones stood,
+    // while a few bodies that stay are teleported.
+    for (int i = 0; i < 140; ++i) {
+      const std::uint32_t kind = i < 110 ? next(8) : 8 + next(4);
+      const Vec2 at{coord(), coord()};
+      const Vec2 size{0.3f + static_cast<float>(next(20)) / 10,
+                      0.3f + static_cast<float>(next(20)) / 10};
+      const Vec2 velocity{static_cast<float>(next(21)) - 10, static_cast<float>(next(21)) - 10};
+      const std::string name = "o" + std::to_string(made++);
+      for (PairedWorld* w : {&quick, &literal}) {
+        SceneObject* o = nullptr;
+        if (kind < 6)
+          o = &w->Wall(name.c_str(), at, size);
+        else if (kind < 8)
+          o = &w->TriggerBox(name.c_str(), at, size);
+        else if (kind == 8)
+          o = &w->Ball(name.c_str(), at, 0.4f, {}, Body::Type::Static);
+        else if (kind == 9)
+          o = &w->Ball(name.c_str(), at, 0.4f, velocity, Body::Type::Kinematic);
+        else
+          o = &w->Ball(name.c_str(), at, size.x * 0.5f, velocity);
+        w->objects.push_back(o);
+      }
+    }
+    for (int i = 0; i < 12; ++i) {
+      const std::size_t pick = next(static_cast<std::uint32_t>(quick.objects.size()));
+      const Vec2 to{coord(), coord()};
+      for (PairedWorld* w : {&quick, &literal})
+        if (SceneObject* o = w->objects[pick]; o && o->Get<Body>()) o->SetPosition(to);
+    }
+    for (int frame = 0; frame < 6; ++frame) {
+      quick.Frames(1);
+      literal.Frames(1);
+      ASSERT_EQ(Contacts(quick), Contacts(literal)) << "round " << round << " frame " << frame;
+      ASSERT_EQ(Poses(quick), Poses(literal)) << "round " << round << " frame " << frame;
+    }
+  }
+  EXPECT_GT(retiredAtOnce, 500u);
+  EXPECT_NE(Contacts(quick).find('+'), std::string::npos);
+}
+
 }  // namespace shape_pairing_test

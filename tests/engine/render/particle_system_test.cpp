@@ -193,3 +193,86 @@ TEST_F(ParticleTest, OffsetTurnsAndScalesWithTheObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Idle systems leave the after-frame pass: two scenes, one visiting every behaviour, where the
+// same one-shots, loops, bursts and systems emitting by distance, on carriers that move and
+// turn, are played, stopped, emitted from and switched off and on at random, keep the same
+// particles frame after frame.
+TEST(ParticleSleep, IdleSystemsLeftOutOfThePassKeepTheSameParticles) {
+  constexpr std::size_t kSystems = 24;
+  struct World : RenderFixture {
+    std::vector<ParticleSystem*> systems;
+    std::vector<eng::SceneObject*> carriers;
+    explicit World(bool every) {
+      scene.visitEveryObject = every;
+      for (std::size_t i = 0; i < kSystems; ++i) {
+        eng::SceneObject& carrier = scene.CreateObject("carrier");
+        eng::SceneObject& o = scene.CreateObject("burst", &carrier);
+        o.SetLocalPosition({0.5f, 0, 0});
+        auto& p = o.Add<ParticleSystem>();
+        p.startLifetime = 0.3f + 0.1f * static_cast<float>(i % 4);  // counts free of randomness
+        p.loop = i % 3 != 0;
+        p.duration = 0.5f;
+        p.rateOverTime = i % 2 ? 10.0f : 0.0f;
+        p.rateOverDistance = i % 5 == 0 ? 4.0f : 0.0f;
+        if (i % 4 == 0) p.bursts = {{0, 3}, {0.2f, 2}};
+        p.playOnEnable = i % 2 == 0;
+        systems.push_back(&p);
+        carriers.push_back(&carrier);
+      }
+    }
+  };
+  World literal(true), fast(false);
+  std::uint32_t seed = 5;
+  auto next = [&](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  int asleep = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t i = next(kSystems), what = next(7), amount = next(5);
+      for (World* w : {&literal, &fast}) {
+        ParticleSystem& p = *w->systems[i];
+        eng::SceneObject& carrier = *w->carriers[i];
+        switch (what) {
+          case 0:
+            p.Play();
+            break;
+          case 1:
+            p.Stop(amount == 0);
+            break;
+          case 2:
+            p.Emit(static_cast<int>(amount));
+            break;
+          case 3:
+            p.EmitAt({1, 2}, static_cast<int>(amount));
+            break;
+          case 4:
+            p.Object().SetActive(!p.Object().ActiveSelf());
+            break;
+          case 5:
+            carrier.SetRotation(carrier.Rotation() + 30.0f * static_cast<float>(amount));
+            break;
+          default:
+            carrier.SetPosition(carrier.Position() +
+                                eng::Vec3{0.3f * static_cast<float>(amount), 0.1f, 0});
+            break;
+        }
+      }
+    }
+    literal.Frames(1);
+    fast.Frames(1);
+    for (std::size_t i = 0; i < kSystems; ++i) {
+      ASSERT_EQ(fast.systems[i]->ParticleCount(), literal.systems[i]->ParticleCount())
+          << "frame " << frame << " system " << i;
+      ASSERT_EQ(fast.systems[i]->IsPlaying(), literal.systems[i]->IsPlaying());
+      asleep += fast.systems[i]->AsleepAfterFrame() ? 1 : 0;
+    }
+  }
+  EXPECT_GT(asleep, 1000);  // the fast scene did leave idle systems out
+}
+
+}  // namespace

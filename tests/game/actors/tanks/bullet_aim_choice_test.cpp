@@ -1,9 +1,10 @@
 // The aim choice with few rays gives exactly the answer of the rule as written, which asks every
-// tank's ray, on many random crowds.
+// tank's ray, on many random crowds; so does a list of only the tanks under the limit.
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "engine/math/angles.h"
 #include "game/actors/bullet.h"
 
 namespace game {
@@ -37,6 +38,19 @@ TEST(AimChoice, TheFastFormAgreesWithTheLiteralOneOnRandomCrowds) {
     const eng::Vec2 fast = Bullet::ChooseAim(tanks, flight, limit, ask, false);
     ASSERT_EQ(literal, fast) << "round " << round;
     EXPECT_LE(asked, literalAsks);
+    // A ricochet lists only the tanks under the limit: the same answer.
+    std::vector<Bullet::AimCandidate> under;
+    std::vector<bool> underSeen;
+    for (std::size_t i = 0; i < tanks.size(); ++i)
+      if (eng::AngleBetween(flight, tanks[i].offset) < limit) {
+        under.push_back(tanks[i]);
+        underSeen.push_back(visible[i]);
+      }
+    ASSERT_EQ(Bullet::ChooseAim(
+                  under, flight, limit,
+                  [&](std::size_t i) { return static_cast<bool>(underSeen[i]); }, false),
+              literal)
+        << "round " << round;
     turned += literal.SqrLength() > 0;
   }
   EXPECT_GT(turned, 1000) << "the crowds exercised turns, not only refusals";

@@ -1,8 +1,9 @@
 // Story levels played with the physics pairing that skips the tree queries of lone static
-// shapes, against the same play paired as Box2D does: the autopilot drives the player, the
+// shapes (and with retired bodies destroyed aside from the list of moved shapes), against the
+// same play paired (and destroyed) as Box2D does: the autopilot drives the player, the
 // enemies drive and shoot, the walls and props are built again in mid-play, the level is
 // reloaded as Retry does and played on, and every tank and bullet stands at the same place, bit
-// for bit, all the way.
+// for bit, all the way. The frame's own shortcuts are checked the same way.
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
@@ -65,10 +66,14 @@ void Record(ActorScene& s, Play& play) {
   play.trace.push_back(touching);
 }
 
-Play PlayLevel(const std::string& text, bool literal, bool keepWalls = true) {
+Play PlayLevel(const std::string& text, bool literal, bool keepWalls = true,
+               bool literalRetiring = false, bool literalFrame = false) {
   ActorScene s(text);
   eng::PhysicsWorld& world = *eng::PhysicsWorld::Of(*s.scene);
   world.literalPairing = literal;
+  world.literalRetiring = literalRetiring;
+  s.scene->visitEveryObject = literalFrame;
+  world.literalRays = literalFrame;
   s.level->tilemap->keepUnchangedWalls = keepWalls;
   const int skippedBefore = world.Pairing().skipped;
   Play play;
@@ -120,6 +125,35 @@ TEST(LevelPairing, ARetryThatKeepsItsWallsPlaysAsOneThatBuildsThem) {
     const Play built = PlayLevel(text, false, false);
     ASSERT_EQ(kept.trace.size(), built.trace.size());
     EXPECT_TRUE(kept.trace == built.trace);
+  }
+}
+
+// The old level's lone static bodies (pickups, props, spawn points) destroyed with Box2D's list of
+// moved shapes set aside, against destroyed one by one as Box2D does, at every Retry and whenever
+// a pickup is taken or a prop rebuilt in play.
+TEST(LevelPairing, RetiredBodiesDestroyedAsideFromTheMovedListPlayAsBox2DsOwnDestroy) {
+  for (const int n : {21, 29}) {
+    SCOPED_TRACE(n);
+    const std::string text = Shipped(n);
+    const Play aside = PlayLevel(text, false, false, false);
+    const Play literal = PlayLevel(text, false, false, true);
+    ASSERT_EQ(aside.trace.size(), literal.trace.size());
+    EXPECT_TRUE(aside.trace == literal.trace);
+  }
+}
+
+// The frame's shortcuts (passes that step over objects and behaviours with nothing to do, idle
+// particle systems out of the after-frame pass, ricochet aim rays cut short) against every
+// object and behaviour visited and every aim ray cast whole.
+TEST(LevelPairing, StoryLevelsPlayAsWithEveryBehaviourVisitedAndWholeRays) {
+  for (const int n : {21, 29}) {
+    SCOPED_TRACE(n);
+    const std::string text = Shipped(n);
+    const Play quick = PlayLevel(text, false, true, false, false);
+    const Play literal = PlayLevel(text, false, true, false, true);
+    ASSERT_EQ(quick.trace.size(), literal.trace.size());
+    EXPECT_TRUE(quick.trace == literal.trace);
+    EXPECT_GT(quick.bulletsSeen, 0u);
   }
 }
 
