@@ -14,6 +14,10 @@ Behaviour::~Behaviour() {
 void Behaviour::OnFrame() {
   if (noFrame_) return;
   noFrame_ = true;
+  if (frameAsleep_) {
+    frameAsleep_ = false;  // out of the pass already, for good now
+    return;
+  }
   if (!object_) return;
   --object_->framers_;
   if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
@@ -50,6 +54,24 @@ void Behaviour::WakeAfterFrame() {
   ++object_->afterFramers_;
   if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
     object_->afterMask_ |= std::uint64_t{1} << j;
+  object_->scene_->MarkPasses(*object_);
+}
+
+void Behaviour::SleepFrame() {
+  if (frameAsleep_ || noFrame_ || !object_) return;
+  frameAsleep_ = true;
+  --object_->framers_;
+  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
+    object_->frameMask_ &= ~(std::uint64_t{1} << j);
+  object_->scene_->MarkPasses(*object_);
+}
+
+void Behaviour::WakeFrame() {
+  if (!frameAsleep_) return;
+  frameAsleep_ = false;
+  ++object_->framers_;
+  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
+    object_->frameMask_ |= std::uint64_t{1} << j;
   object_->scene_->MarkPasses(*object_);
 }
 

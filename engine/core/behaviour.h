@@ -47,8 +47,10 @@ class Behaviour {
   template <class T>
   T* Get() const;
 
-  // Whether the behaviour has left the after-frame pass (SleepAfterFrame).
+  // Whether the behaviour has left the after-frame pass (SleepAfterFrame) or the frame pass
+  // (SleepFrame).
   bool AsleepAfterFrame() const { return afterAsleep_; }
+  bool AsleepFrame() const { return frameAsleep_; }
   template <class T>
   Ref<T> RefTo(T* self) const {
     return Ref<T>(self, token_);
@@ -75,6 +77,9 @@ class Behaviour {
   // visits every behaviour still calls it, so its OnAfterFrame must then do nothing.
   void SleepAfterFrame();
   void WakeAfterFrame();
+  // The same for the frame pass (a pooled burst waiting for its particles to die).
+  void SleepFrame();
+  void WakeFrame();
 
  private:
   friend class SceneObject;
@@ -87,6 +92,7 @@ class Behaviour {
   bool noFrame_ = false;       // OnFrame is the empty default
   bool noAfterFrame_ = false;  // OnAfterFrame is the empty default
   bool afterAsleep_ = false;   // out of the after-frame pass until woken
+  bool frameAsleep_ = false;   // out of the frame pass until woken
   bool created_ = false;       // OnCreate ran
   bool enableCalled_ = false;  // last call was OnEnable
   bool started_ = false;       // OnFirstFrame ran

@@ -391,7 +391,7 @@ void Scene::Sweep() {
       auto it = std::find_if(o->behaviours_.begin(), o->behaviours_.end(),
                              [&](auto& p) { return p.get() == b; });
       if (it != o->behaviours_.end()) {
-        o->framers_ -= b->noFrame_ ? 0 : 1;
+        o->framers_ -= b->noFrame_ || b->frameAsleep_ ? 0 : 1;
         o->afterFramers_ -= b->noAfterFrame_ || b->afterAsleep_ ? 0 : 1;
         MarkPasses(*o);
         deadBehaviours_.push_back(std::move(*it));

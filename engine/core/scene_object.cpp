@@ -155,7 +155,8 @@ void SceneObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
 void SceneObject::RefreshPassMasks() {
   frameMask_ = afterMask_ = 0;
   for (std::size_t j = 0; j < behaviours_.size() && j < kMaskedBehaviours; ++j) {
-    if (!behaviours_[j]->noFrame_) frameMask_ |= std::uint64_t{1} << j;
+    if (!behaviours_[j]->noFrame_ && !behaviours_[j]->frameAsleep_)
+      frameMask_ |= std::uint64_t{1} << j;
     if (!behaviours_[j]->noAfterFrame_ && !behaviours_[j]->afterAsleep_)
       afterMask_ |= std::uint64_t{1} << j;
   }

@@ -14,8 +14,10 @@ namespace eng {
 void ParticleSystem::Reserve() {
   maxParticles = std::max(maxParticles, 0);
   if (static_cast<int>(particles_.size()) != maxParticles) {
+    const bool wasAlive = IsAlive();
     particles_.resize(static_cast<std::size_t>(maxParticles));
     count_ = std::min(count_, maxParticles);
+    NoteDeath(wasAlive);
   }
 }
 
@@ -64,12 +66,16 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+  const bool wasAlive = IsAlive();
   playing_ = false;
-  if (clear) Clear();
+  if (clear) count_ = 0;
+  NoteDeath(wasAlive);
 }
 
 void ParticleSystem::Clear() {
+  const bool wasAlive = IsAlive();
   count_ = 0;
+  NoteDeath(wasAlive);
 }
 
 Vec2 ParticleSystem::EmitterPosition() const {
@@ -121,6 +127,12 @@ float ParticleSystem::SizeAt(float size, float t) const {
 }
 
 void ParticleSystem::Simulate(float dt) {
+  const bool wasAlive = IsAlive();
+  Step(dt);
+  NoteDeath(wasAlive);
+}
+
+void ParticleSystem::Step(float dt) {
   if (particles_.empty())
     maxParticles = std::max(maxParticles, 0);  // nothing in flight: Emit makes the buffer
   else

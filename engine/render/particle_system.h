@@ -18,6 +18,7 @@
 // direction turned by `shapeDirection`. In world space they stay where they were emitted when the
 // object moves; otherwise they move with it.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/math/vec.h"
@@ -91,6 +92,9 @@ class ParticleSystem : public Renderable {
   // Emitting, or particles still in flight.
   bool IsAlive() const { return playing_ || count_ > 0; }
   int ParticleCount() const { return count_; }
+  // Called whenever a call leaves the system no longer alive (stopped with nothing in flight),
+  // so that who waits for that needs not ask every frame.
+  std::function<void()> onDeath;
   // Where particles start now, in the world (the object's position plus `offset`).
   Vec2 EmitterPosition() const;
 
@@ -122,6 +126,10 @@ class ParticleSystem : public Renderable {
   float Pick(FloatRange r) { return r.min + (r.max - r.min) * Random01(); }
   void Reserve();
   void EmitFrom(Vec2 origin, int count);
+  void Step(float dt);
+  void NoteDeath(bool wasAlive) {
+    if (wasAlive && !IsAlive() && onDeath) onDeath();
+  }
 
   std::vector<Particle> particles_;  // live ones are [0, count_)
   int count_ = 0;

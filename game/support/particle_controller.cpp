@@ -1,5 +1,7 @@
 #include "game/support/particle_controller.h"
 
+#include <utility>
+
 #include "engine/core/scene_object.h"
 #include "engine/net/network_session.h"
 #include "engine/net/networked_object.h"
@@ -15,6 +17,11 @@ void ParticleController::OnCreate() {
   Object().GetAllInChildren<eng::ParticleSystem>(systems_, true);
   particle = systems_.empty() ? nullptr : systems_.front();
   networkedObject = Get<eng::NetworkedObject>();
+  for (auto* s : systems_)  // a nested burst's own controller may listen too
+    s->onDeath = [self = RefTo(this), before = std::move(s->onDeath)] {
+      if (before) before();
+      if (self) self->WakeFrame();
+    };
 }
 
 bool ParticleController::IsAlive() const {
@@ -24,7 +31,10 @@ bool ParticleController::IsAlive() const {
 }
 
 void ParticleController::OnFrame() {
-  if (IsAlive()) return;
+  if (IsAlive()) {
+    SleepFrame();  // until a system dies or it is enabled again
+    return;
+  }
   if (GameData::isMultiplayer && networkedObject && networkedObject->IsSpawned()) {
     const eng::NetworkSession* session = networkedObject->Session();
     if (session && session->IsHost()) networkedObject->Unspawn();

@@ -3,6 +3,9 @@
 // to its pool once its particle system is no longer alive. A networked burst is removed from the
 // network by the host first, so it disappears on every peer; clients give their copy back too.
 // A burst made of several systems (a flash, sparks, smoke) lasts until the last of them dies.
+// While one is alive the controller leaves the frame pass and a system that dies wakes it (a
+// switched-off system dies too), so it asks again exactly on the frames where the answer may
+// have changed.
 #include <vector>
 
 #include "engine/core/behaviour.h"

@@ -18,14 +18,17 @@ struct Passes;
 
 // Kind bits: 1 has a frame call, 2 an after-frame call; the others keep the empty defaults.
 // 4: the after-frame call now and then sleeps (leaves the pass, doing nothing while asleep)
-// until a random change wakes it.
+// until a random change wakes it; 8: the frame call the same.
 class Hooked : public eng::Behaviour {
  public:
   Hooked(Passes& p, std::string name, int kind) : p_(p), name_(std::move(name)), kind_(kind) {}
   void OnFirstFrame() override;
   void OnFrame() override;
   void OnAfterFrame() override;
-  void Wake() { WakeAfterFrame(); }
+  void Wake() {
+    WakeAfterFrame();
+    WakeFrame();
+  }
 
  private:
   Passes& p_;
@@ -45,7 +48,7 @@ struct Passes : CoreFixture {
     return (seed >> 8) % n;
   }
   void AddTo(eng::SceneObject& o) {
-    o.Add<Hooked>(*this, "b" + std::to_string(made++), static_cast<int>(Next(8)));
+    o.Add<Hooked>(*this, "b" + std::to_string(made++), static_cast<int>(Next(16)));
   }
   eng::SceneObject* Pick() {
     if (objects.empty()) return nullptr;
@@ -84,7 +87,8 @@ struct Passes : CoreFixture {
       case 5:
         if (o)
           for (auto& b : o->Behaviours())
-            if (auto* h = dynamic_cast<Hooked*>(b.get()); h && h->AsleepAfterFrame()) {
+            if (auto* h = dynamic_cast<Hooked*>(b.get());
+                h && (h->AsleepAfterFrame() || h->AsleepFrame())) {
               journal.push_back("wake");
               h->Wake();
             }
@@ -104,8 +108,13 @@ void Hooked::OnFirstFrame() {
 }
 void Hooked::OnFrame() {
   if (!(kind_ & 1)) return Behaviour::OnFrame();
+  if (AsleepFrame()) return;  // only a visit of every behaviour calls it now
   p_.journal.push_back(name_ + ".frame");
   if (p_.Next(40) == 0) p_.Act();
+  if ((kind_ & 8) && p_.Next(3) == 0) {
+    p_.journal.push_back(name_ + ".naps");
+    SleepFrame();
+  }
 }
 void Hooked::OnAfterFrame() {
   if (!(kind_ & 2)) return Behaviour::OnAfterFrame();
@@ -133,6 +142,9 @@ TEST(FramePasses, SkippingObjectsWithNothingToDoCallsWhatAVisitOfEveryObjectCall
   EXPECT_GT(skipping.objects.size(), 30u);
   EXPECT_GT(skipping.journal.size(), 5000u);
   EXPECT_GT(std::count(skipping.journal.begin(), skipping.journal.end(), "wake"), 30);
+  EXPECT_GT(std::count_if(skipping.journal.begin(), skipping.journal.end(),
+                          [](const std::string& e) { return e.ends_with(".naps"); }),
+            100);
 }
 
 }  // namespace frame_passes_test

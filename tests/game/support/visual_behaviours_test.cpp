@@ -2,7 +2,9 @@
 // particle burst and a one-shot sound giving themselves back.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/sound_source.h"
@@ -208,3 +210,120 @@ TEST_F(Visuals, AOneShotSoundGoesBackWhenItHasPlayedAndAnUnstartedOneAtOnce) {
 
 }  // namespace visual_behaviours_test
 }  // namespace game
+
+namespace game::visual_behaviours_test {
+
+constexpr std::size_t kBursts = 16;
+
+std::uint32_t Next(std::uint32_t& seed, std::uint32_t n) {
+  seed = seed * 1664525u + 1013904223u;
+  return (seed >> 8) % n;
+}
+
+// One random change to a burst or one of its systems.
+void Meddle(eng::ParticleSystem& p, eng::SceneObject& burst, std::uint32_t what) {
+  switch (what) {
+    case 0:
+      burst.SetActive(true);  // taken from the pool
+      break;
+    case 1:
+      p.Play();
+      break;
+    case 2:
+      p.Stop(false);
+      break;
+    case 3:
+      p.Stop(true);
+      break;
+    case 4:
+      p.Clear();
+      break;
+    case 5:
+      p.Emit(2);
+      break;
+    default:
+      p.Object().SetActive(!p.Object().ActiveSelf());
+      break;
+  }
+}
+
+struct BurstWorld;
+
+// Meddles from inside the frame pass, with a sequence of its own.
+struct Meddler : eng::Behaviour {
+  BurstWorld* world = nullptr;
+  std::uint32_t seed = 0;
+  void OnFrame() override;
+};
+
+struct BurstWorld {
+  eng::Time time;
+  eng::Services services;
+  eng::Scene scene{"Bursts", time, services};
+  std::vector<eng::ParticleSystem*> systems;  // two a burst: its own and its child's
+  std::vector<eng::SceneObject*> bursts;
+  std::vector<ParticleController*> controllers;
+  explicit BurstWorld(bool every) {
+    scene.visitEveryObject = every;
+    scene.CreateObject("early").Add<Meddler>().world = this;  // before the bursts' turn
+    for (std::size_t i = 0; i < kBursts; ++i) {
+      eng::SceneObject& o = scene.CreateObject("burst");
+      o.Add<PoolObject>();
+      eng::SceneObject& c = scene.CreateObject("child", &o);
+      for (eng::SceneObject* at : {&o, &c}) {
+        auto& p = at->Add<eng::ParticleSystem>();
+        p.loop = i % 3 == 0;
+        p.duration = 0.1f + 0.05f * static_cast<float>(i % 4);
+        p.rateOverTime = i % 2 ? 20.0f : 0.0f;
+        p.bursts = {{0, 2}};
+        p.startLifetime = {0.2f + 0.1f * static_cast<float>(i % 3)};  // counts free of randomness
+        p.playOnEnable = i % 4 != 1;
+        systems.push_back(&p);
+      }
+      controllers.push_back(&o.Add<ParticleController>());
+      bursts.push_back(&o);
+    }
+    auto& late = scene.CreateObject("late").Add<Meddler>();  // after it
+    late.world = this;
+    late.seed = 7;
+  }
+};
+
+void Meddler::OnFrame() {
+  if (Next(seed, 4) != 0) return;
+  const std::uint32_t i = Next(seed, 2 * kBursts), what = Next(seed, 7);
+  Meddle(*world->systems[i], *world->bursts[i / 2], what);
+}
+
+// Bursts wait for their systems out of the frame pass: two scenes, one visiting every
+// behaviour, where the same bursts are taken out, played, stopped, cleared, emitted from and
+// switched off and on at random, also from inside the frame pass before and after the bursts'
+// own turn, give themselves back on the same frames.
+TEST(ParticleBursts, WaitingOutOfTheFramePassTheyGoBackOnTheSameFrames) {
+  BurstWorld literal(true), fast(false);
+  std::uint32_t seed = 11;
+  int asleep = 0, back = 0;
+  std::vector<bool> wasOut(kBursts, true);
+  for (int frame = 0; frame < 600; ++frame) {
+    for (int k = 0; k < 2; ++k) {
+      const std::uint32_t i = Next(seed, 2 * kBursts), what = Next(seed, 7);
+      for (BurstWorld* w : {&literal, &fast}) Meddle(*w->systems[i], *w->bursts[i / 2], what);
+    }
+    literal.scene.Frame(1.0f / 60, false);
+    fast.scene.Frame(1.0f / 60, false);
+    for (std::size_t i = 0; i < kBursts; ++i) {
+      const bool out = fast.bursts[i]->ActiveSelf();
+      ASSERT_EQ(out, literal.bursts[i]->ActiveSelf()) << "frame " << frame << " burst " << i;
+      back += wasOut[i] && !out ? 1 : 0;
+      wasOut[i] = out;
+      asleep += fast.controllers[i]->AsleepFrame() ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < 2 * kBursts; ++i)
+      ASSERT_EQ(fast.systems[i]->ParticleCount(), literal.systems[i]->ParticleCount())
+          << "frame " << frame << " system " << i;
+  }
+  EXPECT_GT(asleep, 2000);  // the fast scene did leave waiting bursts out
+  EXPECT_GT(back, 100);
+}
+
+}  // namespace game::visual_behaviours_test

@@ -15,8 +15,10 @@
 
 #include "actor_fixture.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/particle_system.h"
 #include "engine/tilemap/tilemap.h"
 #include "game/actors/autopilot.h"
+#include "game/support/particle_controller.h"
 
 namespace game {
 namespace level_pairing_test {
@@ -34,6 +36,8 @@ struct Play {
   std::vector<std::uint32_t> trace;
   eng::PairingCount pairing;
   std::size_t bulletsSeen = 0;
+  std::size_t burstsSeen = 0;
+  std::size_t burstsAsleepWhenDone = 0;
 };
 
 void Record(ActorScene& s, Play& play) {
@@ -54,6 +58,13 @@ void Record(ActorScene& s, Play& play) {
   for (Bullet* b : bullets) {
     bits(b->Object().Position().x);
     bits(b->Object().Position().y);
+  }
+  // Pooled bursts out: one whose systems are all dead after a frame must be back in the frame
+  // pass, to give itself back in the next. (Whether it is out is not compared: its sparks'
+  // lifetimes are drawn from each system's address.)
+  for (ParticleController* c : s.scene->FindAll<ParticleController>()) {
+    ++play.burstsSeen;
+    if (!c->IsAlive() && c->AsleepFrame()) ++play.burstsAsleepWhenDone;
   }
   // Box2D's contacts, touching or about to: a lost pair shows here before it moves anything.
   std::uint32_t contacts = 0, touching = 0;
@@ -143,7 +154,8 @@ TEST(LevelPairing, RetiredBodiesDestroyedAsideFromTheMovedListPlayAsBox2DsOwnDes
 }
 
 // The frame's shortcuts (passes that step over objects and behaviours with nothing to do, idle
-// particle systems out of the after-frame pass, ricochet aim rays cut short) against every
+// particle systems out of the after-frame pass, bursts waiting out of the frame pass for their
+// particles to die, ricochet aim rays cut short) against every
 // object and behaviour visited and every aim ray cast whole.
 TEST(LevelPairing, StoryLevelsPlayAsWithEveryBehaviourVisitedAndWholeRays) {
   for (const int n : {21, 29}) {
@@ -154,6 +166,8 @@ TEST(LevelPairing, StoryLevelsPlayAsWithEveryBehaviourVisitedAndWholeRays) {
     ASSERT_EQ(quick.trace.size(), literal.trace.size());
     EXPECT_TRUE(quick.trace == literal.trace);
     EXPECT_GT(quick.bulletsSeen, 0u);
+    EXPECT_GT(quick.burstsSeen, 0u);
+    EXPECT_EQ(quick.burstsAsleepWhenDone, 0u);
   }
 }
 
