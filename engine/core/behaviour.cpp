@@ -9,6 +9,19 @@ Behaviour::~Behaviour() {
   token_->alive = false;
 }
 
+// Adds the behaviour to, or takes it from, its object's count and mask of behaviours that a
+// pass calls (the frame pass or the after-frame pass), and has the scene look at the object again.
+void Behaviour::CountInPass(bool framePass, bool in) {
+  std::uint32_t& count = framePass ? object_->framers_ : object_->afterFramers_;
+  std::uint64_t& mask = framePass ? object_->frameMask_ : object_->afterMask_;
+  count = in ? count + 1 : count - 1;
+  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours) {
+    const std::uint64_t bit = std::uint64_t{1} << j;
+    mask = in ? mask | bit : mask & ~bit;
+  }
+  object_->scene_->MarkPasses(*object_);
+}
+
 // The empty defaults mark the behaviour, once, and tell its object's count of behaviours the
 // scene still calls in that pass.
 void Behaviour::OnFrame() {
@@ -19,10 +32,7 @@ void Behaviour::OnFrame() {
     return;
   }
   if (!object_) return;
-  --object_->framers_;
-  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
-    object_->frameMask_ &= ~(std::uint64_t{1} << j);
-  object_->scene_->MarkPasses(*object_);
+  CountInPass(true, false);
 }
 
 void Behaviour::OnAfterFrame() {
@@ -33,46 +43,31 @@ void Behaviour::OnAfterFrame() {
     return;
   }
   if (!object_) return;
-  --object_->afterFramers_;
-  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
-    object_->afterMask_ &= ~(std::uint64_t{1} << j);
-  object_->scene_->MarkPasses(*object_);
+  CountInPass(false, false);
 }
 
 void Behaviour::SleepAfterFrame() {
   if (afterAsleep_ || noAfterFrame_ || !object_) return;
   afterAsleep_ = true;
-  --object_->afterFramers_;
-  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
-    object_->afterMask_ &= ~(std::uint64_t{1} << j);
-  object_->scene_->MarkPasses(*object_);
+  CountInPass(false, false);
 }
 
 void Behaviour::WakeAfterFrame() {
   if (!afterAsleep_) return;
   afterAsleep_ = false;
-  ++object_->afterFramers_;
-  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
-    object_->afterMask_ |= std::uint64_t{1} << j;
-  object_->scene_->MarkPasses(*object_);
+  CountInPass(false, true);
 }
 
 void Behaviour::SleepFrame() {
   if (frameAsleep_ || noFrame_ || !object_) return;
   frameAsleep_ = true;
-  --object_->framers_;
-  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
-    object_->frameMask_ &= ~(std::uint64_t{1} << j);
-  object_->scene_->MarkPasses(*object_);
+  CountInPass(true, false);
 }
 
 void Behaviour::WakeFrame() {
   if (!frameAsleep_) return;
   frameAsleep_ = false;
-  ++object_->framers_;
-  if (const std::size_t j = object_->IndexOf(*this); j < SceneObject::kMaskedBehaviours)
-    object_->frameMask_ |= std::uint64_t{1} << j;
-  object_->scene_->MarkPasses(*object_);
+  CountInPass(true, true);
 }
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -83,6 +83,7 @@ class Behaviour {
 
  private:
   friend class SceneObject;
+  void CountInPass(bool framePass, bool in);
   friend class Scene;
   // What the frame's passes read first, together at the front.
   SceneObject* object_ = nullptr;

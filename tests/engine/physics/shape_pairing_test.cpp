@@ -17,6 +17,20 @@ namespace shape_pairing_test {
 
 struct PairedWorld : PhysicsFixture {
   explicit PairedWorld(bool literal) { world.literalPairing = literal; }
+  // A shape of a kind the tests draw: walls 0-5, triggers 6-7, a static ball 8, a kinematic
+  // ball 9, a dynamic ball from 10.
+  void Make(std::uint32_t kind, const std::string& name, Vec2 at, Vec2 size, Vec2 velocity) {
+    if (kind < 6)
+      objects.push_back(&Wall(name.c_str(), at, size));
+    else if (kind < 8)
+      objects.push_back(&TriggerBox(name.c_str(), at, size));
+    else if (kind == 8)
+      objects.push_back(&Ball(name.c_str(), at, 0.4f, {}, Body::Type::Static));
+    else if (kind == 9)
+      objects.push_back(&Ball(name.c_str(), at, 0.4f, velocity, Body::Type::Kinematic));
+    else
+      objects.push_back(&Ball(name.c_str(), at, size.x * 0.5f, velocity));
+  }
   std::vector<SceneObject*> objects;
 };
 
@@ -60,24 +74,13 @@ TEST(ShapePairing, SkippingLoneStaticShapesMakesBox2DsContactsInItsOrder) {
     // bodies; dynamic balls among them, some touching walls from the start.
     const int statics = round % 3 == 2 ? 20 : 150;
     for (int i = 0; i < statics + 12; ++i) {
-      const std::uint32_t kind = i < statics ? next(8) : 8 + next(3);
+      const std::uint32_t kind = i < statics ? next(8) : 9 + next(3);
       const Vec2 at{coord(), coord()};
       const Vec2 size{0.3f + static_cast<float>(next(20)) / 10,
                       0.3f + static_cast<float>(next(20)) / 10};
       const Vec2 velocity{static_cast<float>(next(21)) - 10, static_cast<float>(next(21)) - 10};
       const std::string name = "o" + std::to_string(made++);
-      for (PairedWorld* w : {&quick, &literal}) {
-        SceneObject* o = nullptr;
-        if (kind < 6)
-          o = &w->Wall(name.c_str(), at, size);
-        else if (kind < 8)
-          o = &w->TriggerBox(name.c_str(), at, size);
-        else if (kind == 8)
-          o = &w->Ball(name.c_str(), at, 0.4f, velocity, Body::Type::Kinematic);
-        else
-          o = &w->Ball(name.c_str(), at, size.x * 0.5f, velocity);
-        w->objects.push_back(o);
-      }
+      for (PairedWorld* w : {&quick, &literal}) w->Make(kind, name, at, size, velocity);
     }
     // Some objects go, some are teleported, then frames run.
     for (int i = 0; i < 10; ++i) {
@@ -144,20 +147,7 @@ TEST(ShapePairing, RetiredBodiesDestroyedWithTheMovedListSetAsideLeaveBox2DAsIts
                       0.3f + static_cast<float>(next(20)) / 10};
       const Vec2 velocity{static_cast<float>(next(21)) - 10, static_cast<float>(next(21)) - 10};
       const std::string name = "o" + std::to_string(made++);
-      for (PairedWorld* w : {&quick, &literal}) {
-        SceneObject* o = nullptr;
-        if (kind < 6)
-          o = &w->Wall(name.c_str(), at, size);
-        else if (kind < 8)
-          o = &w->TriggerBox(name.c_str(), at, size);
-        else if (kind == 8)
-          o = &w->Ball(name.c_str(), at, 0.4f, {}, Body::Type::Static);
-        else if (kind == 9)
-          o = &w->Ball(name.c_str(), at, 0.4f, velocity, Body::Type::Kinematic);
-        else
-          o = &w->Ball(name.c_str(), at, size.x * 0.5f, velocity);
-        w->objects.push_back(o);
-      }
+      for (PairedWorld* w : {&quick, &literal}) w->Make(kind, name, at, size, velocity);
     }
     for (int i = 0; i < 12; ++i) {
       const std::size_t pick = next(static_cast<std::uint32_t>(quick.objects.size()));
