@@ -120,7 +120,8 @@ TEST_F(LobbyScene, ASilentLobbyIsDroppedOnTheFirstFramePastTheDurationAndReturns
   Sender sender;
   ASSERT_TRUE(sender.Send("1;20001;A;a", port));
   ASSERT_TRUE(sender.Send("2;20002;B;b", port));
-  ASSERT_TRUE(FramesUntil([&] { return listener.lobbyList().size() == 2; }));
+  // The list fills on the receiving thread; the update is raised on a later frame.
+  ASSERT_TRUE(FramesUntil([&] { return !updates.empty() && updates.back().size() == 2; }));
   EXPECT_EQ(Ids(updates.back()), (std::vector<std::int32_t>{1, 2}));
 
   Frame(0.5f);
