@@ -37,7 +37,7 @@ class Behaviour {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
-  bool IsDestroyed() const { return !token_->alive; }
+  bool IsDestroyed() const { return !life_.Alive(); }
 
   // Starts a stepped task owned by this behaviour: it runs at once to its first suspension.
   TaskHandle StartTask(Task task);
@@ -53,7 +53,7 @@ class Behaviour {
   bool AsleepFrame() const { return frameAsleep_; }
   template <class T>
   Ref<T> RefTo(T* self) const {
-    return Ref<T>(self, token_);
+    return Ref<T>(self, life_.Token());
   }
 
   // Engine calls; see the lifecycle contract above.
@@ -98,7 +98,7 @@ class Behaviour {
   bool enableCalled_ = false;  // last call was OnEnable
   bool started_ = false;       // OnFirstFrame ran
   bool destroyed_ = false;
-  std::shared_ptr<LifeToken> token_ = MakeLifeToken();
+  Life life_;
   std::vector<Task> tasks_;
 };
 
