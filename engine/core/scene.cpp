@@ -315,7 +315,28 @@ void Scene::Frame(float realSeconds, bool render) {
   Sweep();
 }
 
+bool Scene::WakesLater(const TimedWake& a, const TimedWake& b) {
+  return a.at > b.at;
+}
+
+void Scene::WakeFrameAt(Behaviour& b, double unscaledTime) {
+  timedWakes_.push_back({unscaledTime, b.sleepTicket_, &b, b.token_});
+  std::push_heap(timedWakes_.begin(), timedWakes_.end(), WakesLater);
+}
+
+void Scene::WakeDue() {
+  const double now = time_.unscaledTime;
+  while (!timedWakes_.empty() && timedWakes_.front().at <= now) {
+    std::pop_heap(timedWakes_.begin(), timedWakes_.end(), WakesLater);
+    const TimedWake w = std::move(timedWakes_.back());
+    timedWakes_.pop_back();
+    // Void when the behaviour is gone or has had a later sleep call, which decides.
+    if (w.token->alive && w.behaviour->sleepTicket_ == w.ticket) w.behaviour->WakeFrame();
+  }
+}
+
 void Scene::RunFirstFrameAndFrame() {
+  WakeDue();
   const std::uint64_t cutoff = nextBehaviourSerial_;
   const std::size_t count = objects_.size();
   auto eligible = [&](SceneObject* o, Behaviour& b) {
@@ -432,6 +453,7 @@ void Scene::Close() {
   pendingDestroy_.clear();
   pendingBehaviourDestroy_.clear();
   ClearMoved();
+  timedWakes_.clear();
   tasks_.FreeCancelled();
   deadBehaviours_.clear();
   dead_.clear();
