@@ -6,7 +6,7 @@
 namespace eng {
 
 Behaviour::~Behaviour() {
-  token_->alive = false;
+  life_.End();
 }
 
 // Adds the behaviour to, or takes it from, its object's count and mask of behaviours that a

@@ -37,7 +37,7 @@ class Behaviour {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
-  bool IsDestroyed() const { return !token_->alive; }
+  bool IsDestroyed() const { return !life_.Alive(); }
 
   // Starts a stepped task owned by this behaviour: it runs at once to its first suspension.
   TaskHandle StartTask(Task task);
@@ -53,7 +53,7 @@ class Behaviour {
   bool AsleepFrame() const { return frameAsleep_; }
   template <class T>
   Ref<T> RefTo(T* self) const {
-    return Ref<T>(self, token_);
+    return Ref<T>(self, life_.Token());
   }
 
   // Engine calls; see the lifecycle contract above.
@@ -105,7 +105,7 @@ class Behaviour {
   bool destroyed_ = false;
   // Bumped by every sleep call: a timed wake-up acts only for the sleep that asked for it.
   std::uint32_t sleepTicket_ = 0;
-  std::shared_ptr<LifeToken> token_ = MakeLifeToken();
+  Life life_;
   std::vector<Task> tasks_;
 };
 

@@ -141,7 +141,7 @@ void Scene::DestroyBehaviourCalls(Behaviour& b) {
   DeactivateBehaviour(b);
   b.destroyed_ = true;
   if (b.created_) b.OnDestroy();
-  b.token_->alive = false;
+  b.life_.End();
 }
 
 void Scene::Destroy(SceneObject& object) {
@@ -233,7 +233,7 @@ void Scene::MarkDestroyed(SceneObject& o) {
     o.movedSlot_ = -1;
     ++movedHoles_;
   }
-  o.token_->alive = false;
+  o.life_.End();
   o.activeInHierarchy_ = false;
   MarkActive(o);
   if (o.slot_ >= objects_.size()) return;
@@ -320,7 +320,7 @@ bool Scene::WakesLater(const TimedWake& a, const TimedWake& b) {
 }
 
 void Scene::WakeFrameAt(Behaviour& b, double unscaledTime) {
-  timedWakes_.push_back({unscaledTime, b.sleepTicket_, &b, b.token_});
+  timedWakes_.push_back({unscaledTime, b.sleepTicket_, &b, b.life_.Token()});
   std::push_heap(timedWakes_.begin(), timedWakes_.end(), WakesLater);
 }
 

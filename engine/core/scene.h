@@ -168,7 +168,7 @@ class Scene {
   friend class SceneObject;
   friend class Behaviour;
   static bool Findable(const SceneObject* o, bool includeInactive) {
-    // The object's own flags first: the life token lives in another allocation.
+    // The flags at the object's front first.
     return o && !o->destroying_ && (includeInactive || o->activeInHierarchy_) && !o->IsDestroyed();
   }
   void BringToLife(SceneObject& root);

@@ -643,16 +643,18 @@ bool Autopilot::Dodge(DriveCommand& command) {
     blasts.push_back(e->Object().Position().xy());
   for (const ExplodeBarrel* b : GetScene().FindAll<ExplodeBarrel>())
     blasts.push_back(b->Object().Position().xy());
-  auto open = [&](eng::Vec2 p) {
+  auto open = [this, blasts](eng::Vec2 p) {
     for (const eng::Vec2 b : blasts)
       if (eng::Distance(p, b) < kBlastSafe) return false;
     // The bare hull: a tank pressed into a corner may still drive out of it.
     return Floor(p, kSlideRoom);
   };
-  const std::vector<Leg>& legs = threatFlight.legs;
-  auto closest = [&](float vertical, float horizontal) {
+  // Kept by value: the drive chosen later in the frame is measured against the same bullet.
+  auto closest = [open, me, from, v, speed, turnRate, horizon, blast, legs = threatFlight.legs,
+                  wall = threatFlight.wall,
+                  start = tank_->Object().Rotation()](float vertical, float horizontal) {
     eng::Vec2 p = me;
-    float heading = tank_->Object().Rotation();
+    float heading = start;
     float nearest = eng::Distance(p, from);
     std::size_t leg = 0;
     for (float t = kDodgeStep; t <= horizon; t += kDodgeStep) {
@@ -672,7 +674,7 @@ bool Autopilot::Dodge(DriveCommand& command) {
         nearest = std::min(nearest, eng::Distance(p, legs[leg].At(t)));
       else if (legs.empty())
         nearest = std::min(nearest, eng::Distance(p, from + v * t));
-      else if (!threatFlight.wall)
+      else if (!wall)
         nearest = std::min(nearest, eng::Distance(p, legs.back().At(t)));
     }
     return nearest;
@@ -726,9 +728,34 @@ bool Autopilot::Dodge(DriveCommand& command) {
     command.horizontal = std::clamp(-delta / 5.0f, -1.0f, 1.0f);
     return true;
   }
-  if (!found) return false;
+  if (!found) {
+    threatMiss_ = closest;
+    return false;
+  }
   command = choice;
   return true;
+}
+
+DriveCommand Autopilot::KeepClear(DriveCommand c) const {
+  if (!threatMiss_ || !StoryRules() || LivingBoss()) return c;
+  // No dodge gained enough over standing, so the way, the aim or the cover drive on: but not
+  // back into the bullet's line. Of that drive, its turn alone, standing and every dodge, the one
+  // that passes the bullet furthest off.
+  float best = threatMiss_(c.vertical, c.horizontal);
+  if (best >= kSafeMiss) return c;
+  DriveCommand choice = c;
+  auto consider = [&](float vertical, float horizontal) {
+    if (const float m = threatMiss_(vertical, horizontal); m > best) {
+      best = m;
+      choice.vertical = vertical;
+      choice.horizontal = horizontal;
+    }
+  };
+  consider(0, c.horizontal);
+  consider(0, 0);
+  for (const float vertical : {1.0f, -1.0f})
+    for (const float horizontal : {0.0f, 1.0f, -1.0f}) consider(vertical, horizontal);
+  return choice;
 }
 
 bool Autopilot::Engage(const eng::SceneObject& enemy, DriveCommand& c) const {
@@ -937,6 +964,12 @@ DriveCommand Autopilot::Steer(eng::Vec2 towards, bool drive, float ease) const {
 
 DriveCommand Autopilot::Decide(float dt) {
   if (!tank_) tank_ = Get<TankController>();
+  threatMiss_ = nullptr;
+  const DriveCommand c = Choose(dt);
+  return KeepClear(c);
+}
+
+DriveCommand Autopilot::Choose(float dt) {
   if (!tank_ || !tank_->isAlive) return {};
   const eng::Vec2 me = tank_->Object().Position().xy();
   WatchBossGun(dt);

@@ -12,7 +12,8 @@
 // clearest of the bullet (its flight followed off ricochet walls, where a bullet of an enemy turns
 // to a tank near its new way; walls, hazards and barrels allowed for; an explosive bullet's blast
 // where it will meet a wall too), or shoots the bullet down when a shot fired now would meet
-// it; one that a shot of ours will meet is left to it. Then
+// it; one that a shot of ours will meet is left to it. When no dodge gains enough, whatever the
+// tank does next still keeps out of that bullet's line (on story levels). Then
 // the enemy in sight within `fireRange` that is cheapest to hit (one facing us, close, first):
 // the tank turns to where the enemy will be when a bullet gets there and fires when a bullet
 // along its barrel would meet nothing else on the way (a far barrel may be blown out of the
@@ -39,6 +40,7 @@
 // it keeps the way planned only while the boss's slow turn (simulated ahead) leaves its gun well
 // off the tank; else it drives whatever keeps the gun furthest off, turning its own gun to the
 // weak spot where that costs little: the boss fires only when it faces the tank.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -92,6 +94,8 @@ class Autopilot : public eng::Behaviour {
   bool HasGoal() const { return hasGoal_; }
 
  private:
+  // This frame's input before KeepClear.
+  DriveCommand Choose(float dt);
   void Plan();
   bool Walkable(int x, int y) const;
   BossController* LivingBoss() const;
@@ -145,6 +149,9 @@ class Autopilot : public eng::Behaviour {
                   float horizon) const;
   // The drive out of the line of the most urgent bullet, if one is coming and driving helps.
   bool Dodge(DriveCommand& command);
+  // `c`, or when it would take the hull into the line of a bullet that no dodge was chosen for,
+  // whichever drive and turn passes it furthest off.
+  DriveCommand KeepClear(DriveCommand c) const;
   // Turns to (and fires at) a visible enemy; false when the way to it is not clear for a
   // bullet, so that the tank need not stand still for it.
   bool Engage(const eng::SceneObject& enemy, DriveCommand& command) const;
@@ -180,6 +187,9 @@ class Autopilot : public eng::Behaviour {
   bool underFire_ = false;              // a bullet is on its way to the tank
   const Bullet* lastThreat_ = nullptr;  // the bullet dodged last frame (compared, never read)
   DriveCommand lastDodge_;              // the dodge under way (vertical 0: none)
+  // How far off the coming bullet passes the hull under a drive and turn input, when no dodge
+  // was chosen for it this frame (else empty).
+  std::function<float(float, float)> threatMiss_;
   float aimTimer_ = 0;                  // aiming at a visible enemy without a clear shot
   eng::Ref<eng::SceneObject> aimed_;    // the enemy aimed at lately
   eng::Ref<eng::SceneObject> ignored_;  // an enemy left alone for now (no clear shot at it)

@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSeeds[] = {1, 2, 3};
-// Levels the autopilot still loses with one of these seeds (the boss of level 30 above all):
+// Levels the autopilot still loses with one of these seeds (the boss of level 30):
 // their cases are disabled until it wins them; scripts/story_seeds.py measures how often it does.
-constexpr int kStillLost[] = {12, 30};
+constexpr int kStillLost[] = {30};
 // Game seconds a run may take: the longest level takes about two minutes under the autopilot.
 constexpr int kGameSeconds = 240;
 
