@@ -191,6 +191,8 @@ class Scene {
   static bool WakesLater(const TimedWake& a, const TimedWake& b);
   void WakeFrameAt(Behaviour& b, double unscaledTime);
   void WakeDue();
+  // Fetches ahead what the next visits of a pass will read (scene.cpp).
+  class Lookahead;
   // The first behaviour from `j` on that a pass calls, by the object's mask for the pass.
   std::size_t NextInPass(std::uint64_t mask, std::size_t j) const;
   // Cleared vectors kept for the subtree walks of builds and destroys, which nest: each takes
