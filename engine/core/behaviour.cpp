@@ -59,9 +59,15 @@ void Behaviour::WakeAfterFrame() {
 }
 
 void Behaviour::SleepFrame() {
+  ++sleepTicket_;
   if (frameAsleep_ || noFrame_ || !object_) return;
   frameAsleep_ = true;
   CountInPass(true, false);
+}
+
+void Behaviour::SleepFrameUntil(double unscaledTime) {
+  SleepFrame();
+  if (frameAsleep_) scene_->WakeFrameAt(*this, unscaledTime);
 }
 
 void Behaviour::WakeFrame() {
