@@ -139,7 +139,6 @@ void SceneObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
   ref.scene_ = scene_;
   ref.serial_ = scene_->nextBehaviourSerial_++;
   scene_->BumpFindEpoch();
-  if (behaviours_.empty()) behaviours_.reserve(4);  // one allocation for the usual few
   behaviours_.push_back(std::move(b));
   if (const std::size_t j = behaviours_.size() - 1; j < kMaskedBehaviours) {
     frameMask_ |= std::uint64_t{1} << j;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/behaviour_list.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_cast.h"
 #include "engine/math/vec.h"
@@ -114,7 +115,7 @@ class SceneObject {
       if (auto* t = o->Get<T>()) return t;
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+  const BehaviourList& Behaviours() const { return behaviours_; }
   void RemoveBehaviour(Behaviour& b);
 
   Ref<SceneObject> GetRef() { return Ref<SceneObject>(this, life_.Token()); }
@@ -148,7 +149,7 @@ class SceneObject {
   void RefreshPassMasks();
   // The index of `b` among the behaviours, or the count when not there.
   std::size_t IndexOf(const Behaviour& b) const;
-  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  BehaviourList behaviours_;
   SceneObject* parent_ = nullptr;
   Vec3 localPosition_;
   float localRotation_ = 0;

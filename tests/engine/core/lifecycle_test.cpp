@@ -124,6 +124,33 @@ TEST(Lifecycle, RefsTakenBeforeOrAfterTheirTargetGoesAgree) {
   EXPECT_FALSE(early || late || earlyRec || lateRec);
 }
 
+// An object keeps its first few behaviours inline and the rest on the heap: the order of calls
+// stays the order of addition through growth, removals from the front, middle and end, and more
+// added after them.
+TEST(Lifecycle, BehavioursKeepTheirOrderAsTheyComeAndGo) {
+  Journal j;  // outlives the scene, which writes to it when it closes
+  CoreFixture f;
+  auto& o = f.scene.CreateObject("o");
+  std::vector<Recorder*> parts;
+  for (int i = 0; i < 8; ++i) parts.push_back(&o.Add<Recorder>(j, std::to_string(i)));
+  f.Frames(1);
+  for (int i : {0, 4, 7}) f.scene.Destroy(*parts[static_cast<std::size_t>(i)]);
+  f.Frames(1);
+  o.Add<Recorder>(j, "8");
+  o.Add<Recorder>(j, "9");
+  ASSERT_EQ(o.Behaviours().size(), 7u);
+  j.clear();
+  f.Frames(1);
+  EXPECT_EQ(j, (Journal{"8.first", "9.first", "1.frame", "2.frame", "3.frame", "5.frame", "6.frame",
+                        "8.frame", "9.frame", "1.after", "2.after", "3.after", "5.after", "6.after",
+                        "8.after", "9.after"}));
+  j.clear();
+  f.scene.DestroyNow(o);
+  EXPECT_EQ(j, (Journal{"1.disable", "2.disable", "3.disable", "5.disable", "6.disable",
+                        "8.disable", "9.disable", "1.destroy", "2.destroy", "3.destroy",
+                        "5.destroy", "6.destroy", "8.destroy", "9.destroy"}));
+}
+
 TEST(Lifecycle, ObjectsCreatedDuringAFrameStartOnTheNext) {
   Journal j;  // outlives the scene, which writes to it when it closes
   CoreFixture f;
