@@ -1,5 +1,7 @@
 #include "engine/audio/sound_source.h"
 
+#include <limits>
+
 #include "engine/core/scene.h"
 
 namespace eng {
@@ -9,23 +11,35 @@ double SoundSource::Now() const {
 }
 
 void SoundSource::Play() {
-  Stop();
-  if (!clip) return;
-  Audio* audio = GetScene().Service<Audio>();
-  if (audio && !audio->IsSilent()) {
-    voice_ = audio->Play(clip, volume, loop, pan);
-    return;
+  Silence();
+  if (clip) {
+    Audio* audio = GetScene().Service<Audio>();
+    if (audio && !audio->IsSilent()) {
+      voice_ = audio->Play(clip, volume, loop, pan);
+    } else {
+      silentUntil_ = Now() + clip->Length();
+      silentLoop_ = loop;
+    }
   }
-  silentUntil_ = Now() + clip->Length();
-  silentLoop_ = loop;
+  if (onChange) onChange();
 }
 
 void SoundSource::Stop() {
+  Silence();
+  if (onChange) onChange();
+}
+
+void SoundSource::Silence() {
   if (voice_.Valid())
     if (Audio* audio = GetScene().Service<Audio>()) audio->Stop(voice_);
   voice_ = {};
   silentUntil_ = -1;
   silentLoop_ = false;
+}
+
+double SoundSource::SilentEnd() const {
+  if (voice_.Valid() || silentUntil_ < 0) return -1;
+  return silentLoop_ ? std::numeric_limits<double>::infinity() : silentUntil_;
 }
 
 bool SoundSource::IsPlaying() const {

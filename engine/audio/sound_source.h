@@ -4,6 +4,8 @@
 // Without a service, or while the service is silent, a played clip still "plays" for its length
 // in real time (IsPlaying is true until then), so one-shot sound copies go back to their pool
 // just as they would with sound. Disabling the behaviour (or deactivating its object) stops it.
+#include <functional>
+
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
 
@@ -24,6 +26,13 @@ class SoundSource : public Behaviour {
   void Play();
   void Stop();
   bool IsPlaying() const;
+  // While the clip plays silently (no service, or a silent one): the unscaled time from which
+  // IsPlaying is false, infinity for a loop. Negative when not known in advance: nothing
+  // plays, or a voice of the service plays, which ends when the service says so.
+  double SilentEnd() const;
+  // Called after every Play and Stop (a disable stops too), so that who waits for the end of a
+  // sound needs not ask every frame.
+  std::function<void()> onChange;
   // Also changes the volume of the sound playing now.
   void SetVolume(float v);
   void SetPan(float p);
@@ -33,6 +42,7 @@ class SoundSource : public Behaviour {
 
  private:
   double Now() const;
+  void Silence();  // Stop without the call
   Voice voice_;
   double silentUntil_ = -1;
   bool silentLoop_ = false;

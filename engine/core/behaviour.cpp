@@ -6,7 +6,7 @@
 namespace eng {
 
 Behaviour::~Behaviour() {
-  token_->alive = false;
+  life_.End();
 }
 
 // Adds the behaviour to, or takes it from, its object's count and mask of behaviours that a
@@ -59,9 +59,15 @@ void Behaviour::WakeAfterFrame() {
 }
 
 void Behaviour::SleepFrame() {
+  ++sleepTicket_;
   if (frameAsleep_ || noFrame_ || !object_) return;
   frameAsleep_ = true;
   CountInPass(true, false);
+}
+
+void Behaviour::SleepFrameUntil(double unscaledTime) {
+  SleepFrame();
+  if (frameAsleep_) scene_->WakeFrameAt(*this, unscaledTime);
 }
 
 void Behaviour::WakeFrame() {

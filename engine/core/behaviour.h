@@ -37,7 +37,7 @@ class Behaviour {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
-  bool IsDestroyed() const { return !token_->alive; }
+  bool IsDestroyed() const { return !life_.Alive(); }
 
   // Starts a stepped task owned by this behaviour: it runs at once to its first suspension.
   TaskHandle StartTask(Task task);
@@ -53,7 +53,7 @@ class Behaviour {
   bool AsleepFrame() const { return frameAsleep_; }
   template <class T>
   Ref<T> RefTo(T* self) const {
-    return Ref<T>(self, token_);
+    return Ref<T>(self, life_.Token());
   }
 
   // Engine calls; see the lifecycle contract above.
@@ -80,6 +80,11 @@ class Behaviour {
   // The same for the frame pass (a pooled burst waiting for its particles to die).
   void SleepFrame();
   void WakeFrame();
+  // Leaves the frame pass as SleepFrame, and the scene wakes it at the start of the first
+  // frame pass whose unscaled time (Time::unscaledTime) has reached `unscaledTime`: for a
+  // behaviour whose OnFrame would change nothing before then (a sound playing out its length).
+  // The last sleep call decides: a later SleepFrame or SleepFrameUntil replaces the wake time.
+  void SleepFrameUntil(double unscaledTime);
 
  private:
   friend class SceneObject;
@@ -98,7 +103,9 @@ class Behaviour {
   bool enableCalled_ = false;  // last call was OnEnable
   bool started_ = false;       // OnFirstFrame ran
   bool destroyed_ = false;
-  std::shared_ptr<LifeToken> token_ = MakeLifeToken();
+  // Bumped by every sleep call: a timed wake-up acts only for the sleep that asked for it.
+  std::uint32_t sleepTicket_ = 0;
+  Life life_;
   std::vector<Task> tasks_;
 };
 

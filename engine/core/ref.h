@@ -16,6 +16,29 @@ inline std::shared_ptr<LifeToken> MakeLifeToken() {
   return std::make_shared<LifeToken>();
 }
 
+// A target's own side of its Refs: whether it lives, kept inline, and the shared token made only
+// when the first Ref is handed out. Most objects and behaviours never hand one out, and a token is
+// a heap block of its own that a level's load would otherwise make thousands of.
+class Life {
+ public:
+  bool Alive() const { return alive_; }
+  void End() {
+    alive_ = false;
+    if (token_) token_->alive = false;
+  }
+  const std::shared_ptr<LifeToken>& Token() const {
+    if (!token_) {
+      token_ = MakeLifeToken();
+      token_->alive = alive_;
+    }
+    return token_;
+  }
+
+ private:
+  bool alive_ = true;
+  mutable std::shared_ptr<LifeToken> token_;
+};
+
 template <class T>
 class Ref {
  public:

@@ -141,7 +141,7 @@ void Scene::DestroyBehaviourCalls(Behaviour& b) {
   DeactivateBehaviour(b);
   b.destroyed_ = true;
   if (b.created_) b.OnDestroy();
-  b.token_->alive = false;
+  b.life_.End();
 }
 
 void Scene::Destroy(SceneObject& object) {
@@ -233,7 +233,7 @@ void Scene::MarkDestroyed(SceneObject& o) {
     o.movedSlot_ = -1;
     ++movedHoles_;
   }
-  o.token_->alive = false;
+  o.life_.End();
   o.activeInHierarchy_ = false;
   MarkActive(o);
   if (o.slot_ >= objects_.size()) return;
@@ -315,7 +315,79 @@ void Scene::Frame(float realSeconds, bool render) {
   Sweep();
 }
 
+bool Scene::WakesLater(const TimedWake& a, const TimedWake& b) {
+  return a.at > b.at;
+}
+
+void Scene::WakeFrameAt(Behaviour& b, double unscaledTime) {
+  timedWakes_.push_back({unscaledTime, b.sleepTicket_, &b, b.life_.Token()});
+  std::push_heap(timedWakes_.begin(), timedWakes_.end(), WakesLater);
+}
+
+void Scene::WakeDue() {
+  const double now = time_.unscaledTime;
+  while (!timedWakes_.empty() && timedWakes_.front().at <= now) {
+    std::pop_heap(timedWakes_.begin(), timedWakes_.end(), WakesLater);
+    const TimedWake w = std::move(timedWakes_.back());
+    timedWakes_.pop_back();
+    // Void when the behaviour is gone or has had a later sleep call, which decides.
+    if (w.token->alive && w.behaviour->sleepTicket_ == w.ticket) w.behaviour->WakeFrame();
+  }
+}
+
+// A pass is bound by memory, not by work: an object visited, its list of behaviours and the
+// behaviour called are three cache misses, each waiting for the one before. This keeps the next
+// few objects the pass will visit and asks for their lines ahead, a step further each visit.
+// It only reads and fetches: a guess gone stale by the visit (an object switched off, woken or
+// destroyed at once meanwhile; objects stay allocated until the sweep) costs only the fetch.
+class Scene::Lookahead {
+ public:
+  Lookahead(const Scene& scene, std::uint8_t pass, std::uint64_t SceneObject::*mask)
+      : scene_(scene), pass_(pass), mask_(mask), count_(scene.objects_.size()) {}
+
+  // Called at the visit of slot `i`.
+  void At(std::size_t i) {
+    while (n_ > 0 && slots_[head_] <= i) {
+      head_ = (head_ + 1) % kDepth;
+      --n_;
+    }
+    if (scan_ <= i) scan_ = i + 1;
+    while (n_ < kDepth && scan_ < count_) {
+      if (scene_.active_[scan_] && (scene_.passes_[scan_] & pass_))
+        slots_[(head_ + n_++) % kDepth] = scan_;
+      ++scan_;
+    }
+    if (n_ > kObjectAhead) __builtin_prefetch(Object(kObjectAhead));
+    if (n_ > kListAhead)
+      if (const SceneObject* o = Object(kListAhead))
+        if (const std::size_t j = First(*o); j < o->behaviours_.size())
+          __builtin_prefetch(&o->behaviours_[j]);
+    if (n_ > kBehaviourAhead)
+      if (const SceneObject* o = Object(kBehaviourAhead))
+        if (const std::size_t j = First(*o); j < o->behaviours_.size())
+          __builtin_prefetch(o->behaviours_[j].get());
+  }
+
+ private:
+  static constexpr std::size_t kDepth = 8, kObjectAhead = 7, kListAhead = 4, kBehaviourAhead = 1;
+  const SceneObject* Object(std::size_t k) const {
+    const std::size_t slot = slots_[(head_ + k) % kDepth];
+    return slot < scene_.objects_.size() ? scene_.objects_[slot].get() : nullptr;
+  }
+  std::size_t First(const SceneObject& o) const {
+    const std::uint64_t m = o.*mask_;
+    return m ? static_cast<std::size_t>(std::countr_zero(m)) : o.behaviours_.size();
+  }
+  const Scene& scene_;
+  const std::uint8_t pass_;
+  std::uint64_t SceneObject::*const mask_;
+  const std::size_t count_;
+  std::size_t slots_[kDepth] = {};
+  std::size_t head_ = 0, n_ = 0, scan_ = 0;
+};
+
 void Scene::RunFirstFrameAndFrame() {
+  WakeDue();
   const std::uint64_t cutoff = nextBehaviourSerial_;
   const std::size_t count = objects_.size();
   auto eligible = [&](SceneObject* o, Behaviour& b) {
@@ -337,8 +409,10 @@ void Scene::RunFirstFrameAndFrame() {
       if (!objects_[i]) break;  // destroyed at once by its own call
     }
   }
+  Lookahead ahead(*this, kPassFrame, &SceneObject::frameMask_);
   for (std::size_t i = 0; i < count; ++i) {
     if (!active_[i] || !(visitEveryObject || (passes_[i] & kPassFrame))) continue;
+    if (!visitEveryObject) ahead.At(i);
     SceneObject* o = objects_[i].get();
     if (!o || !o->activeInHierarchy_) continue;
     for (std::size_t j = NextInPass(o->frameMask_, 0); j < o->behaviours_.size();
@@ -359,8 +433,10 @@ std::size_t Scene::NextInPass(std::uint64_t mask, std::size_t j) const {
 
 void Scene::RunAfterFrame() {
   const std::size_t count = objects_.size();
+  Lookahead ahead(*this, kPassAfter, &SceneObject::afterMask_);
   for (std::size_t i = 0; i < count; ++i) {
     if (!active_[i] || !(visitEveryObject || (passes_[i] & kPassAfter))) continue;
+    if (!visitEveryObject) ahead.At(i);
     SceneObject* o = objects_[i].get();
     if (!o || !o->activeInHierarchy_ || o->destroying_) continue;
     for (std::size_t j = NextInPass(o->afterMask_, 0); j < o->behaviours_.size();
@@ -432,6 +508,7 @@ void Scene::Close() {
   pendingDestroy_.clear();
   pendingBehaviourDestroy_.clear();
   ClearMoved();
+  timedWakes_.clear();
   tasks_.FreeCancelled();
   deadBehaviours_.clear();
   dead_.clear();

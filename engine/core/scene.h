@@ -5,8 +5,8 @@
 // Frame order:
 //  1. platform events and input for this frame (systems' OnFrameBegin);
 //  2. the fixed physics steps due, each delivering its contact calls after the step;
-//  3. OnFirstFrame of behaviours that have not had it, then OnFrame of every active behaviour,
-//     in scene order;
+//  3. behaviours whose timed sleep has run out rejoin the frame pass; OnFirstFrame of behaviours
+//     that have not had it, then OnFrame of every active behaviour, in scene order;
 //  4. stepped tasks waiting for the next frame, a time or a condition resume;
 //  5. OnAfterFrame calls (then systems' OnFrameEnd);
 //  6. render (skipped headless);
@@ -168,7 +168,7 @@ class Scene {
   friend class SceneObject;
   friend class Behaviour;
   static bool Findable(const SceneObject* o, bool includeInactive) {
-    // The object's own flags first: the life token lives in another allocation.
+    // The flags at the object's front first.
     return o && !o->destroying_ && (includeInactive || o->activeInHierarchy_) && !o->IsDestroyed();
   }
   void BringToLife(SceneObject& root);
@@ -180,6 +180,19 @@ class Scene {
   void Sweep();
   void RunFirstFrameAndFrame();
   void RunAfterFrame();
+  // Timed wake-ups of the frame pass (Behaviour::SleepFrameUntil): a min-heap on the time.
+  struct TimedWake {
+    double at;
+    std::uint32_t ticket;
+    Behaviour* behaviour;
+    std::shared_ptr<LifeToken> token;  // says whether the behaviour is still there
+  };
+  std::vector<TimedWake> timedWakes_;
+  static bool WakesLater(const TimedWake& a, const TimedWake& b);
+  void WakeFrameAt(Behaviour& b, double unscaledTime);
+  void WakeDue();
+  // Fetches ahead what the next visits of a pass will read (scene.cpp).
+  class Lookahead;
   // The first behaviour from `j` on that a pass calls, by the object's mask for the pass.
   std::size_t NextInPass(std::uint64_t mask, std::size_t j) const;
   // Cleared vectors kept for the subtree walks of builds and destroys, which nest: each takes

@@ -19,7 +19,7 @@ Vec2 Rotate(Vec2 v, float degrees) {
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-  token_->alive = false;
+  life_.End();
 }
 
 void SceneObject::SetLayer(int layer) {

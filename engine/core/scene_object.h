@@ -38,7 +38,7 @@ class SceneObject {
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
-  bool IsDestroyed() const { return !token_->alive; }
+  bool IsDestroyed() const { return !life_.Alive(); }
   // Marked by plain destroy; the object is removed at the end of the frame.
   bool IsDestroying() const { return destroying_; }
 
@@ -117,7 +117,7 @@ class SceneObject {
   const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
   void RemoveBehaviour(Behaviour& b);
 
-  Ref<SceneObject> GetRef() { return Ref<SceneObject>(this, token_); }
+  Ref<SceneObject> GetRef() { return Ref<SceneObject>(this, life_.Token()); }
 
  private:
   friend class Scene;
@@ -168,7 +168,7 @@ class SceneObject {
   std::string name_;
   std::string templateName_;
   std::string tag_ = "Untagged";
-  std::shared_ptr<LifeToken> token_ = MakeLifeToken();
+  Life life_;
 };
 
 template <class T>

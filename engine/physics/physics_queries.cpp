@@ -64,32 +64,68 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float d
   return hit;
 }
 
-float PhysicsWorld::FarthestReach(Vec2 origin, const SceneObject& target) const {
+template <class Each>
+void PhysicsWorld::ForEachTargetBox(const SceneObject& target, Each each) const {
   // The colliders a hit reports as `target`: those on its Body, or its own when it has none
   // (they sit on their own static bodies).
-  float farthest = -1;
-  auto reach = [&](const Collider& c) {
+  auto boxes = [&](const Collider& c) {
     for (b2Fixture* f : c.fixtures_) {
       if (!f->GetBody()->IsEnabled()) continue;  // no shapes in the tree
-      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-        const b2AABB& box = f->GetAABB(i);
-        const float dx = std::max(std::fabs(box.lowerBound.x - origin.x),
-                                  std::fabs(box.upperBound.x - origin.x));
-        const float dy = std::max(std::fabs(box.lowerBound.y - origin.y),
-                                  std::fabs(box.upperBound.y - origin.y));
-        farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy));
-      }
+      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) each(f->GetAABB(i));
     }
   };
   for (const auto& part : target.Behaviours()) {
     if (auto* body = MemoCast<Body>(part.get())) {
       for (const Collider* c : body->colliders_)
-        if (&c->ContactObject() == &target) reach(*c);
+        if (&c->ContactObject() == &target) boxes(*c);
     } else if (auto* c = MemoCast<Collider>(part.get()); c && !c->body_) {
-      if (&c->ContactObject() == &target) reach(*c);
+      if (&c->ContactObject() == &target) boxes(*c);
     }
   }
+}
+
+float PhysicsWorld::FarthestReach(Vec2 origin, const SceneObject& target) const {
+  float farthest = -1;
+  ForEachTargetBox(target, [&](const b2AABB& box) {
+    const float dx =
+        std::max(std::fabs(box.lowerBound.x - origin.x), std::fabs(box.upperBound.x - origin.x));
+    const float dy =
+        std::max(std::fabs(box.lowerBound.y - origin.y), std::fabs(box.upperBound.y - origin.y));
+    farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy));
+  });
   return farthest;
+}
+
+float PhysicsWorld::NearestReach(Vec2 origin, const SceneObject& target) const {
+  float nearest = -1;
+  ForEachTargetBox(target, [&](const b2AABB& box) {
+    const float dx = std::max({box.lowerBound.x - origin.x, 0.0f, origin.x - box.upperBound.x});
+    const float dy = std::max({box.lowerBound.y - origin.y, 0.0f, origin.y - box.upperBound.y});
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (nearest < 0 || d < nearest) nearest = d;
+  });
+  return nearest;
+}
+
+std::optional<float> PhysicsWorld::RayDistanceTo(Vec2 origin, Vec2 direction, float distance,
+                                                 const SceneObject& target, std::uint32_t layerMask,
+                                                 bool hitTriggers) {
+  if (!literalRays) {
+    // Raycast's own checks first: it syncs nothing when it casts nothing.
+    const Vec2 d = direction.Normalized();
+    if (d.SqrLength() == 0 || !(distance > 0) || !std::isfinite(origin.x) ||
+        !std::isfinite(origin.y))
+      return std::nullopt;
+    const float reach = std::min(distance, kRayReach);
+    if (reach < 1e-6f) return std::nullopt;
+    Sync();  // as the ray would: the boxes are read where the shapes now are
+    // A shape whose box lies wholly beyond the ray's end cannot be hit, with room for rounding.
+    const float nearest = NearestReach(origin, target);
+    if (nearest < 0 || nearest > reach * 1.01f + 0.05f) return std::nullopt;
+  }
+  const auto hit = Raycast(origin, direction, distance, layerMask, hitTriggers);
+  if (!hit || hit->object != &target) return std::nullopt;
+  return hit->distance;
 }
 
 bool PhysicsWorld::RayHitsFirst(Vec2 origin, Vec2 direction, const SceneObject& target,

@@ -145,8 +145,13 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
 }
 
 void PhysicsWorld::SyncBodies(float dt) {
+  // Each body and its object are cache misses of their own: asked for a few places ahead (as in
+  // WriteBack). Only reads: a body removed meanwhile costs only the fetch.
+  constexpr std::size_t kBodyAhead = 8, kObjectAhead = 4;
   for (std::size_t i = bodies_.size(); i-- > 0;) {
     if (i >= bodies_.size()) continue;
+    if (i >= kBodyAhead) __builtin_prefetch(bodies_[i - kBodyAhead]);
+    if (i >= kObjectAhead) __builtin_prefetch(&bodies_[i - kObjectAhead]->Object());
     SyncBody(*bodies_[i], dt);
   }
 }
@@ -183,7 +188,18 @@ void PhysicsWorld::SyncBody(Body& body, float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (Body* b : bodies_) {
+  // Bound by memory: each body, its Box2D body and its object are cache misses of their own.
+  // The body a few places on is asked for ahead, and its other two once it is at hand.
+  constexpr std::size_t kBodyAhead = 8, kPartsAhead = 4;
+  const std::size_t count = bodies_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kBodyAhead < count) __builtin_prefetch(bodies_[i + kBodyAhead]);
+    if (i + kPartsAhead < count) {
+      const Body* ahead = bodies_[i + kPartsAhead];
+      __builtin_prefetch(ahead->body_);
+      __builtin_prefetch(&ahead->Object());
+    }
+    Body* b = bodies_[i];
     if (b->type_ == Body::Type::Static) continue;
     b2Body* n = b->body_;
     if (b->restoreAngular_) {

@@ -104,7 +104,14 @@ class PhysicsWorld : public SceneSystem {
   // of them, since nothing beyond can be nearer: the answer is the same, the tree walk shorter.
   bool RayHitsFirst(Vec2 origin, Vec2 direction, const SceneObject& target,
                     std::uint32_t layerMask = LayerTable::kAll, bool hitTriggers = false);
-  // RayHitsFirst casts the whole ray instead (tests compare the two).
+  // How far Raycast(origin, direction, distance, ...) goes before it hits one of `target`'s
+  // colliders first; nullopt when it hits something else first or nothing. The ray is not cast
+  // when none of the target's shapes comes within its reach (a sight line to a distant tank).
+  std::optional<float> RayDistanceTo(Vec2 origin, Vec2 direction, float distance,
+                                     const SceneObject& target,
+                                     std::uint32_t layerMask = LayerTable::kAll,
+                                     bool hitTriggers = false);
+  // RayHitsFirst casts the whole ray, and RayDistanceTo casts every ray (tests compare them).
   bool literalRays = false;
   // Every collider overlapping the circle, with the same filters as Raycast (the ignore-ray
   // layer included); `out` is cleared first.
@@ -176,6 +183,11 @@ class PhysicsWorld : public SceneSystem {
   // How far from `origin` the farthest point of `target`'s colliders can be (their shapes' boxes
   // in the tree); negative when it has none a ray can meet.
   float FarthestReach(Vec2 origin, const SceneObject& target) const;
+  // How near to `origin` the nearest of those boxes comes; negative when there is none.
+  float NearestReach(Vec2 origin, const SceneObject& target) const;
+  // Calls `each` with every tree box of the colliders a hit reports as `target`.
+  template <class Each>
+  void ForEachTargetBox(const SceneObject& target, Each each) const;
 
   Scene& scene_;
   PhysicsSettings settings_;

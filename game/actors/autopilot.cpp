@@ -657,8 +657,8 @@ bool Autopilot::Dodge(DriveCommand& command) {
     return Floor(p, kSlideRoom);
   };
   // Kept by value: the drive chosen later in the frame is measured against the same bullet.
-  auto closest = [this, open, me, from, v, speed, turnRate, horizon, blast,
-                  legs = threatFlight.legs, wall = threatFlight.wall,
+  auto closest = [open, me, from, v, speed, turnRate, horizon, blast, legs = threatFlight.legs,
+                  wall = threatFlight.wall,
                   start = tank_->Object().Rotation()](float vertical, float horizontal) {
     eng::Vec2 p = me;
     float heading = start;

@@ -144,12 +144,13 @@ void EnemyController::UpdateTarget() {
       const float length = offset.Length();
       if (!(length > 0)) continue;  // standing on each other gives no direction to look in
       const eng::Vec2 d = offset / length;
-      const auto hit = world->Raycast(me.xy() + d * kRayStart, d, viewRadius);
-      if (!hit || hit->object != &player->Object()) continue;
+      const auto hit =
+          world->RayDistanceTo(me.xy() + d * kRayStart, d, viewRadius, player->Object());
+      if (!hit) continue;
       // Strictly nearer only: on equal distances the earlier player stays.
-      if (!seen || hit->distance < nearest) {
+      if (!seen || *hit < nearest) {
         seen = playerTank;
-        nearest = hit->distance;
+        nearest = *hit;
       }
     }
   }

@@ -43,6 +43,12 @@ SoundController* SoundController::PlayInPool(std::string_view pool, const eng::A
 
 void SoundController::OnCreate() {
   audioSource = Get<eng::SoundSource>();
+  hooked_ = audioSource;
+  if (hooked_)
+    hooked_->onChange = [self = RefTo(this), before = std::move(hooked_->onChange)] {
+      if (before) before();
+      if (self) self->WakeFrame();
+    };
 }
 
 SoundController* SoundController::PlayNamed(eng::Scene& scene, std::string_view clipName,
@@ -76,7 +82,18 @@ void SoundController::OnFirstFrame() {
 }
 
 void SoundController::OnFrame() {
-  if (audioSource && audioSource->IsPlaying()) return;
+  if (audioSource && audioSource->IsPlaying()) {
+    // A silent sound's end is known: out of the frame pass until then, or until the source
+    // is played or stopped again.
+    if (audioSource == hooked_ && !AsleepFrame()) {
+      const double end = audioSource->SilentEnd();
+      if (std::isinf(end))
+        SleepFrame();
+      else if (end >= 0)
+        SleepFrameUntil(end);
+    }
+    return;
+  }
   if (auto* p = Get<PoolObject>()) p->ReturnToPool();
 }
 

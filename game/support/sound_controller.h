@@ -1,7 +1,9 @@
 #pragma once
 // SoundController: a pooled one-shot sound player. Whoever takes a copy from the sound pool sets
 // its clip and starts it in the same frame (PlayOneShot does all of it); the copy gives itself
-// back to its pool on the first frame it finds its source silent.
+// back to its pool on the first frame it finds its source silent. While a sound plays silently
+// (headless) its end is known, and the copy waits out of the frame pass until then, or until its
+// source is played or stopped again.
 //
 // Sounds are placed in the arena: each plays at a volume and a pan set by where it is from the
 // centre of the main camera's view (full inside the view, fading beyond it). The effects volume
@@ -52,6 +54,7 @@ class SoundController : public eng::Behaviour {
   void OnFrame() override;
 
  private:
+  eng::SoundSource* hooked_ = nullptr;  // the source whose plays and stops wake it
   static SoundController* PlayInPool(std::string_view pool, const eng::AudioClip* clip,
                                      eng::Vec3 position, float rotation);
 };

@@ -1,8 +1,9 @@
 // The frame's passes skip objects with no behaviour for the pass, and behaviours whose call is
 // the empty default: two copies of one scene, one visiting every active object and behaviour,
 // meet the same random changes (objects made, switched off and on, destroyed; behaviours added,
-// switched off, destroyed; after-frame calls put to sleep and woken), some made from inside the
-// passes, and hear the same calls in the same order, frame after frame.
+// switched off, destroyed; after-frame calls put to sleep and woken; frame calls put to sleep
+// until a time, which the visiting copy's behaviours wait out by asking the time every frame),
+// some made from inside the passes, and hear the same calls in the same order, frame after frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,22 +19,28 @@ struct Passes;
 
 // Kind bits: 1 has a frame call, 2 an after-frame call; the others keep the empty defaults.
 // 4: the after-frame call now and then sleeps (leaves the pass, doing nothing while asleep)
-// until a random change wakes it; 8: the frame call the same.
+// until a random change wakes it; 8: the frame call the same; 16: the frame call now and then
+// dozes until a time a few frames on (or until a random change wakes it): the skipping copy
+// leaves the frame pass until then, the visiting one asks the time at each call.
 class Hooked : public eng::Behaviour {
  public:
   Hooked(Passes& p, std::string name, int kind) : p_(p), name_(std::move(name)), kind_(kind) {}
   void OnFirstFrame() override;
   void OnFrame() override;
   void OnAfterFrame() override;
+  bool Asleep() const { return AsleepAfterFrame() || AsleepFrame() || Dozing(); }
   void Wake() {
     WakeAfterFrame();
     WakeFrame();
+    until_ = -1;
   }
 
  private:
+  bool Dozing() const { return until_ > GetScene().GetTime().unscaledTime; }
   Passes& p_;
   std::string name_;
   int kind_;
+  double until_ = -1;
 };
 
 struct Passes : CoreFixture {
@@ -48,7 +55,7 @@ struct Passes : CoreFixture {
     return (seed >> 8) % n;
   }
   void AddTo(eng::SceneObject& o) {
-    o.Add<Hooked>(*this, "b" + std::to_string(made++), static_cast<int>(Next(16)));
+    o.Add<Hooked>(*this, "b" + std::to_string(made++), static_cast<int>(Next(32)));
   }
   eng::SceneObject* Pick() {
     if (objects.empty()) return nullptr;
@@ -87,8 +94,7 @@ struct Passes : CoreFixture {
       case 5:
         if (o)
           for (auto& b : o->Behaviours())
-            if (auto* h = dynamic_cast<Hooked*>(b.get());
-                h && (h->AsleepAfterFrame() || h->AsleepFrame())) {
+            if (auto* h = dynamic_cast<Hooked*>(b.get()); h && h->Asleep()) {
               journal.push_back("wake");
               h->Wake();
             }
@@ -108,12 +114,20 @@ void Hooked::OnFirstFrame() {
 }
 void Hooked::OnFrame() {
   if (!(kind_ & 1)) return Behaviour::OnFrame();
-  if (AsleepFrame()) return;  // only a visit of every behaviour calls it now
+  if (AsleepFrame() || Dozing()) return;  // only a visit of every behaviour calls it now
   p_.journal.push_back(name_ + ".frame");
   if (p_.Next(40) == 0) p_.Act();
   if ((kind_ & 8) && p_.Next(3) == 0) {
     p_.journal.push_back(name_ + ".naps");
     SleepFrame();
+  } else if ((kind_ & 16) && p_.Next(3) == 0) {
+    // The time of a frame to come, as the scene will count it, or a little before or after.
+    double until = GetScene().GetTime().unscaledTime;
+    for (std::uint32_t k = p_.Next(20); k > 0; --k) until += 1.0f / 60.0f;
+    until += (static_cast<double>(p_.Next(3)) - 1) * 1e-9;
+    p_.journal.push_back(name_ + ".dozes");
+    until_ = until;
+    if (!GetScene().visitEveryObject) SleepFrameUntil(until);
   }
 }
 void Hooked::OnAfterFrame() {
@@ -144,6 +158,9 @@ TEST(FramePasses, SkippingObjectsWithNothingToDoCallsWhatAVisitOfEveryObjectCall
   EXPECT_GT(std::count(skipping.journal.begin(), skipping.journal.end(), "wake"), 30);
   EXPECT_GT(std::count_if(skipping.journal.begin(), skipping.journal.end(),
                           [](const std::string& e) { return e.ends_with(".naps"); }),
+            100);
+  EXPECT_GT(std::count_if(skipping.journal.begin(), skipping.journal.end(),
+                          [](const std::string& e) { return e.ends_with(".dozes"); }),
             100);
 }
 

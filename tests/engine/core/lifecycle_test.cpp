@@ -96,6 +96,34 @@ TEST(Lifecycle, DestroyNowRemovesAtOnceAndRefsTurnNull) {
   EXPECT_FALSE(childRef);
 }
 
+// A target makes its Refs' shared token only when the first one is asked for: a Ref taken late,
+// from an object waiting for the sweep or already gone, must say what an early one says.
+TEST(Lifecycle, RefsTakenBeforeOrAfterTheirTargetGoesAgree) {
+  Journal j;  // outlives the scene, which writes to it when it closes
+  CoreFixture f;
+  auto& a = f.scene.CreateObject("a");
+  auto& b = f.scene.CreateObject("b");
+  auto* recA = &a.Add<Recorder>(j, "a");
+  auto* recB = &b.Add<Recorder>(j, "b");
+  auto early = a.GetRef();
+  auto earlyRec = recA->RefTo(recA);
+  f.scene.Destroy(a);  // at the end of the frame
+  f.scene.Destroy(*recB);
+  auto late = a.GetRef();
+  auto lateRec = recA->RefTo(recA);
+  auto lateB = recB->RefTo(recB);
+  EXPECT_TRUE(early && late && earlyRec && lateRec && lateB) << "alive until the sweep";
+  EXPECT_TRUE(a.IsDestroying());
+  EXPECT_FALSE(a.IsDestroyed() || recA->IsDestroyed() || recB->IsDestroyed());
+  f.scene.DestroyNow(b);
+  EXPECT_TRUE(b.IsDestroyed() && recB->IsDestroyed());
+  EXPECT_FALSE(lateB);
+  EXPECT_FALSE(b.GetRef()) << "a Ref first taken from a destroyed object is null";
+  EXPECT_FALSE(recB->RefTo(recB));
+  f.Frames(1);
+  EXPECT_FALSE(early || late || earlyRec || lateRec);
+}
+
 TEST(Lifecycle, ObjectsCreatedDuringAFrameStartOnTheNext) {
   Journal j;  // outlives the scene, which writes to it when it closes
   CoreFixture f;

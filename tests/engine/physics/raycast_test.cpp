@@ -126,17 +126,18 @@ TEST(OverlapCircle, FindsTheCollidersItTouches) {
   EXPECT_EQ(out[0], zone.Get<Collider>());
 }
 
-// RayHitsFirst against the whole ray it shortens: random worlds of balls, boxes, turned walls,
-// triggers, colliders riding on a parent's body and a moving crowd, rays from near and far, many
-// of them grazing a target's edge or passing a blocker by a hair. Every answer is the one the
-// unlimited ray gives.
+// RayHitsFirst against the whole ray it shortens, and RayDistanceTo against the limited ray it
+// may leave uncast: random worlds of balls, boxes, turned walls, triggers, colliders riding on a
+// parent's body and a moving crowd, rays from near and far, many of them grazing a target's edge,
+// passing a blocker by a hair or ending about where the target begins. Every answer is the one
+// the literal ray gives.
 TEST(Raycast, RayHitsFirstAnswersAsTheUnlimitedRay) {
   std::uint32_t seed = 99;
   auto next = [&](float lo, float hi) {
     seed = seed * 1664525u + 1013904223u;
     return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
   };
-  int asked = 0, seen = 0, grazing = 0;
+  int asked = 0, seen = 0, grazing = 0, seenWithin = 0;
   for (int world = 0; world < 6; ++world) {
     PhysicsFixture f;
     f.world.literalRays = false;
@@ -207,6 +208,19 @@ TEST(Raycast, RayHitsFirstAnswersAsTheUnlimitedRay) {
               << target->Name();
           ++asked;
           seen += literal ? 1 : 0;
+          // A ray of limited length, often ending about at the target's near edge.
+          const float reach = k % 2 ? next(0.2f, 12) : (aim - origin).Length() + next(-3, 1);
+          f.world.literalRays = true;
+          const auto literalTo =
+              f.world.RayDistanceTo(origin, dir, reach, *target, LayerTable::kAll, triggers);
+          const auto limited = f.world.Raycast(origin, dir, reach, LayerTable::kAll, triggers);
+          ASSERT_EQ(literalTo.has_value(), limited && limited->object == target);
+          f.world.literalRays = false;
+          ASSERT_EQ(f.world.RayDistanceTo(origin, dir, reach, *target, LayerTable::kAll, triggers),
+                    literalTo)
+              << "world " << world << " frame " << frame << " ray " << k << " of " << reach
+              << " to " << target->Name();
+          seenWithin += literalTo ? 1 : 0;
         }
       }
     }
@@ -215,4 +229,6 @@ TEST(Raycast, RayHitsFirstAnswersAsTheUnlimitedRay) {
   EXPECT_GT(seen, asked / 5);
   EXPECT_LT(seen, asked * 4 / 5);
   EXPECT_GT(grazing, 1000);
+  EXPECT_GT(seenWithin, asked / 20);
+  EXPECT_LT(seenWithin, seen);
 }

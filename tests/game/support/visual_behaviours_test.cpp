@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -324,6 +326,119 @@ TEST(ParticleBursts, WaitingOutOfTheFramePassTheyGoBackOnTheSameFrames) {
   }
   EXPECT_GT(asleep, 2000);  // the fast scene did leave waiting bursts out
   EXPECT_GT(back, 100);
+}
+
+}  // namespace game::visual_behaviours_test
+
+namespace game::visual_behaviours_test {
+
+constexpr std::size_t kSounds = 16;
+
+struct SoundWorld;
+
+// Meddles with the sounds from inside the frame pass, with a sequence of its own.
+struct SoundMeddler : eng::Behaviour {
+  SoundWorld* world = nullptr;
+  std::uint32_t seed = 0;
+  void OnFrame() override;
+};
+
+// One-shot sound copies playing silently (no audio service): their ends are known.
+struct SoundWorld {
+  eng::Time time;
+  eng::Services services;
+  eng::Scene scene{"Sounds", time, services};
+  // Clips of no length, of exactly one and three frames at 60 frames a second, and of lengths
+  // that end between frames.
+  std::vector<std::unique_ptr<eng::AudioClip>> clips;
+  std::vector<eng::SoundSource*> sources;
+  std::vector<SoundController*> controllers;
+  explicit SoundWorld(bool every) {
+    scene.visitEveryObject = every;
+    for (auto [samples, rate] : {std::pair{0, 60}, {1, 60}, {3, 60}, {37, 1000}, {410, 1000}})
+      clips.push_back(std::make_unique<eng::AudioClip>(
+          "c", std::vector<std::int16_t>(static_cast<std::size_t>(samples)), rate));
+    scene.CreateObject("early").Add<SoundMeddler>().world = this;  // before the sounds' turn
+    for (std::size_t i = 0; i < kSounds; ++i) {
+      eng::SceneObject& o = scene.CreateObject("sound");
+      o.Add<PoolObject>();
+      sources.push_back(&o.Add<eng::SoundSource>());
+      controllers.push_back(&o.Add<SoundController>());
+      o.SetActive(false);  // in the pool
+    }
+    auto& late = scene.CreateObject("late").Add<SoundMeddler>();  // after it
+    late.world = this;
+    late.seed = 5;
+  }
+  // One random change to sound `i`.
+  void Meddle(std::size_t i, std::uint32_t what, std::uint32_t clip) {
+    eng::SoundSource& s = *sources[i];
+    switch (what) {
+      case 0:
+      case 1:  // taken from the pool and played, as PlayOneShot does
+        s.Object().SetActive(true);
+        s.clip = clips[clip].get();
+        s.loop = false;
+        s.Play();
+        break;
+      case 2:  // played again, maybe looping
+        s.loop = clip == 0;
+        s.clip = clips[clip].get();
+        s.Play();
+        break;
+      case 3:
+        s.Stop();
+        break;
+      case 4:
+        s.SetEnabled(!s.Enabled());
+        break;
+      case 5:
+        s.Object().SetActive(!s.Object().ActiveSelf());
+        break;
+      default:  // a clip changed without a play changes nothing yet
+        s.clip = clip == 1 ? nullptr : clips[clip].get();
+        break;
+    }
+  }
+};
+
+void SoundMeddler::OnFrame() {
+  if (Next(seed, 3) != 0) return;
+  const std::uint32_t i = Next(seed, kSounds), what = Next(seed, 7), clip = Next(seed, 5);
+  world->Meddle(i, what, clip);
+}
+
+// Silent sounds wait for their end out of the frame pass: two scenes, one visiting every
+// behaviour, where the same sounds are taken out, played, replayed, looped, stopped, switched
+// off and on at random, also from inside the frame pass before and after the sounds' own turn,
+// give themselves back on the same frames.
+TEST(SoundCopies, WaitingOutOfTheFramePassTheyGoBackOnTheSameFrames) {
+  SoundWorld literal(true), fast(false);
+  std::uint32_t seed = 3;
+  int asleep = 0, back = 0;
+  std::vector<bool> wasOut(kSounds, false);
+  for (int frame = 0; frame < 900; ++frame) {
+    for (int k = 0; k < 2; ++k) {
+      const std::uint32_t i = Next(seed, kSounds), what = Next(seed, 7), clip = Next(seed, 5);
+      for (SoundWorld* w : {&literal, &fast}) w->Meddle(i, what, clip);
+    }
+    // Frames of 1/60 s, and now and then a longer or a shorter one.
+    const float dt = frame % 7 == 3 ? 0.035f : frame % 11 == 5 ? 0.004f : 1.0f / 60;
+    literal.scene.Frame(dt, false);
+    fast.scene.Frame(dt, false);
+    for (std::size_t i = 0; i < kSounds; ++i) {
+      const bool out = fast.sources[i]->Object().ActiveSelf();
+      ASSERT_EQ(out, literal.sources[i]->Object().ActiveSelf())
+          << "frame " << frame << " sound " << i;
+      ASSERT_EQ(fast.sources[i]->IsPlaying(), literal.sources[i]->IsPlaying())
+          << "frame " << frame << " sound " << i;
+      back += wasOut[i] && !out ? 1 : 0;
+      wasOut[i] = out;
+      asleep += fast.controllers[i]->AsleepFrame() ? 1 : 0;
+    }
+  }
+  EXPECT_GT(asleep, 1000);  // the fast scene did leave waiting sounds out
+  EXPECT_GT(back, 200);
 }
 
 }  // namespace game::visual_behaviours_test

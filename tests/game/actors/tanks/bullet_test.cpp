@@ -50,10 +50,13 @@ TEST(Bullet, TouchingItsOwnTankBeforeARicochetEndsItHarmlessly) {
   TankController& tank = *s.Enemy();
   // Flying straight back into its own tank.
   Bullet* b = s.Fire(tank, {5.5f, 5.5f}, {0, -8});
-  s.Seconds(0.5f);
+  // The hit effect lives only as long as its sparks (a random share of a second): it is looked
+  // for on the frame the bullet ends.
+  for (int frame = 0; frame < 30 && b->Object().ActiveSelf(); ++frame) s.Seconds(1 / 60.f);
   EXPECT_FALSE(b->Object().ActiveSelf());
-  EXPECT_TRUE(tank.isAlive);
   EXPECT_EQ(s.ActiveCopies("BulletHit"), 1);
+  s.Seconds(0.5f);
+  EXPECT_TRUE(tank.isAlive);
 }
 
 struct OwnTankCase {
