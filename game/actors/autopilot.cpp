@@ -119,6 +119,13 @@ constexpr float kStandRoom = 0.1f;
 constexpr float kWallAimHold = 0.4f;
 // Degrees from the aim where the turn to an enemy starts to ease off.
 constexpr float kAimEase = 25;
+// A close enemy whose gun is loaded (or nearly) fires within a second of its forward ray touching
+// the hull: unless our own shot at it can leave soon (turn and reload), the tank drives out of
+// that ray, kSafeMiss off its line within kSidestep seconds, and no closer to it.
+constexpr float kRayLoaded = 0.2f;
+constexpr float kRayRange = 5;
+constexpr float kRayCloser = 0.2f;  // world units the way out may close in on it
+constexpr float kRayReady = 0.4f;   // seconds our own shot at it may need
 // A shot is not fired when a bullet of it would come back off ricochet walls (at most this many)
 // this close to the tank within this many seconds.
 constexpr int kMostRicochets = 4;
@@ -736,6 +743,60 @@ bool Autopilot::Dodge(DriveCommand& command) {
   return true;
 }
 
+bool Autopilot::LeaveRay(const DriveCommand& aim, DriveCommand& command) const {
+  if (!StoryRules() || LivingBoss()) return false;
+  auto* world = eng::PhysicsWorld::Of(GetScene());
+  if (!world) return false;
+  const eng::SceneObject* self = &tank_->Object();
+  const eng::Vec2 me = self->Position().xy();
+  for (TankController* t : TankRegistry::Of(GetScene()).Tanks()) {
+    if (t == tank_ || !t->isAlive || !t->Object().CompareTag("Enemy") || !Notices(t->Object()))
+      continue;
+    if (t->shootTimer > kRayLoaded) continue;
+    const eng::Vec2 at = t->Object().Position().xy();
+    if (eng::Distance(me, at) > kRayRange) continue;
+    // Our own shot at it, soon enough, settles it better.
+    const float turn = std::fabs(eng::AngleDelta(self->Rotation(), eng::HeadingOf(at - me))) /
+                       std::max(tank_->rotateSpeed, 1.0f);
+    if (std::max(turn, tank_->shootTimer) < kRayReady) continue;
+    const eng::Vec2 barrel = eng::HeadingDirection(t->Object().Rotation());
+    const auto hit = world->Raycast(at + barrel * EnemyController::kRayStart, barrel, kRayRange,
+                                    NoBullets(*world));
+    if (!hit || hit->object != self) continue;
+    auto offLine = [&](eng::Vec2 p) {
+      const eng::Vec2 r = p - at;
+      return std::fabs(r.x * barrel.y - r.y * barrel.x);
+    };
+    // The turn the aim wants first, so that the way out costs the aim least.
+    float best = std::max(offLine(me) + kDodgeGain, kSafeMiss);
+    bool found = false;
+    for (const float horizontal : {aim.horizontal, 0.0f, 1.0f, -1.0f})
+      for (const float vertical : {1.0f, -1.0f}) {
+        eng::Vec2 p = me;
+        float heading = self->Rotation();
+        for (float s = kDodgeStep; s <= kSidestep; s += kDodgeStep) {
+          heading -= horizontal * tank_->rotateSpeed * kDodgeStep;
+          const eng::Vec2 next =
+              p + eng::HeadingDirection(heading) * (tank_->moveSpeed * vertical * kDodgeStep);
+          if (Floor(next, kSlideRoom)) p = next;
+        }
+        // Out of the line, not closer in: close by, its gun comes round sooner.
+        if (const float off = offLine(p);
+            off > best && eng::Distance(p, at) > eng::Distance(me, at) - kRayCloser) {
+          best = off;
+          command.vertical = vertical;
+          command.horizontal = horizontal;
+          found = true;
+        }
+      }
+    if (found) {
+      command.fire = aim.fire;
+      return true;
+    }
+  }
+  return false;
+}
+
 DriveCommand Autopilot::KeepClear(DriveCommand c) const {
   if (!threatMiss_ || !StoryRules() || LivingBoss()) return c;
   // No dodge gained enough over standing, so the way, the aim or the cover drive on: but not
@@ -1031,6 +1092,9 @@ DriveCommand Autopilot::Choose(float dt) {
   if (TakeCover(cover)) {
     return cover;
   }
+  // Out of a close enemy's line before its shot comes, when ours cannot come first.
+  DriveCommand away;
+  if (LeaveRay(aim, away)) return away;
   if (engaged) return aim;
   const bool fireOnTheWay = aim.fire;
   if (!aimed_.Get() || !fireOnTheWay) {

@@ -22,7 +22,8 @@
 // us is hidden from in the nearest cell out of its sight, if one is a few steps away. An enemy out
 // of sight that comes our way is waited for with the gun turned to it, and one in sight close by is
 // faced, backing off, rather than driven past; while a long turn to a close one whose barrel points
-// at us goes on, the tank drives out of that barrel's line; too close for a clear shot (or for a
+// at us goes on (or our gun reloads while its forward ray touches us), the tank drives out of
+// that barrel's line; too close for a clear shot (or for a
 // bomb's blast), the tank drives whichever way gains distance. An enemy that gives no clear shot
 // for a while is left alone for a while (unless it comes close), and the tank aims on the move
 // rather than stand beside lava or spikes, or beside a wall while a corner hides the enemy;
@@ -152,6 +153,10 @@ class Autopilot : public eng::Behaviour {
   // `c`, or when it would take the hull into the line of a bullet that no dodge was chosen for,
   // whichever drive and turn passes it furthest off.
   DriveCommand KeepClear(DriveCommand c) const;
+  // The drive out of the forward ray of a close, loaded enemy that touches the hull (its shot is
+  // on the way within a second), when our own shot at it needs longer; it turns as `aim` does
+  // where that serves as well.
+  bool LeaveRay(const DriveCommand& aim, DriveCommand& command) const;
   // Turns to (and fires at) a visible enemy; false when the way to it is not clear for a
   // bullet, so that the tank need not stand still for it.
   bool Engage(const eng::SceneObject& enemy, DriveCommand& command) const;
