@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace eng {
 
@@ -41,6 +42,20 @@ float AngleBetween(Vec2 a, Vec2 b) {
   if (denominator < 1e-15) return 0.0f;
   double cosine = std::clamp(static_cast<double>(Dot(a, b)) / denominator, -1.0, 1.0);
   return static_cast<float>(std::acos(cosine)) * kRadToDeg;
+}
+
+// The margin in the cosine is at least as much in radians (the arc cosine's slope is at least
+// 1), far above the rounding of the angle to float degrees, so the reject never flips a result.
+AngleBelow::AngleBelow(float limit)
+    : limit_(limit),
+      rejectBelow_(std::cos(static_cast<double>(limit) * (std::numbers::pi / 180.0)) - 1e-5) {}
+
+bool AngleBelow::operator()(Vec2 a, Vec2 b) const {
+  const double denominator = std::sqrt(static_cast<double>(a.SqrLength()) * b.SqrLength());
+  if (denominator >= 1e-15 && limit_ <= 180.0f &&
+      static_cast<double>(Dot(a, b)) / denominator < rejectBelow_)
+    return false;
+  return AngleBetween(a, b) < limit_;
 }
 
 }  // namespace eng

@@ -24,4 +24,16 @@ Vec2 Rotate(Vec2 v, float degrees);
 // below 1e-15 (a zero vector has no direction to compare).
 float AngleBetween(Vec2 a, Vec2 b);
 
+// Exactly `AngleBetween(a, b) < limit`, but a pair clearly wider than the limit is turned away
+// by its cosine, without the arc cosine (a ricochet tests every tank on the level).
+class AngleBelow {
+ public:
+  explicit AngleBelow(float limit);
+  bool operator()(Vec2 a, Vec2 b) const;
+
+ private:
+  float limit_;
+  double rejectBelow_;  // a cosine below this is an angle well above the limit
+};
+
 }  // namespace eng

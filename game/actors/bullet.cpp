@@ -303,11 +303,12 @@ eng::Task Bullet::AimToEnemy(float aimAngle) {
   const eng::Vec2 start = position + speedVector.Normalized() * kAimRayStart;
   std::vector<AimCandidate>& tanks = aimScratch_;
   tanks.clear();
+  const eng::AngleBelow withinAim(aimAngle);
   for (TankController* tank : TankRegistry::Of(GetScene()).Tanks()) {
     if (!tank->isAlive || &tank->Object() == creator.Get()) continue;
     const eng::Vec2 offset = tank->Object().Position().xy() - position;
     // ChooseAim never turns to a tank at or beyond the limit: it need not be listed.
-    if (!(eng::AngleBetween(speedVector, offset) < aimAngle)) continue;
+    if (!withinAim(speedVector, offset)) continue;
     // The boss drives a tank body, but a ricochet turns only towards tanks.
     if (tank->Get<BossController>()) continue;
     tanks.push_back({offset, &tank->Object()});

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
+#include <random>
+
 namespace eng {
 namespace {
 
@@ -86,3 +90,35 @@ TEST(Angles, RotateTurnsCounterClockwise) {
 
 }  // namespace
 }  // namespace eng
+
+// The quick reject agrees with the arc cosine on random pairs, on pairs turned to just about the
+// limit, and on zero and tiny vectors, for limits across the whole range.
+TEST(AngleBelow, AgreesWithAngleBetweenEverywhere) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> coord(-50.0f, 50.0f), unit(-1.0f, 1.0f);
+  std::size_t rejected = 0, total = 0;
+  for (const float limit :
+       {-5.0f, 0.0f, 1e-3f, 1.0f, 15.0f, 45.0f, 89.99f, 90.0f, 135.0f, 179.9f, 180.0f, 200.0f}) {
+    SCOPED_TRACE(limit);
+    const eng::AngleBelow below(limit);
+    auto check = [&](eng::Vec2 a, eng::Vec2 b) {
+      ++total;
+      const bool literal = eng::AngleBetween(a, b) < limit;
+      ASSERT_EQ(below(a, b), literal) << a.x << "," << a.y << " " << b.x << "," << b.y;
+      rejected += literal ? 0 : 1;
+    };
+    for (int i = 0; i < 20000; ++i) {
+      const eng::Vec2 a{coord(rng), coord(rng)}, b{coord(rng), coord(rng)};
+      check(a, b);
+      // Turned to the limit, give or take a little: the rounding of the angle decides.
+      const float turn = limit + unit(rng) * (i % 2 ? 1e-3f : 1e-5f);
+      check(a, eng::Rotate(a, turn) * (0.01f + std::abs(coord(rng))));
+      check(a, eng::Rotate(a, -turn));
+    }
+    check({0, 0}, {1, 0});
+    check({1e-8f, 0}, {-1e-8f, 0});
+    check({1e-7f, 1e-7f}, {-1, 0});
+    check({3, 4}, {-3, -4});
+  }
+  EXPECT_GT(rejected, total / 3);
+}
