@@ -46,6 +46,19 @@ void Behaviour::OnAfterFrame() {
   CountInPass(false, false);
 }
 
+void Behaviour::OnContactBegin(const Contact&) {
+  noContactCalls_ |= kNoContactBegin;
+}
+void Behaviour::OnTriggerBegin(const Contact&) {
+  noContactCalls_ |= kNoTriggerBegin;
+}
+void Behaviour::OnTriggerStay(const Contact&) {
+  noContactCalls_ |= kNoTriggerStay;
+}
+void Behaviour::OnTriggerEnd(const Contact&) {
+  noContactCalls_ |= kNoTriggerEnd;
+}
+
 void Behaviour::SleepAfterFrame() {
   if (afterAsleep_ || noAfterFrame_ || !object_) return;
   afterAsleep_ = true;

@@ -66,10 +66,17 @@ class Behaviour {
   virtual void OnFrame();
   virtual void OnAfterFrame();
   virtual void OnDestroy() {}
-  virtual void OnContactBegin(const Contact&) {}
-  virtual void OnTriggerBegin(const Contact&) {}
-  virtual void OnTriggerStay(const Contact&) {}
-  virtual void OnTriggerEnd(const Contact&) {}
+  // The same for contact calls: contact delivery skips the empty defaults once they ran.
+  virtual void OnContactBegin(const Contact&);
+  virtual void OnTriggerBegin(const Contact&);
+  virtual void OnTriggerStay(const Contact&);
+  virtual void OnTriggerEnd(const Contact&);
+
+  // Bits of the contact calls that are the empty default (noContactCalls_).
+  static constexpr std::uint8_t kNoContactBegin = 1, kNoTriggerBegin = 2, kNoTriggerStay = 4,
+                                kNoTriggerEnd = 8;
+  // Whether every call in `bits` is known to be the empty default.
+  bool SkipsContactCalls(std::uint8_t bits) const { return (noContactCalls_ & bits) == bits; }
 
  protected:
   // Leaves the after-frame pass until WakeAfterFrame, for a behaviour whose OnAfterFrame would
@@ -103,6 +110,7 @@ class Behaviour {
   bool enableCalled_ = false;  // last call was OnEnable
   bool started_ = false;       // OnFirstFrame ran
   bool destroyed_ = false;
+  std::uint8_t noContactCalls_ = 0;  // kNo* bits of the contact calls found empty
   // Bumped by every sleep call: a timed wake-up acts only for the sleep that asked for it.
   std::uint32_t sleepTicket_ = 0;
   Life life_;

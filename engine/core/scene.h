@@ -53,7 +53,8 @@ class Scene {
   TemplateSet& Templates() { return templates_; }
   TaskScheduler& Tasks() { return tasks_; }
   // The frame's passes visit every active object and each of its behaviours, not only those
-  // with calls for the pass (tests compare the two).
+  // with calls for the pass, and contact delivery calls even the empty default contact calls
+  // (tests compare the two).
   bool visitEveryObject = false;
 
   // --- objects -----------------------------------------------------------------------------

@@ -47,7 +47,10 @@ PositionSync::Sample PositionSync::Measure(double networkTime) {
   s.rotation = Object().Rotation();
   if (velocitySource) {
     s.velocity = velocitySource();
-  } else if (measured_ && networkTime > lastTime_) {
+  } else if (measured_ && networkTime > lastTime_ &&
+             Distance(s.position, lastPosition_) <= snapDistance) {
+    // A longer step is a teleport: its "speed" would fling every copy's extrapolation far off
+    // for as long as the next word is missing.
     s.velocity = (s.position - lastPosition_) / static_cast<float>(networkTime - lastTime_);
   }
   measured_ = true;
@@ -174,6 +177,7 @@ void PositionSync::Reset() {
   bounded_ = false;
   relayPending = false;
   hasSent = false;
+  restRepeats = 0;
 }
 
 void PositionSync::OnFrame() {

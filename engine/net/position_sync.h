@@ -90,8 +90,11 @@ class PositionSync : public Behaviour {
   // Host relay: the newest sample from the owning client not yet passed on.
   bool relayPending = false;
   Sample relay;
-  // Owner side: what went out last, to repeat an object at rest only now and then.
+  // Owner side: what went out last, to repeat an object at rest only now and then, and how many
+  // more ticks the word that it stopped still goes out (a lost one would leave the copies
+  // extrapolating past the stop until the next repeat).
   bool hasSent = false;
+  int restRepeats = 0;
   wire::SyncEntry lastSent;
   double lastSentTime = 0;
 

@@ -3,7 +3,8 @@
 // At each sync tick the owner of an object samples it; the host sends each client one or more
 // packets (each under the MTU) with the host's own objects and the newest sample of every other
 // client's object, never the client's own; a client sends its own objects to the host. An
-// object at rest is repeated only once a second, as a cheap guard against a lost last sample.
+// object that comes to rest says so on a few ticks, then only once a second, as a cheap guard
+// against a lost last sample.
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +18,8 @@ namespace eng {
 namespace {
 
 constexpr double kRestRepeat = 1.0;
+// Ticks the first word at rest goes out again: sync packets are unreliable.
+constexpr int kStopRepeats = 3;
 
 struct Item {
   wire::SyncEntry entry;
@@ -47,7 +50,12 @@ void NetworkSession::SendSync() {
       const PositionSync::Sample m = s->Measure(netNow);
       const wire::SyncEntry q = wire::Quantise({o->id_, 0, m.position, m.rotation, m.velocity});
       const bool resting = q.velocity == Vec2{} && s->hasSent && SameOnWire(q, s->lastSent);
-      if (resting && netNow - s->lastSentTime < kRestRepeat) continue;
+      if (!resting) s->restRepeats = q.velocity == Vec2{} ? kStopRepeats : 0;
+      if (resting && s->restRepeats > 0) {
+        --s->restRepeats;
+      } else if (resting && netNow - s->lastSentTime < kRestRepeat) {
+        continue;
+      }
       s->hasSent = true;
       s->lastSent = q;
       s->lastSentTime = netNow;

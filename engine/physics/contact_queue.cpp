@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/contact.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/fixture_owner.h"
@@ -96,12 +98,20 @@ bool ContactQueue::Live(const Collider* c, std::uint32_t generation) {
 
 void ContactQueue::CallObject(SceneObject& o, Call call, const Contact& contact,
                               std::uint32_t generation) {
+  // A behaviour whose call is the empty default is skipped once that default has run (it does
+  // nothing, so skipping changes nothing); a scene that visits every object calls them all.
+  const std::uint8_t skipBit = call == Call::ContactBegin   ? Behaviour::kNoContactBegin
+                               : call == Call::TriggerBegin ? Behaviour::kNoTriggerBegin
+                               : call == Call::TriggerStay  ? Behaviour::kNoTriggerStay
+                                                            : Behaviour::kNoTriggerEnd;
+  const bool skipEmpty = !o.GetScene().visitEveryObject;
   // By index: a callback may add behaviours. Each call re-checks that the object and the
   // receiving collider are still on, so a callback can cancel the calls after it.
   for (std::size_t i = 0; i < o.Behaviours().size(); ++i) {
     if (o.IsDestroying() || !o.ActiveInHierarchy() || !Live(contact.ownCollider, generation))
       return;
     Behaviour& b = *o.Behaviours()[i];
+    if (skipEmpty && b.SkipsContactCalls(skipBit)) continue;
     if (!b.IsActiveAndEnabled()) continue;
     switch (call) {
       case Call::ContactBegin:

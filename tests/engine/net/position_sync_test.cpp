@@ -93,6 +93,40 @@ TEST_F(PositionSyncTest, ExtrapolatesBrieflyThenHolds) {
   EXPECT_LE(held, mine.Position().x + 4 * 0.25f + 0.05f);
 }
 
+// A teleport (a respawn) and the owner stands still; then everything after the first word of
+// the new place is lost. The copies stay where it stands: the jump is no speed to run on with.
+TEST_F(PositionSyncTest, ATeleportIsNoSpeedToExtrapolate) {
+  SceneObject& mine = a.net->PlayerObject(1)->Object();
+  mine.SetPosition(Vec2{1, 1});
+  Pump(30);
+  mine.SetPosition(Vec2{15, 5});
+  PositionSync* sync = mine.Get<PositionSync>();
+  for (int i = 0; i < 10 && !(sync->hasSent && sync->lastSent.position.x > 14); ++i) Pump();
+  ASSERT_GT(sync->lastSent.position.x, 14) << "the new place never went out";
+  sync->SetEnabled(false);
+  Pump(60);
+  for (const Peer* p : {&host, &b})
+    EXPECT_LT(Distance(p->net->PlayerObject(1)->Object().Position().xy(), Vec2{15, 5}), 0.05f)
+        << (p == &host ? "host" : "other client");
+}
+
+// The word that the owner stopped goes out on more than one tick: one lost packet must not
+// leave the copies extrapolating past the stop for a second.
+TEST_F(PositionSyncTest, AStopIsSaidMoreThanOnce) {
+  SceneObject& mine = a.net->PlayerObject(1)->Object();
+  Drive(mine, 0, 4, 30);
+  PositionSync* sync = mine.Get<PositionSync>();
+  int stopWords = 0;
+  double last = sync->lastSentTime;
+  for (int i = 0; i < 30; ++i) {
+    Pump();
+    if (sync->lastSentTime != last && sync->lastSent.velocity == Vec2{}) ++stopWords;
+    last = sync->lastSentTime;
+  }
+  EXPECT_GE(stopWords, 2);
+  EXPECT_LE(stopWords, 5) << "a resting object is repeated only now and then";
+}
+
 }  // namespace
 }  // namespace eng::test
 
