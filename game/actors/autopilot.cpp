@@ -770,25 +770,29 @@ bool Autopilot::LeaveRay(const DriveCommand& aim, DriveCommand& command) const {
     // The turn the aim wants first, so that the way out costs the aim least.
     float best = std::max(offLine(me) + kDodgeGain, kSafeMiss);
     bool found = false;
-    for (const float horizontal : {aim.horizontal, 0.0f, 1.0f, -1.0f})
-      for (const float vertical : {1.0f, -1.0f}) {
-        eng::Vec2 p = me;
-        float heading = self->Rotation();
-        for (float s = kDodgeStep; s <= kSidestep; s += kDodgeStep) {
-          heading -= horizontal * tank_->rotateSpeed * kDodgeStep;
-          const eng::Vec2 next =
-              p + eng::HeadingDirection(heading) * (tank_->moveSpeed * vertical * kDodgeStep);
-          if (Floor(next, kSlideRoom)) p = next;
+    // A second look takes closer ways too and, with no way out to a safe miss, any that gains on
+    // its line: pinned by a wall beside it, standing in the line is the worst.
+    for (const bool pinned : {false, true})
+      for (const float horizontal : {aim.horizontal, 0.0f, 1.0f, -1.0f})
+        for (const float vertical : {1.0f, -1.0f}) {
+          eng::Vec2 p = me;
+          float heading = self->Rotation();
+          for (float s = kDodgeStep; s <= kSidestep; s += kDodgeStep) {
+            heading -= horizontal * tank_->rotateSpeed * kDodgeStep;
+            const eng::Vec2 next =
+                p + eng::HeadingDirection(heading) * (tank_->moveSpeed * vertical * kDodgeStep);
+            if (Floor(next, kSlideRoom)) p = next;
+          }
+          // Out of the line, not closer in: close by, its gun comes round sooner.
+          if (pinned && !found && best > offLine(me) + kDodgeGain) best = offLine(me) + kDodgeGain;
+          if (const float off = offLine(p);
+              off > best && (pinned || eng::Distance(p, at) > eng::Distance(me, at) - kRayCloser)) {
+            best = off;
+            command.vertical = vertical;
+            command.horizontal = horizontal;
+            found = true;
+          }
         }
-        // Out of the line, not closer in: close by, its gun comes round sooner.
-        if (const float off = offLine(p);
-            off > best && eng::Distance(p, at) > eng::Distance(me, at) - kRayCloser) {
-          best = off;
-          command.vertical = vertical;
-          command.horizontal = horizontal;
-          found = true;
-        }
-      }
     if (found) {
       command.fire = aim.fire;
       return true;
