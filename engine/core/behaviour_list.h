@@ -1,7 +1,7 @@
 #pragma once
 // The behaviours of one object, in the order they were added: the usual few inline, more on the
-// heap. A level's load makes hundreds of objects with one to three behaviours each, and a list on
-// the heap of its own was one more block for each to make, to read in every pass and to free.
+// heap. A scene holds hundreds of objects with one to three behaviours each, and a list on the
+// heap of its own was one more block for each to make, to read in every pass and to free.
 // Like a vector, adding may move the items (indices stay valid, pointers to items do not).
 #include <algorithm>
 #include <cstddef>

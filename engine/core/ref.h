@@ -18,7 +18,7 @@ inline std::shared_ptr<LifeToken> MakeLifeToken() {
 
 // A target's own side of its Refs: whether it lives, kept inline, and the shared token made only
 // when the first Ref is handed out. Most objects and behaviours never hand one out, and a token is
-// a heap block of its own that a level's load would otherwise make thousands of.
+// a heap block of its own that a large scene would otherwise make thousands of.
 class Life {
  public:
   bool Alive() const { return alive_; }

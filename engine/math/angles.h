@@ -25,7 +25,7 @@ Vec2 Rotate(Vec2 v, float degrees);
 float AngleBetween(Vec2 a, Vec2 b);
 
 // Exactly `AngleBetween(a, b) < limit`, but a pair clearly wider than the limit is turned away
-// by its cosine, without the arc cosine (a ricochet tests every tank on the level).
+// by its cosine, without the arc cosine (cheap when many pairs are tested and most are wide).
 class AngleBelow {
  public:
   explicit AngleBelow(float limit);

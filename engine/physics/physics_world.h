@@ -106,7 +106,7 @@ class PhysicsWorld : public SceneSystem {
                     std::uint32_t layerMask = LayerTable::kAll, bool hitTriggers = false);
   // How far Raycast(origin, direction, distance, ...) goes before it hits one of `target`'s
   // colliders first; nullopt when it hits something else first or nothing. The ray is not cast
-  // when none of the target's shapes comes within its reach (a sight line to a distant tank).
+  // when none of the target's shapes comes within its reach, which spares the tree walk.
   std::optional<float> RayDistanceTo(Vec2 origin, Vec2 direction, float distance,
                                      const SceneObject& target,
                                      std::uint32_t layerMask = LayerTable::kAll,
