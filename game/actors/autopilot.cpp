@@ -1,6 +1,7 @@
 #include "game/actors/autopilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -772,27 +773,38 @@ bool Autopilot::LeaveRay(const DriveCommand& aim, DriveCommand& command) const {
     bool found = false;
     // A second look takes closer ways too and, with no way out to a safe miss, any that gains on
     // its line: pinned by a wall beside it, standing in the line is the worst.
-    for (const bool pinned : {false, true})
-      for (const float horizontal : {aim.horizontal, 0.0f, 1.0f, -1.0f})
-        for (const float vertical : {1.0f, -1.0f}) {
-          eng::Vec2 p = me;
-          float heading = self->Rotation();
-          for (float s = kDodgeStep; s <= kSidestep; s += kDodgeStep) {
-            heading -= horizontal * tank_->rotateSpeed * kDodgeStep;
-            const eng::Vec2 next =
-                p + eng::HeadingDirection(heading) * (tank_->moveSpeed * vertical * kDodgeStep);
-            if (Floor(next, kSlideRoom)) p = next;
-          }
-          // Out of the line, not closer in: close by, its gun comes round sooner.
-          if (pinned && !found && best > offLine(me) + kDodgeGain) best = offLine(me) + kDodgeGain;
-          if (const float off = offLine(p);
-              off > best && (pinned || eng::Distance(p, at) > eng::Distance(me, at) - kRayCloser)) {
-            best = off;
-            command.vertical = vertical;
-            command.horizontal = horizontal;
-            found = true;
-          }
+    // Each way is driven out once; both looks weigh the same ends.
+    struct Way {
+      float horizontal, vertical;
+      eng::Vec2 end;
+    };
+    std::array<Way, 8> ways{};
+    std::size_t n = 0;
+    for (const float horizontal : {aim.horizontal, 0.0f, 1.0f, -1.0f})
+      for (const float vertical : {1.0f, -1.0f}) {
+        eng::Vec2 p = me;
+        float heading = self->Rotation();
+        for (float s = kDodgeStep; s <= kSidestep; s += kDodgeStep) {
+          heading -= horizontal * tank_->rotateSpeed * kDodgeStep;
+          const eng::Vec2 next =
+              p + eng::HeadingDirection(heading) * (tank_->moveSpeed * vertical * kDodgeStep);
+          if (Floor(next, kSlideRoom)) p = next;
         }
+        ways[n++] = {horizontal, vertical, p};
+      }
+    for (const bool pinned : {false, true})
+      for (const Way& w : ways) {
+        // Out of the line, not closer in: close by, its gun comes round sooner.
+        if (pinned && !found && best > offLine(me) + kDodgeGain) best = offLine(me) + kDodgeGain;
+        if (const float off = offLine(w.end);
+            off > best &&
+            (pinned || eng::Distance(w.end, at) > eng::Distance(me, at) - kRayCloser)) {
+          best = off;
+          command.vertical = w.vertical;
+          command.horizontal = w.horizontal;
+          found = true;
+        }
+      }
     if (found) {
       command.fire = aim.fire;
       return true;
